@@ -1,0 +1,63 @@
+// The seam between the layer and what shows it: one table of functions per backend.
+// headless/ keeps everything in memory on a virtual clock (every test uses it); sdl2/ shows the
+// screen in a real window, plays sound and reads the real clock. ORBEL_BACKEND=headless|sdl2 picks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::backend {
+
+enum class EventKind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Quit, Expose, DropFiles };
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int x = 0, y = 0;          // screen pixels (mouse events, drop point)
+  int button = 0;            // 1 left, 2 right, 3 middle
+  int wheel = 0;             // wheel clicks, positive away from the user
+  int vkey = 0;              // virtual-key code (key events)
+  int scancode = 0;
+  bool repeat = false;
+  std::vector<std::string> files;  // host paths (DropFiles)
+};
+
+// Audio: the backend pulls interleaved signed 16-bit frames from the layer's mixer.
+using AudioPull = void (*)(int16_t* out, int frames, void* user);
+
+struct Backend {
+  const char* name;
+  bool is_virtual_clock;  // true for headless: time moves only when the layer waits or a test says so
+
+  bool (*open_screen)(int width, int height, int scale);  // scale 0 = choose for the display
+  void (*close_screen)();
+  // Shows the given rectangle of the layer's screen image (0x00RRGGBB pixels, pitch in pixels).
+  void (*present)(const uint32_t* xrgb, int pitch, int width, int height, int x0, int y0, int x1, int y1);
+  void (*set_title)(const char* utf8);
+  // Cursor image (0xAARRGGBB), or null pixels to hide it.
+  void (*set_cursor)(const uint32_t* argb, int w, int h, int hot_x, int hot_y);
+
+  // Waits up to timeout_ms (-1 forever, 0 poll) for an input event. On the virtual clock a wait
+  // with nothing injected moves the clock by the whole timeout and returns false at once; a
+  // wait forever with nothing to do also returns false (the program is idle).
+  bool (*wait_event)(Event* out, int64_t timeout_ms);
+
+  uint64_t (*clock_ms)();         // the layer's clock, without side effects
+  uint64_t (*clock_ms_polled)();  // GetTickCount/timeGetTime: on the virtual clock a read moves it 1 ms
+  void (*sleep_ms)(uint32_t ms);  // on the virtual clock: moves it
+
+  bool (*audio_open)(int rate, int channels, AudioPull pull, void* user);
+  void (*audio_close)();
+  void (*audio_lock)();
+  void (*audio_unlock)();
+
+  bool (*set_clipboard_text)(const std::string& utf8);
+  std::string (*get_clipboard_text)();
+};
+
+// The backend in use (chosen on first call from ORBEL_BACKEND; headless when unset and no display).
+const Backend& Current();
+// Forces a backend by name ("headless" or "sdl2"); answers false for an unknown name.
+bool Select(const char* name);
+
+}  // namespace plat::backend

@@ -1,0 +1,37 @@
+// What the window manager needs of the GDI: the screen image and device contexts that draw
+// into it through a window's visible region.
+#pragma once
+
+#include "platform/types.h"
+
+namespace plat::gdi {
+
+// Creates the screen image (bpp 8 emulates a palette device with the system palette; 32 is true
+// colour). Called once by StartLayer before any window exists.
+bool InitScreen(int width, int height, int bpp);
+void ShutdownScreen();
+int ScreenWidth();
+int ScreenHeight();
+int ScreenBitsPixel();
+
+// A DC that draws on the screen for a window: device point (0,0) sits at screen point
+// (origin_x, origin_y), and output is clipped to vis_rgn (a region in screen coordinates; the DC
+// keeps its own copy). The program's own clip region combines with it as on the platform.
+HDC CreateWindowDC(HWND owner, int origin_x, int origin_y, HRGN vis_rgn);
+// Moves a window DC and changes its visible region (the window moved, or windows above it did).
+void SetWindowDCVisible(HDC dc, int origin_x, int origin_y, HRGN vis_rgn);
+HWND WindowOfDC(HDC dc);  // NULL for a DC that is not a window DC
+BOOL DeleteWindowDC(HDC dc);
+
+// Presents what was drawn on the screen since the last flush (the window manager calls this before
+// it waits for input, and tests call it before a screenshot).
+void FlushScreen();
+// The screen as 0x00RRGGBB pixels (width * height, top row first), for screenshots.
+void ReadScreen(uint32_t* out);
+
+// The system palette changed because `realizer` realised a foreground palette; the window
+// manager sets this hook and sends WM_PALETTECHANGED to the top-level windows.
+using PaletteChangedHook = void (*)(HWND realizer);
+void SetPaletteChangedHook(PaletteChangedHook hook);
+
+}  // namespace plat::gdi
