@@ -60,4 +60,28 @@ const Backend& Current();
 // Forces a backend by name ("headless" or "sdl2"); answers false for an unknown name.
 bool Select(const char* name);
 
+// The two tables, for a caller that wants one by name without changing the current one.
+const Backend& Headless();
+const Backend& Sdl2();
+
+// The screen the layer opens, from the settings: ORBEL_SCREEN ("800x600", "640x480x8") and
+// ORBEL_SCALE (1 or 2) in the environment win over the keys Screen= and Scale= of the section
+// [Layer] in platform.ini (in $ORBEL_WINDOWS_DIR, else $XDG_DATA_HOME/orbel, else
+// ~/.local/share/orbel). Default 800 x 600 at 32 bits, scale 0 (chosen for the display).
+// Sizes run from 16 to 8192 pixels a side; depths are 8 and 32. A malformed value is ignored and
+// named in `error`; the rest keeps its default. The same section's Backend= key is the fallback
+// for ORBEL_BACKEND.
+struct ScreenConfig {
+  int width = 800;
+  int height = 600;
+  int bpp = 32;   // 8 (palette device) or 32
+  int scale = 0;  // 0 = choose for the display, else 1 or 2
+  std::string error;  // empty when every value that was set was understood
+};
+ScreenConfig ScreenSettings();
+
+// Parses one screen value ("800x600" or "800x600x8"); answers false and leaves `out` alone when
+// the text is not a size this layer can show.
+bool ParseScreenValue(const std::string& text, ScreenConfig* out);
+
 }  // namespace plat::backend

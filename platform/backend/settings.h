@@ -1,0 +1,16 @@
+// Where the layer's settings file lives and how one of its values is read (internal).
+#pragma once
+
+#include <string>
+
+namespace plat::backend {
+
+// platform.ini in $ORBEL_WINDOWS_DIR, else $XDG_DATA_HOME/orbel, else ~/.local/share/orbel;
+// empty when none of these can be found.
+std::string SettingsFilePath();
+
+// The value of `key` (any case) in the section [Layer] of the file at `path`, trimmed; empty when
+// the file, the section or the key is missing.
+std::string ReadLayerSetting(const std::string& path, const char* key);
+
+}  // namespace plat::backend
