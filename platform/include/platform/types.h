@@ -60,6 +60,19 @@ typedef LPSTR LPTSTR;
 typedef LPCSTR LPCTSTR;
 typedef char TCHAR;
 
+// Wide characters are UTF-16 code units, as on the platform (not the host's 32-bit wchar_t).
+typedef char16_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef BYTE BOOLEAN;
+typedef LONG HRESULT;
+typedef short* LPSHORT;
+typedef SIZE_T* PSIZE_T;
+
+// Files opened with OpenFile/_lopen/_lcreat: small positive numbers, HFILE_ERROR on failure.
+typedef INT HFILE;
+#define HFILE_ERROR ((HFILE)-1)
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -70,6 +83,7 @@ typedef char TCHAR;
 #define NULL nullptr
 #endif
 #define MAX_PATH 260
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
 // Calling-convention and linkage words the program's code carries; they mean nothing here.
 #define WINAPI

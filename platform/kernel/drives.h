@@ -1,0 +1,35 @@
+// The drive table: which host folder each drive letter stands for, and the current drive.
+// C: is the host's "/" unless the settings say otherwise; other letters exist only when named.
+// Sources, later ones winning letter by letter: the section [Drives] of the layer's settings
+// file (platform.ini), then $ORBEL_DRIVES ("C=/path;D=/mnt/cd,cdrom"). An empty folder removes
+// the letter; ",cdrom" makes GetDriveType report a CD-ROM drive.
+#pragma once
+
+#include <string>
+
+namespace plat::kernel {
+
+struct Drive {
+  std::string root;  // absolute host folder without a trailing slash ("/" stays "/")
+  bool cdrom = false;
+};
+
+// The drive of a letter ('A'..'Z', any case), or null when the table lacks it.
+const Drive* DriveOf(char letter);
+unsigned DriveMask();  // bit 0 = A:
+// Forgets the cached table so that the next query reads the settings again.
+void ReloadDriveTable();
+
+// Current drive, 1 = A:. Changing it moves the working folder to that drive's last folder.
+int CurrentDrive();
+bool ChangeDrive(int drive);
+// Records that the working folder changed (after chdir) so the drive follows it.
+void NoteWorkingFolderChanged();
+
+// The Windows form ("C:\\home\\me\\x", Windows-1252) of a host path, or "" when no drive holds it.
+std::string WindowsPathOf(const std::string& host_path);
+
+// The layer's settings file (platform.ini beside the settings of the backend).
+std::string LayerSettingsPath();
+
+}  // namespace plat::kernel
