@@ -14,6 +14,9 @@
 #if __has_include("platform/user.h")
 #include "platform/user.h"
 #endif
+#if __has_include("platform/dialogs.h")
+#include "platform/dialogs.h"
+#endif
 #if __has_include("platform/gdi.h")
 #include "platform/gdi.h"
 #endif
