@@ -36,6 +36,18 @@ int ByteOf(char32_t cp) {
   return -1;
 }
 
+// The base letter of a lower-case Windows-1252 letter (0xE0..0xFF, and the three from 0x9A).
+unsigned char BaseLetter(unsigned char c) {
+  static const char kBase[33] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // 0xE0..0xFF
+  if (c == 0xF7) return c;  // the division sign is no letter
+  if (c >= 0xE0) return static_cast<unsigned char>(kBase[c - 0xE0]);
+  if (c == 0xDF) return 's';
+  if (c == 0x9A) return 's';
+  if (c == 0x9C) return 'o';
+  if (c == 0x9E) return 'z';
+  return c;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -100,6 +112,28 @@ int CompareNoCase1252(std::string_view a, std::string_view b) {
 
 bool EqualNoCase1252(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareNoCase1252(a, b) == 0;
+}
+
+}  // namespace plat::kernel
+
+namespace plat::kernel {
+
+int CompareText1252(std::string_view a, std::string_view b, bool ignore_case) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  auto level = [&](auto key) -> int {
+    for (size_t i = 0; i < n; ++i) {
+      int x = key(static_cast<unsigned char>(a[i]));
+      int y = key(static_cast<unsigned char>(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  };
+  if (int r = level([](unsigned char c) { return BaseLetter(FoldLower1252(c)); })) return r;
+  if (int r = level([](unsigned char c) { return FoldLower1252(c); })) return r;
+  if (ignore_case) return 0;
+  // Same letters: the first place where case differs decides, lower case first.
+  return level([](unsigned char c) { return FoldLower1252(c) == c ? 0 : 1; });
 }
 
 }  // namespace plat::kernel

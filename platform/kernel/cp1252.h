@@ -16,5 +16,9 @@ unsigned char FoldUpper1252(unsigned char c);
 // <0, 0 or >0 comparing without regard to case.
 int CompareNoCase1252(std::string_view a, std::string_view b);
 bool EqualNoCase1252(std::string_view a, std::string_view b);
+// The order of the platform's string comparison: letters first by their base letter (accents and
+// case aside, so "Equateur" and "\xC9quateur" sort together), then by accent, then (unless case is
+// ignored) lower case before upper case.
+int CompareText1252(std::string_view a, std::string_view b, bool ignore_case);
 
 }  // namespace plat::kernel

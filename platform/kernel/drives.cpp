@@ -46,12 +46,16 @@ void Apply(Table& t, std::string_view letter, std::string_view value) {
   int idx = std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
   std::string v(value);
   bool cdrom = false;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    size_t b = s.find_first_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b);
+  };
   if (size_t comma = v.rfind(','); comma != std::string::npos) {
-    std::string flag = v.substr(comma + 1);
-    cdrom = EqualNoCase1252(flag, "cdrom");
+    cdrom = EqualNoCase1252(trim(v.substr(comma + 1)), "cdrom");
     v.resize(comma);
   }
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+  v = trim(v);
   if (v.empty() || v[0] != '/') {
     t.drives[idx].reset();
     return;

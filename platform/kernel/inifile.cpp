@@ -155,6 +155,13 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
   Insert(after + 1, Parse(k + "=" + std::string(value), eol));
 }
 
+void IniText::AddSection(std::string_view section) {
+  if (FindSection(section) != npos) return;
+  std::string eol = NewLineEnd();
+  if (!lines_.empty() && lines_.back().kind != Kind::Blank) Insert(lines_.size(), Parse("", eol));
+  Insert(lines_.size(), Parse("[" + std::string(Trim(section)) + "]", eol));
+}
+
 bool IniText::DeleteKey(std::string_view section, std::string_view key) {
   size_t h = FindSection(section);
   if (h == npos) return false;

@@ -25,6 +25,7 @@ class IniText {
   std::vector<std::string> Entries(std::string_view section) const;
 
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  void AddSection(std::string_view section);  // an empty section at the end, unless it exists
   bool DeleteKey(std::string_view section, std::string_view key);
   bool DeleteSection(std::string_view section);
 

@@ -6,7 +6,9 @@
 
 // ---- the program's entry -------------------------------------------------------------------------
 // Defined by the program; the layer's own main calls it with the module handle, no previous
-// instance, the command line and SW_SHOWNORMAL.
+// instance, the command line and SW_SHOWNORMAL. That main is platform/kernel/entry.cc, which each
+// deliverable compiles in; it stays out of the platform library so that test, benchmark and tool
+// executables keep their own main.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 BOOL WINAPI SetMessageQueue(int cMessagesMax);
 

@@ -1,0 +1,211 @@
+// The C run time as the program knew it: stdio on Windows paths with text modes that translate
+// CR LF, rand with RAND_MAX 32767, _access/_chdir/_chdrive/_getcwd and friends, wsprintf, and a
+// printf family whose %e/%E/%g write three exponent digits ("1.0E+003").
+//
+// Names that glibc also defines are remapped to plat_ functions by macros, so the program's calls
+// compile unchanged:
+//   fopen  remove  rename  rand  srand  RAND_MAX
+//   printf  fprintf  sprintf  vprintf  vfprintf  vsprintf
+// The macros are function-like (`printf` alone, as in a format attribute, is left alone), and the
+// standard headers are included first, so <cstdio> or <cstdlib> included later changes nothing;
+// std::fopen, std::sprintf, std::rand … reach the same functions. remove(first, last, value) (the
+// algorithm, three arguments) is not remapped; std::filesystem::remove and ::rename are forwarded.
+// Layer code that means the host's own stdio (binary files opened with "r", 64-bit %ld) defines
+// ORBEL_NO_CRT_REMAP before including this header, or includes only the headers it needs.
+//
+// Length modifiers follow the platform: `l` is the 32-bit LONG. The variadic forms (sprintf,
+// printf, fprintf, _snprintf, wsprintf) know each argument's real type, so a 64-bit host `long`
+// passed for %ld still prints whole; the va_list forms read `l` as 32 bits (use ll, I64 or z for
+// 64-bit values there).
+#pragma once
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <type_traits>
+
+#include "platform/types.h"
+
+// ---- formatted output ------------------------------------------------------------------------------
+namespace plat::crt {
+
+// One argument of a variadic print call, with its real type kept.
+struct FmtArg {
+  enum Kind { Signed, Unsigned, Double, Pointer, String } kind;
+  int bits;  // 8, 16, 32 or 64 for integers
+  union {
+    long long i;
+    unsigned long long u;
+    double d;
+    const void* p;
+    const char* s;
+  };
+};
+
+template <class T>
+FmtArg MakeArg(const T& v) {
+  using U = std::decay_t<T>;
+  FmtArg a{};
+  if constexpr (std::is_same_v<U, bool>) {
+    a.kind = FmtArg::Signed;
+    a.bits = 32;
+    a.i = v ? 1 : 0;
+  } else if constexpr (std::is_enum_v<U>) {
+    using R = std::underlying_type_t<U>;
+    return MakeArg(static_cast<R>(v));
+  } else if constexpr (std::is_integral_v<U>) {
+    // Integers narrower than int travel as int, as the C promotion has them.
+    a.bits = sizeof(U) < 4 ? 32 : static_cast<int>(sizeof(U) * 8);
+    if constexpr (std::is_signed_v<U> || sizeof(U) < 4) {
+      a.kind = FmtArg::Signed;
+      a.i = static_cast<long long>(v);
+    } else {
+      a.kind = FmtArg::Unsigned;
+      a.u = static_cast<unsigned long long>(v);
+    }
+  } else if constexpr (std::is_floating_point_v<U>) {
+    a.kind = FmtArg::Double;
+    a.bits = 64;
+    a.d = static_cast<double>(v);
+  } else if constexpr (std::is_same_v<U, char*> || std::is_same_v<U, const char*> ||
+                       std::is_same_v<U, unsigned char*> || std::is_same_v<U, const unsigned char*> ||
+                       std::is_same_v<U, signed char*> || std::is_same_v<U, const signed char*>) {
+    a.kind = FmtArg::String;
+    a.bits = 64;
+    a.s = reinterpret_cast<const char*>(v);
+  } else if constexpr (std::is_pointer_v<U> || std::is_null_pointer_v<U>) {
+    a.kind = FmtArg::Pointer;
+    a.bits = 64;
+    a.p = reinterpret_cast<const void*>(v);
+  } else {
+    static_assert(std::is_pointer_v<U>, "a print argument must be a number, a character or a pointer");
+  }
+  return a;
+}
+
+// The formatters behind every print call. `user_subset` is wsprintf's set: d i u x X s c with
+// '-', '0', '#', width and precision; anything else prints as its letter.
+std::string FormatArgs(const char* format, const FmtArg* args, size_t count, bool user_subset);
+std::string FormatVa(const char* format, va_list ap, bool user_subset);
+
+}  // namespace plat::crt
+
+int plat_vsprintf(char* buffer, const char* format, va_list ap);
+int plat_vprintf(const char* format, va_list ap);
+int plat_vfprintf(FILE* stream, const char* format, va_list ap);
+int _vsnprintf(char* buffer, size_t count, const char* format, va_list ap);
+int wvsprintf(LPSTR buffer, LPCSTR format, va_list ap);
+
+namespace plat::crt {
+int WriteOut(FILE* stream, const std::string& text);
+int CopySprintf(char* buffer, const std::string& text);
+int CopySnprintf(char* buffer, size_t count, const std::string& text);
+int CopyWsprintf(char* buffer, const std::string& text);
+}  // namespace plat::crt
+
+template <class... A>
+int plat_sprintf(char* buffer, const char* format, const A&... args) {
+  const plat::crt::FmtArg packed[] = {plat::crt::MakeArg(args)..., plat::crt::FmtArg{}};
+  return plat::crt::CopySprintf(buffer, plat::crt::FormatArgs(format, packed, sizeof...(A), false));
+}
+
+template <class... A>
+int plat_fprintf(FILE* stream, const char* format, const A&... args) {
+  const plat::crt::FmtArg packed[] = {plat::crt::MakeArg(args)..., plat::crt::FmtArg{}};
+  return plat::crt::WriteOut(stream, plat::crt::FormatArgs(format, packed, sizeof...(A), false));
+}
+
+template <class... A>
+int plat_printf(const char* format, const A&... args) {
+  return plat_fprintf(stdout, format, args...);
+}
+
+// Writes at most `count` characters; answers -1 when the text did not fit (then there is no NUL),
+// and adds a NUL only when there is room for it.
+template <class... A>
+int _snprintf(char* buffer, size_t count, const char* format, const A&... args) {
+  const plat::crt::FmtArg packed[] = {plat::crt::MakeArg(args)..., plat::crt::FmtArg{}};
+  return plat::crt::CopySnprintf(buffer, count, plat::crt::FormatArgs(format, packed, sizeof...(A), false));
+}
+
+// At most 1024 bytes with the NUL, as on the platform; answers the characters stored.
+template <class... A>
+int wsprintf(LPSTR buffer, LPCSTR format, const A&... args) {
+  const plat::crt::FmtArg packed[] = {plat::crt::MakeArg(args)..., plat::crt::FmtArg{}};
+  return plat::crt::CopyWsprintf(buffer, plat::crt::FormatArgs(format, packed, sizeof...(A), true));
+}
+
+// ---- files and folders through the path mapping ------------------------------------------------------
+// Modes as the platform reads them: "r", "w", "a", each with "+", and "t" (the default) or "b".
+// Text mode turns CR LF into LF on reading (a Ctrl-Z ends the text) and LF into CR LF on writing;
+// ftell on a text stream counts host bytes.
+FILE* plat_fopen(const char* path, const char* mode);
+int plat_remove(const char* path);
+int plat_rename(const char* old_name, const char* new_name);
+
+// Modes of _access: 0 exists, 2 writable, 4 readable, 6 both.
+int _access(const char* path, int mode);
+int _mkdir(const char* path);
+inline int mkdir(const char* path) { return _mkdir(path); }
+int _rmdir(const char* path);
+int _unlink(const char* path);
+int _chdir(const char* path);
+int _chdrive(int drive);  // 1 = A:
+int _getdrive(void);
+char* _getcwd(char* buffer, int maxlen);  // a NULL buffer is allocated with malloc
+
+// ---- random numbers ------------------------------------------------------------------------------
+// The platform's generator: seed * 214013 + 2531011, answering bits 16-30 (0..32767).
+int plat_rand(void);
+void plat_srand(unsigned int seed);
+
+// ---- the remapping -------------------------------------------------------------------------------
+#ifndef ORBEL_NO_CRT_REMAP
+
+namespace std::filesystem {
+inline bool plat_remove(const path& p) { return remove(p); }
+inline bool plat_remove(const path& p, error_code& ec) noexcept { return remove(p, ec); }
+inline void plat_rename(const path& a, const path& b) { rename(a, b); }
+inline void plat_rename(const path& a, const path& b, error_code& ec) noexcept { rename(a, b, ec); }
+}  // namespace std::filesystem
+
+namespace std {
+using ::plat_fopen;
+using ::plat_fprintf;
+using ::plat_printf;
+using ::plat_rand;
+using ::plat_remove;
+using ::plat_rename;
+using ::plat_sprintf;
+using ::plat_srand;
+using ::plat_vfprintf;
+using ::plat_vprintf;
+using ::plat_vsprintf;
+}  // namespace std
+
+#undef RAND_MAX
+#define RAND_MAX 0x7fff
+
+#define fopen(...) plat_fopen(__VA_ARGS__)
+#define rename(...) plat_rename(__VA_ARGS__)
+#define rand() plat_rand()
+#define srand(seed) plat_srand(seed)
+#define printf(...) plat_printf(__VA_ARGS__)
+#define fprintf(...) plat_fprintf(__VA_ARGS__)
+#define sprintf(...) plat_sprintf(__VA_ARGS__)
+#define vprintf(...) plat_vprintf(__VA_ARGS__)
+#define vfprintf(...) plat_vfprintf(__VA_ARGS__)
+#define vsprintf(...) plat_vsprintf(__VA_ARGS__)
+
+// remove(path) and remove(path, error) are the file calls; remove(first, last, value) is the
+// algorithm and keeps its name.
+#define ORBEL_CRT_PICK_(a1, a2, a3, name, ...) name
+#define ORBEL_CRT_REMOVE_ALGORITHM_ remove
+#define remove(...) ORBEL_CRT_PICK_(__VA_ARGS__, ORBEL_CRT_REMOVE_ALGORITHM_, plat_remove, plat_remove, _)(__VA_ARGS__)
+
+#endif  // ORBEL_NO_CRT_REMAP
