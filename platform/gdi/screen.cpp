@@ -1,0 +1,132 @@
+// The screen image, window DCs on it, and presenting it through the backend.
+#include "platform/gdi/screen.h"
+
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/colour.h"
+#include "platform/gdi/screen_surface.h"
+
+namespace plat::backend {
+// Weak so that the GDI links (and its tests run) without a backend in the program.
+const Backend& Current() __attribute__((weak));
+}  // namespace plat::backend
+
+namespace plat::gdi {
+
+namespace {
+
+std::shared_ptr<Surface> g_screen;
+std::vector<uint32_t> g_xrgb;  // the 8-bit screen converted for presenting
+PaletteChangedHook g_hook = nullptr;
+
+void ConvertRows(const Surface& s, uint32_t* out, int x0, int y0, int x1, int y1, int pitch) {
+  uint32_t lut[256];
+  const SystemPalette& sp = SysPal();
+  for (int i = 0; i < 256; ++i) lut[i] = Xrgb(sp.e[i]);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = s.Row8(y);
+    uint32_t* dst = out + static_cast<size_t>(y) * pitch;
+    for (int x = x0; x < x1; ++x) dst[x] = lut[src[x]];
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Surface> ScreenSurfacePtr() { return g_screen; }
+
+PixFmt DeviceFormat() { return g_screen && g_screen->fmt == PixFmt::Index8 ? PixFmt::Index8 : PixFmt::Rgb32; }
+
+bool InitScreen(int width, int height, int bpp) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || (bpp != 8 && bpp != 32)) return false;
+  g_screen = std::make_shared<Surface>(width, height, bpp == 8 ? PixFmt::Index8 : PixFmt::Rgb32);
+  g_screen->is_screen = true;
+  g_screen->TouchAll();
+  ResetSystemPalette();
+  g_xrgb.assign(bpp == 8 ? static_cast<size_t>(width) * height : 0, 0);
+  return true;
+}
+
+void ShutdownScreen() {
+  g_screen.reset();
+  g_xrgb.clear();
+}
+
+int ScreenWidth() { return g_screen ? g_screen->w : 0; }
+int ScreenHeight() { return g_screen ? g_screen->h : 0; }
+int ScreenBitsPixel() { return !g_screen ? 32 : g_screen->fmt == PixFmt::Index8 ? 8 : 32; }
+
+HDC CreateWindowDC(HWND owner, int origin_x, int origin_y, HRGN vis_rgn) {
+  if (!g_screen) return nullptr;
+  HDC h = NewDC(DCType::Window, g_screen);
+  SetWindowDCVisible(h, origin_x, origin_y, vis_rgn);
+  PeekDC(h)->owner = owner;
+  return h;
+}
+
+void SetWindowDCVisible(HDC dc, int origin_x, int origin_y, HRGN vis_rgn) {
+  DCObj* d = PeekDC(dc);
+  if (!d || d->type != DCType::Window) return;
+  d->org_x = origin_x;
+  d->org_y = origin_y;
+  if (RegionObj* r = PeekRegion(vis_rgn)) {
+    d->vis = r->rgn;
+  } else {
+    d->vis.reset();  // no region given: the whole screen
+  }
+  InvalidateClip(*d);
+}
+
+HWND WindowOfDC(HDC dc) {
+  DCObj* d = PeekDC(dc);
+  return d && d->type == DCType::Window ? d->owner : nullptr;
+}
+
+BOOL DeleteWindowDC(HDC dc) {
+  DCObj* d = PeekDC(dc);
+  if (!d || d->type != DCType::Window) return FALSE;
+  RemoveObject(dc);
+  return TRUE;
+}
+
+void FlushScreen() {
+  if (!g_screen) return;
+  Surface& s = *g_screen;
+  RECT r = s.dirty;
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  s.dirty = RECT{0, 0, 0, 0};
+  const uint32_t* pixels = nullptr;
+  if (s.fmt == PixFmt::Index8) {
+    ConvertRows(s, g_xrgb.data(), r.left, r.top, r.right, r.bottom, s.w);
+    pixels = g_xrgb.data();
+  } else {
+    pixels = s.Row32(0);
+  }
+  if (&plat::backend::Current) {
+    const auto& be = plat::backend::Current();
+    if (be.present) be.present(pixels, s.w, s.w, s.h, r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void ReadScreen(uint32_t* out) {
+  if (!g_screen || !out) return;
+  const Surface& s = *g_screen;
+  if (s.fmt == PixFmt::Index8) {
+    ConvertRows(s, out, 0, 0, s.w, s.h, s.w);
+    return;
+  }
+  for (int y = 0; y < s.h; ++y) {
+    const uint32_t* row = s.Row32(y);
+    for (int x = 0; x < s.w; ++x) out[static_cast<size_t>(y) * s.w + x] = row[x] & 0xFFFFFF;
+  }
+}
+
+void SetPaletteChangedHook(PaletteChangedHook hook) { g_hook = hook; }
+
+void SystemPaletteChanged(HWND realizer) {
+  ++SysPal().epoch;
+  if (g_screen) g_screen->TouchAll();
+  if (g_hook) g_hook(realizer);
+}
+
+}  // namespace plat::gdi
