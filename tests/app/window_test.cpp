@@ -77,6 +77,11 @@ TEST_F(LayerTest, CreateWindowRegistersTheObjectAndItsHandlerGetsItsMessages) {
   EXPECT_EQ(r.y, 20);
   EXPECT_EQ(r.width, 30);
   EXPECT_EQ(r.height, 40);
+  // The text comes back cut to the caller's size and never past the object's 128-byte buffer.
+  ASSERT_TRUE(p.SetText(std::string(300, 'n').c_str()));
+  char small[6], large[400];
+  EXPECT_STREQ(p.GetText(small, sizeof small), "nnnnn");
+  EXPECT_EQ(std::string(p.GetText(large, sizeof large)), std::string(127, 'n'));
   // A second creation creates nothing.
   HWND first = p.GetHandle();
   EXPECT_EQ(p.createWindow("WOBJClass", "Again", WS_OVERLAPPEDWINDOW, 0, 0, 5, 5, nullptr, nullptr,
