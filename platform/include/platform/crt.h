@@ -202,10 +202,14 @@ using ::plat_vsprintf;
 #define vfprintf(...) plat_vfprintf(__VA_ARGS__)
 #define vsprintf(...) plat_vsprintf(__VA_ARGS__)
 
-// remove(path) and remove(path, error) are the file calls; remove(first, last, value) is the
-// algorithm and keeps its name.
-#define ORBEL_CRT_PICK_(a1, a2, a3, name, ...) name
+// remove(path) and remove(path, error) are the file calls; with three or more arguments
+// (first, last, value; or a policy first) it is the algorithm and keeps its name.
+#define ORBEL_CRT_PICK_(a1, a2, a3, a4, a5, a6, a7, a8, name, ...) name
 #define ORBEL_CRT_REMOVE_ALGORITHM_ remove
-#define remove(...) ORBEL_CRT_PICK_(__VA_ARGS__, ORBEL_CRT_REMOVE_ALGORITHM_, plat_remove, plat_remove, _)(__VA_ARGS__)
+#define remove(...)                                                                                    \
+  ORBEL_CRT_PICK_(__VA_ARGS__, ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_,              \
+                  ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_, \
+                  ORBEL_CRT_REMOVE_ALGORITHM_, plat_remove, plat_remove, _)                            \
+  (__VA_ARGS__)
 
 #endif  // ORBEL_NO_CRT_REMAP
