@@ -46,9 +46,11 @@ DWORD CopyList(const std::vector<std::string>& names, char* buf, DWORD size) {
   }
   DWORD pos = 0;
   for (const std::string& name : names) {
+    if (name.empty()) continue;  // an empty name would end the list for its reader
     size_t need = name.size() + 1;
     if (pos + need > size - 1) {
-      size_t n = size - 2 - pos;
+      // The names so far may fill the buffer up to its last byte; then none of this one fits.
+      size_t n = pos <= size - 2 ? size - 2 - pos : 0;
       std::memcpy(buf + pos, name.data(), n);
       buf[size - 2] = '\0';
       buf[size - 1] = '\0';

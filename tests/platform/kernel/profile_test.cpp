@@ -97,6 +97,14 @@ TEST_F(ProfileTest, CutAnswersSizeLessOneForValuesAndLessTwoForLists) {
   EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 15, ".\\orbel.ini"), 13u);
   EXPECT_EQ(std::string(buf, 15), std::string("Preferences\0O\0\0", 15));
   EXPECT_EQ(buf[15], 'x');  // nothing written past the buffer
+
+  // Names that fill the buffer to its last byte leave no room for the next one.
+  Put("work/two.ini", "[AB]\r\n[]\r\n[C]\r\n");
+  memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 4, ".\\two.ini"), 2u);
+  EXPECT_EQ(std::string(buf, 5), std::string("AB\0\0x", 5));
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, ".\\two.ini"), 5u);  // "[]" is no name
+  EXPECT_EQ(std::string(buf, 6), std::string("AB\0C\0\0", 6));
 }
 
 TEST_F(ProfileTest, WritesChangeOnlyTheirLines) {
