@@ -70,8 +70,6 @@ void RegisterProcedure(const char* module, const char* name, FARPROC proc) {
 
 }  // namespace plat::kernel
 
-BOOL WINAPI SetMessageQueue(int cMessagesMax) { return TRUE; }  // queues grow as needed
-
 HMODULE WINAPI GetModuleHandle(LPCSTR lpModuleName) {
   if (!lpModuleName) return plat::kernel::MainModule();
   if (HMODULE m = ByName(lpModuleName)) return m;

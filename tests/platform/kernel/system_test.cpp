@@ -175,7 +175,6 @@ TEST(Modules, ProceduresAreFoundByModuleAndName) {
   EXPECT_EQ(GetProcAddress(gdi, "setabortproc"), nullptr);  // names are exact
   EXPECT_EQ(GetProcAddress(GetModuleHandle("USER"), "SetAbortProc"), nullptr);
   EXPECT_EQ(MakeProcInstance(proc, self), proc);
-  EXPECT_TRUE(SetMessageQueue(20));
 }
 
 }  // namespace
