@@ -162,12 +162,15 @@ bool ParseDibHeader(const void* info, size_t avail, UINT usage, DibInfo* out) {
 namespace {
 
 // Run-length decoding. Out-of-picture writes are dropped; the data is read only within `n`.
-void DecodeRle(const DibInfo& d, const uint8_t* src, size_t n, Surface* out) {
+void DecodeRle(const DibInfo& d, const uint8_t* src, size_t n, Surface* out, std::vector<uint8_t>* written) {
   int x = 0, y = 0;  // y counts rows from the bottom
   size_t i = 0;
   bool four = d.compression == BI_RLE4;
   auto put = [&](uint8_t v) {
-    if (x < d.width && y < d.height) out->Row8(d.height - 1 - y)[x] = v;
+    if (x < d.width && y < d.height) {
+      out->Row8(d.height - 1 - y)[x] = v;
+      if (written) (*written)[static_cast<size_t>(d.height - 1 - y) * d.width + x] = 1;
+    }
     ++x;
   };
   while (i + 1 < n && y < d.height) {
@@ -202,7 +205,8 @@ void DecodeRle(const DibInfo& d, const uint8_t* src, size_t n, Surface* out) {
 
 }  // namespace
 
-bool DecodeDib(const DibInfo& d, const void* bits, size_t bits_avail, int first, int count, Surface* out) {
+bool DecodeDib(const DibInfo& d, const void* bits, size_t bits_avail, int first, int count, Surface* out,
+               std::vector<uint8_t>* written) {
   if (!bits) return false;
   PixFmt fmt = d.bpp <= 8 ? PixFmt::Index8 : PixFmt::Rgb32;
   if (out->w != d.width || out->h != d.height || out->fmt != fmt) *out = Surface(d.width, d.height, fmt);
@@ -210,7 +214,8 @@ bool DecodeDib(const DibInfo& d, const void* bits, size_t bits_avail, int first,
   if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
     size_t n = std::min<size_t>(d.size_image ? d.size_image : bits_avail, bits_avail);
     if (n == std::numeric_limits<size_t>::max()) return false;  // RLE needs its size
-    DecodeRle(d, src, n, out);
+    if (written) written->assign(static_cast<size_t>(d.width) * d.height, 0);
+    DecodeRle(d, src, n, out, written);
     return true;
   }
   first = std::max(first, 0);

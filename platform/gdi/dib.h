@@ -33,7 +33,10 @@ bool ParseDibHeader(const void* info, size_t avail, UINT usage, DibInfo* out);
 // Decodes DIB rows [first, first + count) (DIB order: row 0 first in memory) into `out`, a
 // surface width x height in top-down order holding DIB colour indices (Index8, bpp <= 8) or
 // 0x00RRGGBB (Rgb32). RLE decodes the whole image. `bits_avail` bounds the bytes read.
-bool DecodeDib(const DibInfo& dib, const void* bits, size_t bits_avail, int first, int count, Surface* out);
+// RLE data may skip pixels (deltas, early line ends): `written`, when given, gets 1 for each
+// pixel the data set (top-down, width x height).
+bool DecodeDib(const DibInfo& dib, const void* bits, size_t bits_avail, int first, int count, Surface* out,
+               std::vector<uint8_t>* written = nullptr);
 
 // The colour-index surface format and a table turning DIB colours into the DC's device pixels.
 struct DibToDevice {

@@ -376,6 +376,7 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
     return 0;
   }
   Surface decoded(dib.width, dib.height, dib.bpp <= 8 ? PixFmt::Index8 : PixFmt::Rgb32);
+  std::vector<uint8_t> written;
   int first = 0, count = dib.height;
   const uint8_t* src = static_cast<const uint8_t*>(bits);
   if (band && dib.compression != BI_RLE8 && dib.compression != BI_RLE4) {
@@ -391,11 +392,12 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
       int yy = dib.top_down ? first + r : dib.height - 1 - (first + r);
       std::memcpy(decoded.Row8(yy), one.Row8(0), decoded.Stride());
     }
-  } else if (!DecodeDib(dib, src, kUnknown, 0, dib.height, &decoded)) {
+  } else if (!DecodeDib(dib, src, kUnknown, 0, dib.height, &decoded, &written)) {
     return 0;
   }
   Surface dev;
   DibSurfaceToDevice(*d, dib, decoded, d->surf->fmt, &dev);
+  bool skipped = std::find(written.begin(), written.end(), 0) != written.end();
   // Source coordinates: from the top for top-down DIBs, from the bottom-left otherwise.
   int top = dib.top_down ? sy : dib.height - sy - sh;
   int band_top = 0, band_bottom = dib.height;
@@ -410,6 +412,16 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
     sh = b - t;
   }
   POINT a = ToDevice(*d, x, y), e = ToDevice(*d, x + w, y + h);
+  if (skipped && e.x - a.x == sw && e.y - a.y == sh) {
+    // Pixels the run-length data skips leave the destination as it was.
+    const Surface& ds = *d->surf;
+    for (int yy = std::max(top, 0); yy < std::min(top + sh, dib.height); ++yy)
+      for (int xx = std::max(sx, 0); xx < std::min(sx + sw, dib.width); ++xx) {
+        if (written[static_cast<size_t>(yy) * dib.width + xx]) continue;
+        int tx = a.x + d->org_x + (xx - sx), ty = a.y + d->org_y + (yy - top);
+        if (tx >= 0 && ty >= 0 && tx < ds.w && ty < ds.h) dev.Put(xx, yy, ds.Get(tx, ty));
+      }
+  }
   Converter conv = MakeConverter(nullptr, d->surf->fmt, *d);
   BlitSurface(*d, a.x + d->org_x, a.y + d->org_y, e.x - a.x, e.y - a.y, dev, conv, sx, top, sw, sh, Rop3Code(rop));
   return band ? count : dib.height;
