@@ -1,0 +1,756 @@
+// Input: backend events turned into mouse and key messages (hit testing, WM_SETCURSOR, mouse
+// activation, double clicks, capture), the key state tables, focus and activation, the cursor
+// position and TranslateMessage.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/backend/backend.h"
+#include "platform/user/deps.h"
+#include "platform/user/internal.h"
+
+namespace plat::user {
+
+namespace {
+
+std::deque<plat::backend::Event> g_raw;
+std::deque<MSG> g_input;  // converted, not yet taken (a filter passed over them)
+
+Window* g_focus = nullptr;
+Window* g_active = nullptr;
+Window* g_capture = nullptr;
+
+BYTE g_key_state[256] = {};    // as of the messages taken: 0x80 down, 0x01 toggled
+BYTE g_async_state[256] = {};  // as of the events read: 0x80 down, 0x01 pressed since last asked
+bool g_swap_buttons = false;
+UINT g_dblclk_time = 500;
+
+POINT g_cursor{0, 0};
+bool g_clip_on = false;
+RECT g_clip{};
+
+struct LastClick {
+  HWND hwnd = nullptr;
+  UINT message = 0;  // the button-down message of the click
+  uint64_t time = 0;
+  POINT pt{0, 0};
+} g_last_click;
+
+bool Alive(Window* w) { return w && FromHandle(w->handle) == w; }
+
+void SetKey(BYTE* table, int vk, bool down, bool toggle_on_press) {
+  vk &= 0xFF;
+  if (down) {
+    if (toggle_on_press && !(table[vk] & 0x80)) table[vk] ^= 0x01;
+    table[vk] |= 0x80;
+  } else {
+    table[vk] &= static_cast<BYTE>(~0x80);
+  }
+}
+
+// A left/right key also moves the generic one, and the generic one the left one.
+void SetKeyPair(BYTE* table, int vk, bool down, bool toggle) {
+  SetKey(table, vk, down, toggle);
+  auto both = [&](int generic, int left, int right) {
+    if (vk == left || vk == right) {
+      bool any = down || (table[left == vk ? right : left] & 0x80);
+      SetKey(table, generic, any, toggle);
+    } else if (vk == generic) {
+      SetKey(table, left, down, toggle);
+    }
+  };
+  both(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+  both(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+  both(VK_MENU, VK_LMENU, VK_RMENU);
+}
+
+int ButtonVk(int button) {
+  int b = button;
+  if (g_swap_buttons && (b == 1 || b == 2)) b = 3 - b;
+  return b == 1 ? VK_LBUTTON : b == 2 ? VK_RBUTTON : VK_MBUTTON;
+}
+
+WPARAM MouseKeys() {
+  WPARAM mk = 0;
+  if (g_key_state[VK_LBUTTON] & 0x80) mk |= MK_LBUTTON;
+  if (g_key_state[VK_RBUTTON] & 0x80) mk |= MK_RBUTTON;
+  if (g_key_state[VK_MBUTTON] & 0x80) mk |= MK_MBUTTON;
+  if (g_key_state[VK_SHIFT] & 0x80) mk |= MK_SHIFT;
+  if (g_key_state[VK_CONTROL] & 0x80) mk |= MK_CONTROL;
+  return mk;
+}
+
+POINT ClampToClip(POINT p) {
+  p.x = std::clamp<LONG>(p.x, 0, std::max(ScreenW() - 1, 0));
+  p.y = std::clamp<LONG>(p.y, 0, std::max(ScreenH() - 1, 0));
+  if (g_clip_on) {
+    p.x = std::clamp<LONG>(p.x, g_clip.left, std::max(g_clip.right - 1, g_clip.left));
+    p.y = std::clamp<LONG>(p.y, g_clip.top, std::max(g_clip.bottom - 1, g_clip.top));
+  }
+  return p;
+}
+
+MSG Make(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, POINT pt) {
+  MSG m{};
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wparam;
+  m.lParam = lparam;
+  m.time = static_cast<DWORD>(Now());
+  m.pt = pt;
+  return m;
+}
+
+// The message ids of one button: down, up, double click (client; NC ones are these - 0x160).
+void ButtonMessages(int vk, bool down, UINT* msg, UINT* dbl) {
+  UINT base = vk == VK_LBUTTON ? WM_LBUTTONDOWN : vk == VK_RBUTTON ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+  *msg = down ? base : base + 1;
+  *dbl = base + 2;
+}
+
+constexpr UINT kNcOffset = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;  // 0x160
+
+bool IsDoubleClick(HWND target, UINT down_msg, POINT pt, uint64_t now) {
+  const int dx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, dy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  return g_last_click.hwnd == target && g_last_click.message == down_msg && now - g_last_click.time <= g_dblclk_time &&
+         std::abs(pt.x - g_last_click.pt.x) <= dx && std::abs(pt.y - g_last_click.pt.y) <= dy;
+}
+
+void ConvertMouse(const plat::backend::Event& e) {
+  POINT pt = ClampToClip(POINT{e.x, e.y});
+  g_cursor = pt;
+  const bool is_move = e.kind == plat::backend::EventKind::MouseMove;
+  const bool is_down = e.kind == plat::backend::EventKind::MouseDown;
+  const bool is_wheel = e.kind == plat::backend::EventKind::MouseWheel;
+  int vk = 0;
+  if (!is_move && !is_wheel) {
+    vk = ButtonVk(e.button);
+    SetKey(g_key_state, vk, is_down, true);
+  }
+  const LPARAM screen_lp = MAKELPARAM(pt.x, pt.y);
+  if (is_wheel) {
+    Window* t = Alive(g_focus) ? g_focus : Alive(g_active) ? g_active : nullptr;
+    if (!t) return;
+    g_input.push_back(Make(t->handle, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), e.wheel * WHEEL_DELTA), screen_lp, pt));
+    return;
+  }
+  UINT msg = WM_MOUSEMOVE, dbl = 0;
+  if (!is_move) ButtonMessages(vk, is_down, &msg, &dbl);
+
+  if (Alive(g_capture)) {
+    POINT o = ClientOrigin(g_capture);
+    if (is_down && (g_capture->cls && (g_capture->cls->style & CS_DBLCLKS)) &&
+        IsDoubleClick(g_capture->handle, msg, pt, Now())) {
+      g_last_click = LastClick{};
+      msg = dbl;
+    } else if (is_down) {
+      g_last_click = LastClick{g_capture->handle, msg, Now(), pt};
+    }
+    g_input.push_back(Make(g_capture->handle, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
+    return;
+  }
+
+  LRESULT hit = HTNOWHERE;
+  Window* w = WindowFromScreenPoint(pt, true, &hit);
+  if (w == Desktop()) {
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    return;
+  }
+  HWND h = w->handle;
+  Window* top = TopLevelOf(w);
+  if (top->style & WS_DISABLED) {
+    // A window behind a modal one: the click is refused.
+    Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTERROR, msg));
+    return;
+  }
+  bool eat = false;
+  if (is_down && top != g_active) {
+    LRESULT ma = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(hit, msg));
+    if (!FromHandle(h)) return;
+    if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
+      if (Alive(top)) SetActiveWindowHow(top, WA_CLICKACTIVE);
+    }
+    eat = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
+    if (!FromHandle(h)) return;
+  }
+  Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(hit, msg));
+  if (!FromHandle(h) || eat) return;
+
+  const bool client = hit == HTCLIENT;
+  if (!client && msg != WM_MOUSEMOVE) {
+    msg -= kNcOffset;
+    dbl -= kNcOffset;
+  }
+  if (!client && msg == WM_MOUSEMOVE) msg = WM_NCMOUSEMOVE;
+  if (is_down) {
+    bool allowed = !client || (w->cls && (w->cls->style & CS_DBLCLKS));
+    if (allowed && IsDoubleClick(h, msg, pt, Now())) {
+      g_last_click = LastClick{};
+      msg = dbl;
+    } else {
+      g_last_click = LastClick{h, msg, Now(), pt};
+    }
+  }
+  if (client) {
+    POINT o = ClientOrigin(w);
+    g_input.push_back(Make(h, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
+  } else {
+    g_input.push_back(Make(h, msg, static_cast<WPARAM>(hit), screen_lp, pt));
+  }
+}
+
+void ConvertKey(const plat::backend::Event& e) {
+  const bool down = e.kind == plat::backend::EventKind::KeyDown;
+  const int vk = e.vkey & 0xFF;
+  const bool was_down = (g_key_state[vk] & 0x80) != 0;
+  const bool alt_before = (g_key_state[VK_MENU] & 0x80) != 0;
+  SetKeyPair(g_key_state, vk, down, true);
+  const bool alt = (g_key_state[VK_MENU] & 0x80) != 0 || (!down && vk == VK_MENU && alt_before);
+  const bool ctrl = (g_key_state[VK_CONTROL] & 0x80) != 0;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+  Window* t = Alive(g_focus) ? g_focus : nullptr;
+  if (!t) {
+    t = Alive(g_active) ? g_active : nullptr;
+    sys = true;  // with no focus, keys reach the active window as system keys
+  }
+  if (!t) return;
+  UINT scan = e.scancode ? static_cast<UINT>(e.scancode) : MapVirtualKey(static_cast<UINT>(vk), 0);
+  bool extended = vk == VK_INSERT || vk == VK_DELETE || vk == VK_HOME || vk == VK_END || vk == VK_PRIOR ||
+                  vk == VK_NEXT || (vk >= VK_LEFT && vk <= VK_DOWN) || vk == VK_DIVIDE || vk == VK_RCONTROL ||
+                  vk == VK_RMENU;
+  DWORD lp = 1 | ((scan & 0xFF) << 16) | (extended ? 1u << 24 : 0) | (alt ? 1u << 29 : 0);
+  if (down ? was_down : true) lp |= 1u << 30;
+  if (!down) lp |= 1u << 31;
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  g_input.push_back(Make(t->handle, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp), g_cursor));
+}
+
+void Convert(const plat::backend::Event& e) {
+  using K = plat::backend::EventKind;
+  switch (e.kind) {
+    case K::MouseMove:
+    case K::MouseDown:
+    case K::MouseUp:
+    case K::MouseWheel:
+      ConvertMouse(e);
+      return;
+    case K::KeyDown:
+    case K::KeyUp:
+      ConvertKey(e);
+      return;
+    case K::Quit: {
+      // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE.
+      Window* t = Alive(g_active) ? g_active : nullptr;
+      if (!t)
+        for (Window* x : Desktop()->children)
+          if (x->style & WS_VISIBLE) {
+            t = x;
+            break;
+          }
+      while (t && t->owner) t = t->owner;
+      if (t) PostMessage(t->handle, WM_CLOSE, 0, 0);
+      return;
+    }
+    case K::Expose:
+      InvalidateRect(nullptr, nullptr, TRUE);
+      return;
+    case K::DropFiles:
+      HandleDropFiles(e);
+      return;
+    case K::None:
+      return;
+  }
+}
+
+// The hardware state as GetAsyncKeyState sees it changes when an event is read.
+void NoteAsync(const plat::backend::Event& e) {
+  using K = plat::backend::EventKind;
+  if (e.kind == K::MouseDown || e.kind == K::MouseUp) {
+    int vk = ButtonVk(e.button);
+    bool down = e.kind == K::MouseDown;
+    if (down) g_async_state[vk] |= 0x81;
+    else g_async_state[vk] &= static_cast<BYTE>(~0x80);
+  } else if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+    bool down = e.kind == K::KeyDown;
+    SetKeyPair(g_async_state, e.vkey, down, false);
+    if (down) g_async_state[e.vkey & 0xFF] |= 0x01;
+  }
+}
+
+bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+
+bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
+  if (!InRange(m.message, lo, hi)) return false;
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(-1)) return m.hwnd == nullptr;
+  return m.hwnd == filter || IsChild(filter, m.hwnd);
+}
+
+void KillFocus() {
+  Window* old = g_focus;
+  g_focus = nullptr;
+  if (Alive(old)) Send(old, WM_KILLFOCUS, 0, 0);
+}
+
+Window* NextToActivate(Window* leaving) {
+  Window* o = leaving ? leaving->owner : nullptr;
+  auto ok = [&](Window* t) {
+    return t && t != leaving && !t->destroying && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) &&
+           !(t->style & WS_MINIMIZE) && !(leaving && IsDescendant(leaving, t));
+  };
+  if (ok(o)) return o;
+  for (Window* t : Desktop()->children)
+    if (ok(t)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+void SetActiveWindowHow(Window* w, int how) {
+  if (w && !IsTopLevel(w)) w = TopLevelOf(w);
+  Window* old = Alive(g_active) ? g_active : nullptr;
+  if (w == old) return;
+  HWND new_h = w ? w->handle : nullptr;
+  if (old) {
+    Send(old, WM_NCACTIVATE, FALSE, 0);
+    if (Alive(old))
+      Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
+           reinterpret_cast<LPARAM>(new_h));
+    if (g_focus && Alive(old) && (g_focus == old || IsDescendant(old, g_focus))) KillFocus();
+  }
+  if (w && !Alive(w)) return;
+  if (!old && w) {
+    std::vector<HWND> tops;
+    for (Window* t : Desktop()->children) tops.push_back(t->handle);
+    for (HWND h : tops)
+      if (Window* t = FromHandle(h)) Send(t, WM_ACTIVATEAPP, TRUE, 0);
+    if (!Alive(w)) return;
+  }
+  g_active = w;
+  if (!w) {
+    if (g_focus) KillFocus();
+    std::vector<HWND> tops;
+    for (Window* t : Desktop()->children) tops.push_back(t->handle);
+    for (HWND h : tops)
+      if (Window* t = FromHandle(h); t && !t->destroying) Send(t, WM_ACTIVATEAPP, FALSE, 0);
+    return;
+  }
+  SetWindowPos(w->handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!Alive(w)) return;
+  Send(w, WM_NCACTIVATE, TRUE, 0);
+  if (!Alive(w)) return;
+  Send(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0),
+       reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
+  if (g_focus && Alive(g_focus) && TopLevelOf(g_focus) != w) KillFocus();
+  UpdateTitle();
+}
+
+Window* ActiveWindow() { return Alive(g_active) ? g_active : nullptr; }
+Window* FocusWindow() { return Alive(g_focus) ? g_focus : nullptr; }
+Window* CaptureWindow() { return Alive(g_capture) ? g_capture : nullptr; }
+POINT CursorPos() { return g_cursor; }
+
+bool PullBackendEvents(int64_t timeout_ms) {
+  const auto& be = plat::backend::Current();
+  if (!be.wait_event) return false;
+  bool any = false;
+  plat::backend::Event e;
+  int64_t t = timeout_ms;
+  while (be.wait_event(&e, t)) {
+    NoteAsync(e);
+    g_raw.push_back(std::move(e));
+    e = plat::backend::Event{};
+    any = true;
+    t = 0;
+  }
+  return any;
+}
+
+bool TakeInputMessage(MSG* out, HWND filter, UINT lo, UINT hi, bool take) {
+  for (;;) {
+    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+      if (!Matches(*it, filter, lo, hi)) continue;
+      *out = *it;
+      if (take) g_input.erase(it);
+      return true;
+    }
+    if (g_raw.empty()) return false;
+    plat::backend::Event e = std::move(g_raw.front());
+    g_raw.pop_front();
+    // Only the last of a run of moves matters.
+    if (e.kind == plat::backend::EventKind::MouseMove && !g_raw.empty() &&
+        g_raw.front().kind == plat::backend::EventKind::MouseMove)
+      continue;
+    Convert(e);
+  }
+}
+
+void RemoveInputFor(HWND hwnd) {
+  g_input.erase(std::remove_if(g_input.begin(), g_input.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                g_input.end());
+}
+
+DWORD InputStatusBits() {
+  DWORD bits = 0;
+  auto note = [&](UINT m) {
+    if (m >= WM_KEYFIRST && m <= WM_KEYLAST) bits |= QS_KEY;
+    else if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) bits |= QS_MOUSEMOVE;
+    else bits |= QS_MOUSEBUTTON;
+  };
+  for (const MSG& m : g_input) note(m.message);
+  using K = plat::backend::EventKind;
+  for (const auto& e : g_raw) {
+    if (e.kind == K::KeyDown || e.kind == K::KeyUp) bits |= QS_KEY;
+    else if (e.kind == K::MouseMove) bits |= QS_MOUSEMOVE;
+    else if (e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::MouseWheel) bits |= QS_MOUSEBUTTON;
+  }
+  return bits;
+}
+
+void OnWindowHidden(Window* w) {
+  if (g_capture && (g_capture == w || IsDescendant(w, g_capture))) ReleaseCapture();
+  if (g_focus && (g_focus == w || IsDescendant(w, g_focus))) {
+    if (w->style & WS_CHILD) SetFocus(w->parent->handle);
+    else KillFocus();
+  }
+  if (g_active && (g_active == w)) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
+}
+
+void OnWindowDestroying(Window* w) {
+  DestroyCaretOf(w);
+  if (g_capture && (g_capture == w || IsDescendant(w, g_capture))) ReleaseCapture();
+  if (g_focus && (g_focus == w || IsDescendant(w, g_focus))) KillFocus();
+  if (g_active == w) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
+  if (g_last_click.hwnd == w->handle) g_last_click = LastClick{};
+}
+
+void ActivateShown(Window* w) {
+  if (w->style & WS_DISABLED) return;
+  SetActiveWindowHow(w, WA_ACTIVE);
+}
+
+void ResetInput() {
+  g_raw.clear();
+  g_input.clear();
+  g_focus = g_active = g_capture = nullptr;
+  memset(g_key_state, 0, sizeof(g_key_state));
+  memset(g_async_state, 0, sizeof(g_async_state));
+  g_swap_buttons = false;
+  g_dblclk_time = 500;
+  g_cursor = POINT{0, 0};
+  g_clip_on = false;
+  g_last_click = LastClick{};
+}
+
+}  // namespace plat::user
+
+using namespace plat::user;
+
+HWND SetCapture(HWND hwnd) {
+  Window* w = FromHandle(hwnd);
+  if (!w) {
+    SetError(kErrInvalidWindowHandle);
+    return nullptr;
+  }
+  Window* old = CaptureWindow();
+  g_capture = w;
+  if (old && old != w) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  return old ? old->handle : nullptr;
+}
+
+BOOL ReleaseCapture() {
+  Window* old = CaptureWindow();
+  g_capture = nullptr;
+  if (old) Send(old, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  Window* c = CaptureWindow();
+  return c ? c->handle : nullptr;
+}
+
+HWND SetFocus(HWND hwnd) {
+  Window* old = FocusWindow();
+  HWND old_h = old ? old->handle : nullptr;
+  if (!hwnd) {
+    KillFocus();
+    return old_h;
+  }
+  Window* w = FromHandle(hwnd);
+  if (!w || w == Desktop()) {
+    SetError(kErrInvalidWindowHandle);
+    return nullptr;
+  }
+  Window* top = TopLevelOf(w);
+  if (top != ActiveWindow()) {
+    SetActiveWindowHow(top, WA_ACTIVE);
+    if (!FromHandle(hwnd)) return old_h;
+    old = FocusWindow();
+    old_h = old ? old->handle : nullptr;
+  }
+  if (old == w) return old_h;
+  g_focus = w;
+  if (old) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  if (g_focus == w && FromHandle(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(old_h), 0);
+  return old_h;
+}
+
+HWND GetFocus() {
+  Window* f = FocusWindow();
+  return f ? f->handle : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+  Window* old = ActiveWindow();
+  Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+  if (hwnd && !w) {
+    SetError(kErrInvalidWindowHandle);
+    return nullptr;
+  }
+  SetActiveWindowHow(w, WA_ACTIVE);
+  return old ? old->handle : nullptr;
+}
+
+HWND GetActiveWindow() {
+  Window* a = ActiveWindow();
+  return a ? a->handle : nullptr;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  Window* w = FromHandle(hwnd);
+  if (!w) {
+    SetError(kErrInvalidWindowHandle);
+    return FALSE;
+  }
+  SetActiveWindowHow(TopLevelOf(w), WA_ACTIVE);
+  return TRUE;
+}
+
+HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+SHORT GetKeyState(int vkey) {
+  BYTE s = g_key_state[vkey & 0xFF];
+  return static_cast<SHORT>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vkey) {
+  PullBackendEvents(0);
+  BYTE& s = g_async_state[vkey & 0xFF];
+  SHORT r = static_cast<SHORT>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
+  s &= static_cast<BYTE>(~0x01);  // "pressed since the last call" is answered once
+  return r;
+}
+
+BOOL GetKeyboardState(PBYTE state) {
+  if (!state) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  memcpy(state, g_key_state, 256);
+  return TRUE;
+}
+
+BOOL SetKeyboardState(PBYTE state) {
+  if (!state) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  memcpy(g_key_state, state, 256);
+  return TRUE;
+}
+
+UINT GetDoubleClickTime() { return g_dblclk_time; }
+BOOL SetDoubleClickTime(UINT ms) {
+  g_dblclk_time = ms ? ms : 500;
+  return TRUE;
+}
+
+BOOL SwapMouseButton(BOOL swap) {
+  BOOL old = g_swap_buttons;
+  g_swap_buttons = swap != 0;
+  return old;
+}
+
+BOOL GetCursorPos(LPPOINT pt) {
+  if (!pt) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  PullBackendEvents(0);
+  // The position of the newest mouse event read, even if its message is not taken yet.
+  POINT p = g_cursor;
+  for (const auto& e : g_raw)
+    if (e.kind != plat::backend::EventKind::KeyDown && e.kind != plat::backend::EventKind::KeyUp &&
+        e.kind != plat::backend::EventKind::Quit && e.kind != plat::backend::EventKind::Expose)
+      p = ClampToClip(POINT{e.x, e.y});
+  *pt = p;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  // The move reaches the windows as an ordinary mouse move.
+  plat::backend::Event e;
+  e.kind = plat::backend::EventKind::MouseMove;
+  POINT p = ClampToClip(POINT{x, y});
+  e.x = p.x;
+  e.y = p.y;
+  g_raw.push_back(e);
+  return TRUE;
+}
+
+BOOL ClipCursor(const RECT* rect) {
+  if (!rect) {
+    g_clip_on = false;
+    return TRUE;
+  }
+  RECT r = RectIntersection(*rect, RECT{0, 0, ScreenW(), ScreenH()});
+  if (RectEmpty(r)) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  g_clip = r;
+  g_clip_on = true;
+  g_cursor = ClampToClip(g_cursor);
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT out) {
+  if (!out) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  *out = g_clip_on ? g_clip : RECT{0, 0, ScreenW(), ScreenH()};
+  return TRUE;
+}
+
+// ---- keyboard layout (US) -----------------------------------------------------------------------
+
+namespace {
+
+struct OemKey {
+  int vk;
+  char plain, shifted;
+};
+constexpr OemKey kOem[] = {
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},
+};
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+// The character a key types, or 0.
+int CharOfKey(int vk, bool shift, bool ctrl, bool caps) {
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return vk - 'A' + 1;
+    return (shift != caps) ? vk : vk - 'A' + 'a';
+  }
+  if (ctrl) {
+    if (vk == VK_RETURN) return '\n';
+    if (vk == VK_BACK) return 0x7F;
+    if (vk == VK_OEM_4) return 0x1B;
+    if (vk == VK_OEM_5) return 0x1C;
+    if (vk == VK_OEM_6) return 0x1D;
+    if (vk == VK_SPACE) return ' ';
+    return 0;
+  }
+  if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_ESCAPE: return 27;
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+  }
+  for (const OemKey& k : kOem)
+    if (k.vk == vk) return shift ? k.shifted : k.plain;
+  return 0;
+}
+
+}  // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg) return FALSE;
+  const UINT m = msg->message;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
+  if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
+  int vk = static_cast<int>(msg->wParam & 0xFF);
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
+  if (ctrl && alt) return TRUE;  // no AltGr characters on the US layout
+  int ch = CharOfKey(vk, shift, ctrl, caps);
+  if (!ch) return TRUE;
+  MSG c = *msg;
+  c.message = m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  c.wParam = static_cast<WPARAM>(static_cast<unsigned char>(ch));
+  PostInputFront(c);
+  return TRUE;
+}
+
+SHORT VkKeyScan(CHAR ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  if (c >= 'a' && c <= 'z') return static_cast<SHORT>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<SHORT>(0x100 | c);
+  if (c >= '0' && c <= '9') return static_cast<SHORT>(c);
+  for (int d = 0; d < 10; ++d)
+    if (kShiftedDigits[d] == ch) return static_cast<SHORT>(0x100 | ('0' + d));
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '\r': case '\n': return VK_RETURN;
+    case '\t': return VK_TAB;
+    case 8: return VK_BACK;
+    case 27: return VK_ESCAPE;
+  }
+  for (const OemKey& k : kOem) {
+    if (k.plain == ch) return static_cast<SHORT>(k.vk);
+    if (k.shifted == ch) return static_cast<SHORT>(0x100 | k.vk);
+  }
+  return -1;
+}
+
+UINT MapVirtualKey(UINT code, UINT map_type) {
+  // Set-1 scan codes of the US keyboard for the keys that have one.
+  static const struct {
+    UINT vk, scan;
+  } kScan[] = {
+      {VK_ESCAPE, 0x01}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
+      {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D},
+      {VK_BACK, 0x0E}, {VK_TAB, 0x0F}, {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14},
+      {'Y', 0x15}, {'U', 0x16}, {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},
+      {VK_RETURN, 0x1C}, {VK_CONTROL, 0x1D}, {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20}, {'F', 0x21},
+      {'G', 0x22}, {'H', 0x23}, {'J', 0x24}, {'K', 0x25}, {'L', 0x26}, {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28},
+      {VK_OEM_3, 0x29}, {VK_SHIFT, 0x2A}, {VK_OEM_5, 0x2B}, {'Z', 0x2C}, {'X', 0x2D}, {'C', 0x2E},
+      {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32}, {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34},
+      {VK_OEM_2, 0x35}, {VK_MULTIPLY, 0x37}, {VK_MENU, 0x38}, {VK_SPACE, 0x39}, {VK_CAPITAL, 0x3A},
+      {VK_F1, 0x3B}, {VK_F2, 0x3C}, {VK_F3, 0x3D}, {VK_F4, 0x3E}, {VK_F5, 0x3F}, {VK_F6, 0x40},
+      {VK_F7, 0x41}, {VK_F8, 0x42}, {VK_F9, 0x43}, {VK_F10, 0x44}, {VK_NUMLOCK, 0x45}, {VK_SCROLL, 0x46},
+      {VK_HOME, 0x47}, {VK_UP, 0x48}, {VK_PRIOR, 0x49}, {VK_SUBTRACT, 0x4A}, {VK_LEFT, 0x4B},
+      {VK_RIGHT, 0x4D}, {VK_ADD, 0x4E}, {VK_END, 0x4F}, {VK_DOWN, 0x50}, {VK_NEXT, 0x51},
+      {VK_INSERT, 0x52}, {VK_DELETE, 0x53}, {VK_F11, 0x57}, {VK_F12, 0x58},
+  };
+  switch (map_type) {
+    case 0:  // virtual key to scan code
+      for (const auto& k : kScan)
+        if (k.vk == code) return k.scan;
+      return 0;
+    case 1:  // scan code to virtual key
+      for (const auto& k : kScan)
+        if (k.scan == code) return k.vk;
+      return 0;
+    case 2: {  // virtual key to character
+      int ch = CharOfKey(static_cast<int>(code), false, false, false);
+      if (code >= 'A' && code <= 'Z') ch = static_cast<int>(code);
+      return static_cast<UINT>(ch);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,468 @@
+// The message queue: posted messages, the order in which input, WM_QUIT, WM_PAINT and WM_TIMER
+// come out, sending and dispatching, timers, and waiting on the backend.
+#include "platform/user/queue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/backend/backend.h"
+#include "platform/user/deps.h"
+#include "platform/user/internal.h"
+#include "platform/user/wake.h"
+
+namespace plat::user {
+
+namespace {
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  uint32_t elapse = 0;
+  uint64_t due = 0;
+  TIMERPROC proc = nullptr;
+  void (*system_fn)() = nullptr;  // an internal timer: called, never posted
+  int system_id = 0;
+};
+
+std::deque<MSG> g_posted;
+bool g_quit = false;
+int g_quit_code = 0;
+std::vector<Timer> g_timers;
+UINT_PTR g_next_thread_timer = 0x7000;
+int g_next_system_timer = 1;
+DWORD g_msg_time = 0;
+POINT g_msg_pos{0, 0};
+std::function<bool()> g_idle_hook;
+std::function<void(const plat::backend::Event&)> g_drop_handler;
+
+constexpr uint32_t kTimerMin = 10;  // USER_TIMER_MINIMUM
+constexpr uint32_t kTimerMax = 0x7FFFFFFF;
+
+bool InRange(UINT msg, UINT lo, UINT hi) {
+  if (lo == 0 && hi == 0) return true;
+  return msg >= lo && msg <= hi;
+}
+
+bool MatchesWindow(HWND msg_hwnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(-1)) return msg_hwnd == nullptr;
+  return msg_hwnd == filter || IsChild(filter, msg_hwnd);
+}
+
+MSG MakeMsg(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  MSG m{};
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wparam;
+  m.lParam = lparam;
+  m.time = static_cast<DWORD>(Now());
+  m.pt = CursorPos();
+  return m;
+}
+
+void RunSystemTimers() {
+  uint64_t now = Now();
+  for (size_t i = 0; i < g_timers.size(); ++i) {
+    Timer& t = g_timers[i];
+    if (!t.system_fn || t.due > now) continue;
+    t.due = now + t.elapse;
+    void (*fn)() = t.system_fn;
+    fn();  // may add or remove timers: stop here and let the next look continue
+    break;
+  }
+}
+
+// Frames whose only damage is in the non-client area are repainted at once: no WM_PAINT is
+// owed for them.
+void PaintDirtyFrames() {
+  for (Window* w : AllWindows())
+    if (w->frame_dirty && w->update.Empty() && !w->internal_paint && IsShownOnScreen(w)) SendNcPaintIfDirty(w);
+}
+
+uint64_t NextDue(HWND filter, UINT lo, UINT hi) {
+  uint64_t due = UINT64_MAX;
+  for (const Timer& t : g_timers) {
+    if (!t.system_fn && (!InRange(WM_TIMER, lo, hi) || !MatchesWindow(t.hwnd, filter))) continue;
+    due = std::min(due, t.due);
+  }
+  return std::min(due, NextWakeDue());
+}
+
+// Looks for the next message in the platform's order. With PM_REMOVE the message is taken.
+bool TakeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
+  RunDueWakeSources();
+  RunSystemTimers();
+  PullBackendEvents(0);
+  const bool take = (remove & PM_REMOVE) != 0;
+
+  for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+    if (!InRange(it->message, lo, hi) || !MatchesWindow(it->hwnd, filter)) continue;
+    *out = *it;
+    if (take) g_posted.erase(it);
+    return true;
+  }
+  if (TakeInputMessage(out, filter, lo, hi, take)) return true;
+
+  if (g_quit && InRange(WM_QUIT, lo, hi)) {
+    *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quit_code), 0);
+    if (take) g_quit = false;
+    return true;
+  }
+  if (InRange(WM_PAINT, lo, hi)) {
+    PaintDirtyFrames();
+    for (int guard = 0; guard < 64; ++guard) {
+      Window* w = FindWindowToPaint(filter ? FromHandle(filter) : nullptr);
+      if (!w) break;
+      if (w == Desktop()) {
+        // The desktop belongs to the layer: it is painted here, never handed to the program.
+        Send(w, WM_PAINT, 0, 0);
+        continue;
+      }
+      *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
+      return true;
+    }
+  }
+  if (InRange(WM_TIMER, lo, hi)) {
+    uint64_t now = Now();
+    Timer* best = nullptr;
+    for (Timer& t : g_timers) {
+      if (t.system_fn || t.due > now || !MatchesWindow(t.hwnd, filter)) continue;
+      if (!best || t.due < best->due) best = &t;
+    }
+    if (best) {
+      *out = MakeMsg(best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc));
+      if (take) best->due = now + best->elapse;
+      return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void IdleForever() {
+  fprintf(stderr,
+          "orbel: GetMessage/WaitMessage would wait forever on the virtual clock: no input injected, "
+          "no message posted, no timer or wake source due. A test must feed the program (inject input, "
+          "post WM_QUIT) or set an idle hook (plat::user::SetIdleHook).\n");
+  fflush(stderr);
+  abort();
+}
+
+// Blocks until something may have arrived: an input event, the time of a timer or wake source.
+void WaitForWork(HWND filter, UINT lo, UINT hi) {
+  if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+  const auto& be = plat::backend::Current();
+  uint64_t due = NextDue(filter, lo, hi);
+  uint64_t now = Now();
+  int64_t timeout = due == UINT64_MAX ? -1 : (due > now ? static_cast<int64_t>(due - now) : 0);
+  if (timeout == 0) {
+    RunDueWakeSources();
+    RunSystemTimers();
+    return;
+  }
+  if (PullBackendEvents(timeout)) return;
+  if (timeout > 0) {
+    RunDueWakeSources();
+    return;
+  }
+  if (!be.is_virtual_clock) return;  // a real wait that answered nothing: look again
+  if (g_idle_hook && g_idle_hook()) return;
+  IdleForever();
+}
+
+void Remember(const MSG* m) {
+  g_msg_time = m->time;
+  g_msg_pos = m->pt;
+}
+
+}  // namespace
+
+uint64_t Now() {
+  const auto& be = plat::backend::Current();
+  return be.clock_ms ? be.clock_ms() : 0;
+}
+
+void PostInputFront(const MSG& m) { g_posted.push_front(m); }
+
+void RemoveMessagesFor(Window* w) {
+  HWND h = w->handle;
+  g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
+                 g_posted.end());
+  RemoveInputFor(h);
+}
+
+void KillTimersFor(Window* w) {
+  HWND h = w->handle;
+  g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                [h](const Timer& t) { return !t.system_fn && t.hwnd == h; }),
+                 g_timers.end());
+}
+
+int AddSystemTimer(uint32_t elapse_ms, void (*fn)()) {
+  Timer t;
+  t.elapse = std::max<uint32_t>(elapse_ms, 1);
+  t.due = Now() + t.elapse;
+  t.system_fn = fn;
+  t.system_id = g_next_system_timer++;
+  g_timers.push_back(t);
+  return t.system_id;
+}
+
+void RemoveSystemTimer(int id) {
+  g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                [id](const Timer& t) { return t.system_fn && t.system_id == id; }),
+                 g_timers.end());
+}
+
+void ResetQueue() {
+  g_posted.clear();
+  g_quit = false;
+  g_quit_code = 0;
+  g_timers.clear();
+  g_next_thread_timer = 0x7000;
+  g_msg_time = 0;
+  g_msg_pos = POINT{0, 0};
+  g_idle_hook = nullptr;
+  g_drop_handler = nullptr;
+}
+
+void HandleDropFiles(const plat::backend::Event& e) {
+  if (g_drop_handler) g_drop_handler(e);
+}
+
+bool PumpOnce(bool* quit) {
+  if (quit) *quit = false;
+  MSG m;
+  if (!TakeMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  if (m.message == WM_QUIT) {
+    if (quit) *quit = true;
+    return false;
+  }
+  if (!TakeMessage(&m, nullptr, 0, 0, PM_REMOVE)) return false;
+  Remember(&m);
+  TranslateMessage(&m);
+  DispatchMessage(&m);
+  return true;
+}
+
+int RunUntilIdle() {
+  int n = 0;
+  while (PumpOnce()) {
+    if (++n == 10000000) {
+      fprintf(stderr, "orbel: the message queue never became idle (a window that never validates?)\n");
+      abort();
+    }
+  }
+  return n;
+}
+
+uint64_t NextDueTime() { return NextDue(nullptr, 0, 0); }
+
+bool QuitPending(int* exit_code) {
+  if (exit_code) *exit_code = g_quit_code;
+  if (g_quit) return true;
+  for (const MSG& m : g_posted)
+    if (m.message == WM_QUIT) return true;
+  return false;
+}
+
+void SetIdleHook(std::function<bool()> hook) { g_idle_hook = std::move(hook); }
+
+void SetDropFilesHandler(std::function<void(const plat::backend::Event&)> handler) {
+  g_drop_handler = std::move(handler);
+}
+
+}  // namespace plat::user
+
+using namespace plat::user;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == HWND_BROADCAST) {
+    for (Window* t : Desktop()->children) g_posted.push_back(MakeMsg(t->handle, msg, wparam, lparam));
+    return TRUE;
+  }
+  if (hwnd && !FromHandle(hwnd)) {
+    SetError(kErrInvalidWindowHandle);
+    return FALSE;
+  }
+  g_posted.push_back(MakeMsg(hwnd, msg, wparam, lparam));
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == HWND_BROADCAST) {
+    // Every top-level window, including hidden and disabled ones; never child windows.
+    std::vector<HWND> tops;
+    for (Window* t : Desktop()->children) tops.push_back(t->handle);
+    for (HWND h : tops)
+      if (Window* t = FromHandle(h)) Send(t, msg, wparam, lparam);
+    return 1;
+  }
+  Window* w = FromHandle(hwnd);
+  if (!w) {
+    SetError(kErrInvalidWindowHandle);
+    return 0;
+  }
+  return Send(w, msg, wparam, lparam);
+}
+
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd != HWND_BROADCAST && !FromHandle(hwnd)) {
+    SetError(kErrInvalidWindowHandle);
+    return FALSE;
+  }
+  SendMessage(hwnd, msg, wparam, lparam);  // one thread: the call completes at once
+  return TRUE;
+}
+
+void PostQuitMessage(int exit_code) {
+  g_quit = true;
+  g_quit_code = exit_code;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
+  if (!msg) {
+    SetError(kErrInvalidParameter);
+    return FALSE;
+  }
+  if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !FromHandle(hwnd)) {
+    SetError(kErrInvalidWindowHandle);
+    return FALSE;
+  }
+  if (TakeMessage(msg, hwnd, filter_min, filter_max, remove)) {
+    Remember(msg);
+    return TRUE;
+  }
+  // A loop that only peeks still shows what it drew.
+  if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+  return FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
+  if (!msg) {
+    SetError(kErrInvalidParameter);
+    return -1;
+  }
+  if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !FromHandle(hwnd)) {
+    SetError(kErrInvalidWindowHandle);
+    return -1;
+  }
+  for (;;) {
+    if (TakeMessage(msg, hwnd, filter_min, filter_max, PM_REMOVE)) {
+      Remember(msg);
+      return msg->message != WM_QUIT;
+    }
+    WaitForWork(hwnd, filter_min, filter_max);
+  }
+}
+
+BOOL WaitMessage() {
+  MSG m;
+  while (!TakeMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) WaitForWork(nullptr, 0, 0);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // A timer with a callback: only a callback of a live timer is called.
+    TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    for (const Timer& t : g_timers)
+      if (!t.system_fn && t.proc == proc && t.hwnd == msg->hwnd && t.id == msg->wParam) {
+        proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(Now()));
+        return 0;
+      }
+    return 0;
+  }
+  Window* w = FromHandle(msg->hwnd);
+  if (!w) {
+    if (msg->hwnd) SetError(kErrInvalidWindowHandle);
+    return 0;
+  }
+  return Send(w, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessagePos() { return static_cast<DWORD>(MAKELONG(g_msg_pos.x, g_msg_pos.y)); }
+LONG GetMessageTime() { return static_cast<LONG>(g_msg_time); }
+BOOL InSendMessage() { return FALSE; }  // every send comes from this one thread
+BOOL SetMessageQueue(int size) { return size > 0; }
+
+DWORD GetQueueStatus(UINT flags) {
+  PullBackendEvents(0);
+  DWORD bits = 0;
+  if (!g_posted.empty()) bits |= QS_POSTMESSAGE;
+  bits |= InputStatusBits();
+  for (Window* w : AllWindows())
+    if (w != Desktop() && IsShownOnScreen(w) && NeedsPaint(w)) {
+      bits |= QS_PAINT;
+      break;
+    }
+  uint64_t now = Now();
+  for (const Timer& t : g_timers)
+    if (!t.system_fn && t.due <= now) bits |= QS_TIMER;
+  bits &= flags;
+  return MAKELONG(bits, bits);
+}
+
+BOOL GetInputState() { return (HIWORD(GetQueueStatus(QS_INPUT)) & (QS_KEY | QS_MOUSEBUTTON)) != 0; }
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
+  if (hwnd && !FromHandle(hwnd)) {
+    SetError(kErrInvalidWindowHandle);
+    return 0;
+  }
+  uint32_t elapse = std::clamp<uint32_t>(elapse_ms, kTimerMin, kTimerMax);
+  if (hwnd) {
+    for (Timer& t : g_timers)
+      if (!t.system_fn && t.hwnd == hwnd && t.id == id) {
+        t.elapse = elapse;
+        t.due = Now() + elapse;
+        t.proc = proc;
+        return id ? id : 1;
+      }
+  } else if (id) {
+    for (Timer& t : g_timers)
+      if (!t.system_fn && !t.hwnd && t.id == id) {
+        t.elapse = elapse;
+        t.due = Now() + elapse;
+        t.proc = proc;
+        return id;
+      }
+  }
+  Timer t;
+  t.hwnd = hwnd;
+  if (hwnd) {
+    t.id = id;
+  } else {
+    // Thread timers get an id of their own.
+    for (;;) {
+      UINT_PTR cand = g_next_thread_timer++;
+      if (g_next_thread_timer > 0xFFFF) g_next_thread_timer = 0x7000;
+      bool used = false;
+      for (const Timer& o : g_timers)
+        if (!o.system_fn && !o.hwnd && o.id == cand) used = true;
+      if (!used) {
+        t.id = cand;
+        break;
+      }
+    }
+  }
+  t.elapse = elapse;
+  t.due = Now() + elapse;
+  t.proc = proc;
+  g_timers.push_back(t);
+  return hwnd ? (id ? id : 1) : t.id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  for (size_t i = 0; i < g_timers.size(); ++i) {
+    const Timer& t = g_timers[i];
+    if (!t.system_fn && t.hwnd == hwnd && t.id == id) {
+      g_timers.erase(g_timers.begin() + static_cast<long>(i));
+      return TRUE;
+    }
+  }
+  SetError(kErrInvalidParameter);
+  return FALSE;
+}
