@@ -127,7 +127,13 @@ void StretchBlitT(DCObj& dst, RECT d, bool mirror_x, bool mirror_y, const Surfac
       if (sy < 0 || sy >= src.h) continue;
       if (sy != last_row || combine) {
         last_row = sy;
-        for (int j = 0; j < dw; ++j) {
+        if (!combine && conv.same) {
+          // Same format: sample the source row straight.
+          const T* srow = reinterpret_cast<const T*>(src.Row8(sy));
+          for (int j = 0; j < dw; ++j)
+            if (valid[j]) line[j] = srow[col[j]];
+        }
+        for (int j = 0; j < dw && (combine || !conv.same); ++j) {
           if (!valid[j]) continue;
           if (!combine) {
             line[j] = static_cast<T>(conv(src.Get(col[j], sy)));

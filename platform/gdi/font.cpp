@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -250,7 +251,11 @@ std::string Substitute(const char* face, BYTE pitch_family, LONG weight) {
 }
 
 std::shared_ptr<FaceFile> SystemFace(const std::string& family, LONG weight, bool italic) {
-  static bool init = FcInit();
+  static bool init = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);  // gives fontconfig's caches back at exit
+    return true;
+  }();
   if (!init) return nullptr;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
