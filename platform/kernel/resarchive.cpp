@@ -32,6 +32,11 @@ bool ReadId(std::span<const uint8_t> bytes, uint32_t raw, ResId* out, std::strin
   out->number = 0;
   out->name.assign(reinterpret_cast<const char*>(bytes.data() + at + 2), len);
   if (out->name.find('\0') != std::string::npos) return Fail(error, "resource name holds a NUL");
+  // Names are stored as lookups see them: upper case, and never "#123", which means a number.
+  if (UpperName(out->name) != out->name) return Fail(error, "resource name not stored in upper case");
+  if (out->name[0] == '#' && out->name.size() > 1 &&
+      out->name.find_first_not_of("0123456789", 1) == std::string::npos)
+    return Fail(error, "resource name spells a number");
   return true;
 }
 

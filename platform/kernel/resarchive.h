@@ -23,8 +23,9 @@
 //
 // Ids: a value below 0x10000 is a numeric id (1..65535). A value with bit 31 set names a string:
 // the low 31 bits are the archive offset of a name record, a u16 length L followed by L bytes of
-// Windows-1252 text, already upper case (names compare without regard to case). Name records need
-// no alignment. Any other value is malformed.
+// Windows-1252 text, already upper case (names compare without regard to case) and never "#"
+// followed by digits (that spelling means a number). Name records need no alignment. Any other
+// value is malformed.
 //
 // The reader checks every field against the archive's size before it hands anything out, so a
 // truncated or garbage archive is refused as a whole rather than read past its end.

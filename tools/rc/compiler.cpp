@@ -54,8 +54,14 @@ ResId Compiler::ParseNameId(Cursor& c, const char* what) {
   const Token& t = c.Peek();
   if (t.kind == Tok::Ident || t.kind == Tok::String) {
     c.Next();
-    if (t.text.empty()) throw Error(t.where, std::string("empty name for ") + what);
     if (t.is_wide) throw Error(t.where, std::string("a wide string cannot name ") + what);
+    if (t.text.empty()) throw Error(t.where, std::string("empty name for ") + what);
+    // "#123" is the platform's spelling of the number 123.
+    if (t.text.size() > 1 && t.text[0] == '#' && t.text.find_first_not_of("0123456789", 1) == std::string::npos) {
+      unsigned long n = t.text.size() <= 6 ? std::stoul(t.text.substr(1)) : 0;
+      if (n == 0 || n > 0xFFFF) throw Error(t.where, "\"" + t.text + "\" is out of range for " + what);
+      return ResId::Number(uint16_t(n));
+    }
     return ResId::Name(res::UpperName(t.text));
   }
   return ResId::Number(uint16_t(ParseNumber(c, 1, 0xFFFF, what)));

@@ -61,6 +61,10 @@ TEST(ArchiveReader, DamagedFieldsAreRefused) {
       {"type neither number nor name", [](auto& b, size_t e0, size_t) { Set32(b, e0, 0x12345); }},
       {"name record outside", [](auto& b, size_t, size_t e1) { Set32(b, e1 + 4, 0x80000000u | 0x7FFFFFF0u); }},
       {"name record inside the header", [](auto& b, size_t, size_t e1) { Set32(b, e1 + 4, 0x80000000u | 2); }},
+      {"name not upper case", [](auto& b, size_t, size_t e1) {
+         size_t rec = (b[e1 + 4] | b[e1 + 5] << 8);
+         b[rec + 2] = 't';
+       }},
       {"data offset outside", [](auto& b, size_t e0, size_t) { Set32(b, e0 + 8, 0xFFFFFFF0u); }},
       {"data offset misaligned", [](auto& b, size_t e0, size_t) { Set32(b, e0 + 8, 0x41); }},
       {"data offset in the entry table", [](auto& b, size_t e0, size_t) { Set32(b, e0 + 8, 24); }},

@@ -17,12 +17,14 @@ TEST(RcScript, NamesAreStoredUpperCaseAndNumbersStayNumbers) {
 menu_appw RCDATA BEGIN 1 END
 "Dlg_Quoted" RCDATA BEGIN 2 END
 42 RCDATA BEGIN 3 END
+"#43" RCDATA BEGIN 4 END
 )");
   ASSERT_TRUE(c.result.ok) << c.result.error;
   EXPECT_TRUE(c.Get(10, S("MENU_APPW")));
   EXPECT_TRUE(c.Get(10, S("DLG_QUOTED")));
   EXPECT_TRUE(c.Get(10, N(42)));
   EXPECT_FALSE(c.Get(10, S("42")));
+  EXPECT_TRUE(c.Get(10, N(43)));  // "#43" is how the platform spells the number 43
 }
 
 TEST(RcScript, HeadersGiveTheirDefinesAndTheirCDeclarationsAreSkipped) {
