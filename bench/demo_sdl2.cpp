@@ -1,103 +1,148 @@
-// A small program that shows the SDL2 backend at work: it opens the screen in a real window,
-// paints a test card into the screen image, presents it, follows the mouse with a marker and
-// answers keys, until the window is closed, Escape is pressed or the given seconds have passed.
+// A small program that shows the whole layer in a real window: it starts the layer on the SDL2
+// backend, opens an overlapped main window (caption and frame drawn by the layer) with a child
+// window, paints a test card through the GDI, and runs the ordinary message loop until the window
+// is closed, Escape is pressed or the given seconds have passed. Clicks leave red marks.
 //
 //   demo_sdl2 [seconds] [screenshot.png]
 //
-// With a screenshot path it saves what the window shows (after scaling) before it ends.
+// With a screenshot path it saves what the window shows (after scaling) before it ends. The screen
+// size and scale follow the settings (ORBEL_SCREEN, ORBEL_SCALE).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/backend/sdl2/sdl2.h"
+#include "platform/gdi/screen.h"
+#include "platform/layer.h"
+#include "platform/win.h"
 
 namespace {
 
-constexpr int kEscape = 0x1B;
+constexpr UINT_PTR kEndTimer = 1;
+std::string g_shot;
+int g_status = 0;
 
-struct Screen {
-  int w, h;
-  std::vector<uint32_t> px;
-  void Fill(int x0, int y0, int x1, int y1, uint32_t c) {
-    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) px[static_cast<size_t>(y) * w + x] = c;
-  }
-};
+void Fill(HDC dc, int x0, int y0, int x1, int y1, COLORREF c) {
+  RECT r{x0, y0, x1, y1};
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
 
-// The 16 colours of the VGA palette as bars, a grey ramp, and a window-like frame in the middle.
-void PaintTestCard(Screen& s) {
-  static const uint32_t vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                   0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  s.Fill(0, 0, s.w, s.h, 0x008080);  // the desktop's teal
-  for (int i = 0; i < 16; ++i) s.Fill(i * s.w / 16, 0, (i + 1) * s.w / 16, s.h / 8, vga[i]);
-  for (int x = 0; x < s.w; ++x) {
-    uint32_t g = static_cast<uint32_t>(x * 255 / std::max(s.w - 1, 1));
-    s.Fill(x, s.h / 8, x + 1, s.h / 8 + 24, g << 16 | g << 8 | g);
+// The 16 colours of the VGA palette as bars, a grey ramp and a line of text.
+void PaintTestCard(HWND hwnd, HDC dc) {
+  static const COLORREF vga[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                   RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                   RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                   RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int w = rc.right, h = rc.bottom;
+  for (int i = 0; i < 16; ++i) Fill(dc, i * w / 16, 0, (i + 1) * w / 16, h / 4, vga[i]);
+  for (int x = 0; x < w; ++x) {
+    int g = x * 255 / (w > 1 ? w - 1 : 1);
+    Fill(dc, x, h / 4, x + 1, h / 4 + 24, RGB(g, g, g));
   }
-  int x0 = s.w / 4, y0 = s.h / 3, x1 = s.w * 3 / 4, y1 = s.h * 5 / 6;
-  s.Fill(x0, y0, x1, y1, 0xC0C0C0);                 // frame face
-  s.Fill(x0, y0, x1, y0 + 1, 0xFFFFFF);             // highlight
-  s.Fill(x0, y0, x0 + 1, y1, 0xFFFFFF);
-  s.Fill(x0, y1 - 1, x1, y1, 0x000000);             // shadow
-  s.Fill(x1 - 1, y0, x1, y1, 0x000000);
-  s.Fill(x0 + 3, y0 + 3, x1 - 3, y0 + 21, 0x000080);  // caption
-  s.Fill(x0 + 6, y0 + 26, x1 - 6, y1 - 6, 0xFFFFFF);  // client area
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  const char text[] = "3D Orbel - the system layer in a real window";
+  TextOut(dc, 12, h / 4 + 40, text, static_cast<int>(sizeof text - 1));
+  SelectObject(dc, old);
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintTestCard(hwnd, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      HDC dc = GetDC(hwnd);
+      int x = static_cast<SHORT>(LOWORD(lparam)), y = static_cast<SHORT>(HIWORD(lparam));
+      Fill(dc, x - 4, y - 4, x + 4, y + 4, RGB(255, 0, 0));
+      ReleaseDC(hwnd, dc);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wparam == VK_ESCAPE) DestroyWindow(hwnd);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kEndTimer) DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      if (!g_shot.empty()) {
+        plat::gdi::FlushScreen();
+        if (!plat::backend::sdl2::SaveWindowPng(g_shot.c_str())) {
+          std::fprintf(stderr, "demo: cannot save %s\n", g_shot.c_str());
+          g_status = 1;
+        }
+      }
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    Fill(dc, 0, 0, rc.right, rc.bottom, RGB(0, 0, 128));
+    Fill(dc, 8, 8, rc.right - 8, rc.bottom - 8, RGB(255, 255, 0));
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  std::string shot = argc > 2 ? argv[2] : "";
-  if (!plat::backend::Select("sdl2")) return 1;
-  const plat::backend::Backend& b = plat::backend::Current();
-  plat::backend::ScreenConfig cfg = plat::backend::ScreenSettings();
-  if (!cfg.error.empty()) std::fprintf(stderr, "demo: %s\n", cfg.error.c_str());
-  if (!b.open_screen(cfg.width, cfg.height, cfg.scale)) {
-    std::fprintf(stderr, "demo: cannot open a window (is DISPLAY set?)\n");
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  if (argc > 2) g_shot = argv[2];
+  plat::LayerOptions options;
+  options.backend = "sdl2";
+  if (!plat::StartLayer(options)) {
+    std::fprintf(stderr, "demo: the layer did not start (is DISPLAY set?)\n");
     return 1;
   }
-  b.set_title("3D Orbel - backend demo");
-  Screen s{cfg.width, cfg.height, std::vector<uint32_t>(static_cast<size_t>(cfg.width) * cfg.height)};
-  PaintTestCard(s);
-  b.present(s.px.data(), s.w, s.w, s.h, 0, 0, s.w, s.h);
+  HINSTANCE instance = GetModuleHandle(nullptr);
+  WNDCLASS wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "DemoMain";
+  RegisterClass(&wc);
+  wc.style = 0;
+  wc.lpfnWndProc = PanelProc;
+  wc.lpszClassName = "DemoPanel";
+  RegisterClass(&wc);
 
-  const uint64_t end = b.clock_ms() + static_cast<uint64_t>(seconds) * 1000;
-  int mx = -1, my = -1;
-  bool quit = false;
-  while (!quit && b.clock_ms() < end) {
-    plat::backend::Event e;
-    if (!b.wait_event(&e, static_cast<int64_t>(end - b.clock_ms()))) continue;
-    switch (e.kind) {
-      case plat::backend::EventKind::Quit: quit = true; break;
-      case plat::backend::EventKind::KeyDown:
-        std::printf("key down vk=0x%02X\n", e.vkey);
-        if (e.vkey == kEscape) quit = true;
-        break;
-      case plat::backend::EventKind::MouseDown:
-        std::printf("button %d down at %d,%d\n", e.button, e.x, e.y);
-        s.Fill(e.x - 4, e.y - 4, e.x + 4, e.y + 4, 0xFF0000);
-        b.present(s.px.data(), s.w, s.w, s.h, e.x - 4, e.y - 4, e.x + 4, e.y + 4);
-        break;
-      case plat::backend::EventKind::MouseMove:
-        mx = e.x, my = e.y;
-        s.Fill(mx - 1, my - 1, mx + 1, my + 1, 0x000000);
-        b.present(s.px.data(), s.w, s.w, s.h, mx - 1, my - 1, mx + 1, my + 1);
-        break;
-      case plat::backend::EventKind::DropFiles:
-        for (const std::string& f : e.files) std::printf("dropped %s\n", f.c_str());
-        break;
-      default: break;
-    }
+  HWND main = CreateWindowEx(0, "DemoMain", "3D Orbel - layer demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 40,
+                             560, 420, nullptr, nullptr, instance, nullptr);
+  if (!main) {
+    std::fprintf(stderr, "demo: no main window\n");
+    plat::StopLayer();
+    return 1;
   }
-  int status = 0;
-  if (!shot.empty() && !plat::backend::sdl2::SaveWindowPng(shot.c_str())) {
-    std::fprintf(stderr, "demo: cannot save %s\n", shot.c_str());
-    status = 1;
+  CreateWindowEx(0, "DemoPanel", "", WS_CHILD | WS_VISIBLE, 340, 220, 180, 120, main, nullptr, instance, nullptr);
+  ShowWindow(main, SW_SHOWNORMAL);
+  UpdateWindow(main);
+  SetTimer(main, kEndTimer, static_cast<UINT>(seconds * 1000), nullptr);
+
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
   }
-  b.close_screen();
-  return status;
+  plat::StopLayer();
+  return g_status;
 }

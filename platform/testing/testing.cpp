@@ -7,7 +7,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/layer.h"
-#include "platform/testing/pump.h"
+#include "platform/user/queue.h"
 
 namespace plat::testing {
 namespace hl = plat::backend::headless;
@@ -59,6 +59,7 @@ bool Start(const StartOptions& options) {
 }
 
 void Stop() {
+  plat::user::SetIdleHook(nullptr);
   if (g_started) StopLayer();
   g_started = false;
   hl::Reset();
@@ -100,11 +101,16 @@ void DoubleClick(int x, int y, int button) {
 }
 
 void Drag(int x0, int y0, int x1, int y1, int steps, int button) {
+  // The queue keeps only the newest of several waiting mouse moves, as the platform does, so a
+  // person's drag is given one step at a time with the program running in between.
   steps = std::max(steps, 1);
   Queue(EventKind::MouseMove, x0, y0);
   Queue(EventKind::MouseDown, x0, y0, button);
-  for (int i = 1; i <= steps; ++i)
+  AfterInput();
+  for (int i = 1; i <= steps; ++i) {
     Queue(EventKind::MouseMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    AfterInput();
+  }
   Queue(EventKind::MouseUp, x1, y1, button);
   AfterInput();
 }
@@ -180,13 +186,25 @@ void RequestQuit() {
 
 uint64_t Now() { return hl::Now(); }
 
-void RunUntilIdle() { detail::RunQueueUntilIdle(); }
+void RunUntilIdle() { plat::user::RunUntilIdle(); }
+
+void SetIdleHook(std::function<bool()> hook) { plat::user::SetIdleHook(std::move(hook)); }
+
+namespace {
+
+// The next time something is due: a timer, a wake source or an injected event with a stamp.
+uint64_t NextDue() {
+  uint64_t event = hl::NextEventTime();
+  return std::min(plat::user::NextDueTime(), event == 0 ? hl::Now() : event);
+}
+
+}  // namespace
 
 void AdvanceClock(uint64_t ms) {
   const uint64_t target = hl::Now() + ms;
   for (;;) {
-    detail::RunQueueUntilIdle();
-    uint64_t due = detail::NextDueTime();
+    plat::user::RunUntilIdle();
+    uint64_t due = NextDue();
     if (due > target) break;
     // Something due now that the queue did not take (it may wait for the program): step past it
     // rather than spin.
@@ -198,7 +216,7 @@ void AdvanceClock(uint64_t ms) {
     hl::AdvanceTo(due);
   }
   hl::AdvanceTo(target);
-  detail::RunQueueUntilIdle();
+  plat::user::RunUntilIdle();
 }
 
 }  // namespace plat::testing

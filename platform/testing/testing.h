@@ -37,7 +37,8 @@ void MouseUp(int x, int y, int button = 1);
 void Click(int x, int y, int button = 1);
 // Two clicks at once on the clock, so they count as a double click for CS_DBLCLKS windows.
 void DoubleClick(int x, int y, int button = 1);
-// Presses at the start, moves in `steps` even steps (at least 1) and releases at the end.
+// Presses at the start, moves in `steps` even steps (at least 1) and releases at the end; with
+// auto-run on, the program runs after each step (waiting moves would be merged into one).
 void Drag(int x0, int y0, int x1, int y1, int steps = 8, int button = 1);
 void Wheel(int x, int y, int clicks);
 
@@ -64,6 +65,11 @@ void AdvanceClock(uint64_t ms);
 // Runs the queue until nothing is left to do without moving the clock (posted messages, input,
 // painting, timers due now).
 void RunUntilIdle();
+// For a test that runs the program's own message loop: called when that loop would wait forever
+// (nothing injected, nothing due). The hook gives the program something to do (input, WM_QUIT)
+// and answers true; without a hook, or when it answers false, the process stops with a message.
+// An empty function removes the hook; Stop removes it too.
+void SetIdleHook(std::function<bool()> hook);
 
 // ---- the screen ----------------------------------------------------------------------------
 // Presents what was drawn and answers the screen's pixels (width * height, top row first).

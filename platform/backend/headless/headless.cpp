@@ -251,6 +251,8 @@ void Inject(const Event& event, uint64_t at_ms) {
 
 size_t PendingEvents() { return S().events.size(); }
 
+uint64_t NextEventTime() { return S().events.empty() ? UINT64_MAX : S().events.front().at; }
+
 void ClearEvents() {
   S().events.clear();
   S().last_stamp = 0;

@@ -32,6 +32,8 @@ void Reset();
 // order they went in; a stamp earlier than the one before it counts as that one.
 void Inject(const Event& event, uint64_t at_ms = 0);
 size_t PendingEvents();
+// The stamp of the first queued event (0: due now), UINT64_MAX when none is queued.
+uint64_t NextEventTime();
 void ClearEvents();
 
 uint64_t Now();
