@@ -140,7 +140,7 @@ class MainWindow : public OrbelWin {
     return 0;
   }
   LRESULT Process_KEYDOWN(UINT m, WPARAM w, LPARAM l) override {
-    ++keyDowns;
+    if (w == 'C') ++keyDowns;
     return DefProc(m, w, l);
   }
   LRESULT Process_TIMER(UINT, WPARAM, LPARAM) override {
