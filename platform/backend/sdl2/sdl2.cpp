@@ -59,7 +59,12 @@ int ButtonOf(uint8_t sdl_button) {
   }
 }
 
-int ToScreen(int v) { return v / std::max(S().scale, 1); }
+// Window pixels to screen pixels. While a button is held SDL keeps reporting the mouse outside
+// the window, with negative coordinates too, so the division rounds down rather than to zero.
+int ToScreen(int v) {
+  const int k = std::max(S().scale, 1);
+  return v >= 0 ? v / k : -((-v + k - 1) / k);
+}
 
 // Turns one SDL event into ours; answers false for events the layer has no use for.
 bool Translate(const SDL_Event& e, Event* out) {

@@ -62,6 +62,8 @@ TEST_F(Sdl2, MouseKeysDropsAndQuitBecomeLayerEventsInScreenPixels) {
   PushMouse(SDL_MOUSEMOTION, 101, 51);
   PushMouse(SDL_MOUSEBUTTONDOWN, 20, 10, SDL_BUTTON_RIGHT);
   PushMouse(SDL_MOUSEBUTTONUP, 21, 11, SDL_BUTTON_MIDDLE);
+  PushMouse(SDL_MOUSEMOTION, -1, -4);  // dragged off the window's top-left corner
+  PushMouse(SDL_MOUSEMOTION, 21, 11);
   PushMouse(SDL_MOUSEBUTTONDOWN, 21, 11, SDL_BUTTON_X1);  // no such button on the platform: skipped
   PushKey(SDL_KEYDOWN, SDLK_F13);                          // no virtual key: skipped
   PushKey(SDL_KEYDOWN, SDLK_F5, true);
@@ -78,6 +80,7 @@ TEST_F(Sdl2, MouseKeysDropsAndQuitBecomeLayerEventsInScreenPixels) {
     int x, y, button, vkey;
   } const want[] = {
       {EventKind::MouseMove, 50, 25, 0, 0}, {EventKind::MouseDown, 10, 5, 2, 0}, {EventKind::MouseUp, 10, 5, 3, 0},
+      {EventKind::MouseMove, -1, -2, 0, 0}, {EventKind::MouseMove, 10, 5, 0, 0},
       {EventKind::KeyDown, 0, 0, 0, 0x74},  {EventKind::DropFiles, 10, 5, 0, 0}, {EventKind::Quit, 0, 0, 0, 0},
   };
   for (const Want& w : want) {
