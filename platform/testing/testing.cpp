@@ -219,4 +219,10 @@ void AdvanceClock(uint64_t ms) {
   plat::user::RunUntilIdle();
 }
 
+// ---- sound ---------------------------------------------------------------------------------
+
+void CaptureAudio(size_t max_frames) { hl::SetAudioCapture(max_frames); }
+std::vector<int16_t> TakeCapturedAudio() { return hl::TakeCapturedAudio(); }
+bool AudioDeviceOpen(int* rate, int* channels) { return hl::AudioOpen(rate, channels); }
+
 }  // namespace plat::testing

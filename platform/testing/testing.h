@@ -71,6 +71,15 @@ void RunUntilIdle();
 // An empty function removes the hook; Stop removes it too.
 void SetIdleHook(std::function<bool()> hook);
 
+// ---- sound ----------------------------------------------------------------------------------
+// The headless sound device plays by the virtual clock: every millisecond the clock moves pulls
+// that much audio from the layer's mixer. With capture on, the newest `max_frames` frames pulled
+// are kept (interleaved 16-bit samples), so a test can see that real samples were mixed.
+void CaptureAudio(size_t max_frames);
+std::vector<int16_t> TakeCapturedAudio();
+// Whether the layer opened the sound device, and at what rate and channel count.
+bool AudioDeviceOpen(int* rate = nullptr, int* channels = nullptr);
+
 // ---- the screen ----------------------------------------------------------------------------
 // Presents what was drawn and answers the screen's pixels (width * height, top row first).
 std::vector<uint32_t> ReadScreen();
