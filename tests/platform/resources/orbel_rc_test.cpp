@@ -95,6 +95,23 @@ TEST_F(OrbelRc, MenuAppwHasTheFiveMenusWithTheirCommands) {
                                       "&Zoom Out\tCtrl -=136"}));
 }
 
+TEST_F(OrbelRc, ApplicationIconIsAGroupOfLoadableImages) {
+  std::vector<uint16_t> g = Words(MAKEINTRESOURCE(1), RT_GROUP_ICON);
+  ASSERT_GE(g.size(), 3u);
+  EXPECT_EQ(g[1], 1);
+  ASSERT_GE(g[2], 1);
+  ASSERT_EQ(g.size(), 3u + 7u * g[2]);
+  for (uint16_t i = 0; i < g[2]; ++i) {
+    uint16_t id = g[3 + 7 * i + 6];
+    uint32_t bytes = g[3 + 7 * i + 4] | uint32_t(g[3 + 7 * i + 5]) << 16;
+    HRSRC r = FindResource(module_, MAKEINTRESOURCE(id), RT_ICON);
+    ASSERT_NE(r, nullptr) << id;
+    EXPECT_EQ(SizeofResource(module_, r), bytes);
+    auto p = static_cast<const uint8_t*>(LockResource(LoadResource(module_, r)));
+    EXPECT_EQ(p[0], 40);  // a BITMAPINFOHEADER
+  }
+}
+
 TEST_F(OrbelRc, DialogYesNo) {
   std::vector<uint16_t> w = Words("DLG_YESNO", RT_DIALOG);
   ASSERT_GT(w.size(), 20u);
