@@ -1,0 +1,248 @@
+// The queue: order of posted messages, paints and timers, filters, timers on the virtual clock,
+// and input: hit testing, capture, focus and double clicks.
+#include "user_fixture.h"
+
+using namespace usertest;
+
+namespace {
+
+TEST_F(UserTest, PeekMessageHonoursRangesWindowsAndNoRemove) {
+  HWND a = Top(0, 0, 100, 100);
+  HWND b = Top(200, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  PostMessage(a, WM_USER + 1, 1, 0);
+  PostMessage(b, WM_USER + 2, 2, 0);
+  PostMessage(a, WM_USER + 3, 3, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 2, WM_USER + 3, PM_NOREMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 2));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 2, WM_USER + 3, PM_NOREMOVE));  // still there
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 2));
+  ASSERT_TRUE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 1));
+  ASSERT_TRUE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 3));
+  EXPECT_FALSE(PeekMessage(&m, a, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, b);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(UserTest, PaintComesOnlyForInvalidWindowsAndAfterPostedMessages) {
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // everything is painted
+  InvalidateRect(w, nullptr, TRUE);
+  PostMessage(w, WM_USER, 0, 0);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  // Taking WM_PAINT does not validate: it comes again until the window paints.
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  Log().clear();
+  DispatchMessage(&m);
+  EXPECT_EQ(Messages(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  // ValidateRect takes the paint away again.
+  InvalidateRect(w, nullptr, FALSE);
+  ValidateRect(w, nullptr);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(UserTest, BeginPaintGivesTheUpdateRectangleAndTheEraseFlag) {
+  HWND w = Top(0, 0, 200, 200);
+  plat::user::RunUntilIdle();
+  RECT r{10, 20, 30, 40};
+  InvalidateRect(w, &r, FALSE);
+  RECT more{50, 20, 60, 30};
+  InvalidateRect(w, &more, FALSE);
+  RECT upd;
+  ASSERT_TRUE(GetUpdateRect(w, &upd, FALSE));
+  EXPECT_TRUE((upd.left == 10 && upd.top == 20 && upd.right == 60 && upd.bottom == 40));
+  PAINTSTRUCT ps;
+  Log().clear();
+  HDC dc = BeginPaint(w, &ps);
+  EXPECT_NE(dc, nullptr);
+  EXPECT_EQ(Count(w, WM_ERASEBKGND), 0);  // invalidated without erasing
+  EXPECT_TRUE(EqualRect(&ps.rcPaint, &upd));
+  EndPaint(w, &ps);
+  EXPECT_FALSE(GetUpdateRect(w, &upd, FALSE));
+}
+
+TEST_F(UserTest, UpdateWindowPaintsAtOnceParentBeforeChild) {
+  HWND w = Top(0, 0, 200, 200);
+  HWND c = Child(w, 10, 10, 50, 50);
+  plat::user::RunUntilIdle();
+  InvalidateRect(w, nullptr, TRUE);  // without WS_CLIPCHILDREN the child is invalidated too
+  Log().clear();
+  UpdateWindow(w);
+  std::vector<std::pair<HWND, UINT>> paints;
+  for (const Logged& l : Log())
+    if (l.msg == WM_PAINT) paints.push_back({l.hwnd, l.msg});
+  EXPECT_EQ(paints, (std::vector<std::pair<HWND, UINT>>{{w, WM_PAINT}, {c, WM_PAINT}}));
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+  RECT upd;
+  EXPECT_TRUE(GetUpdateRect(w, &upd, FALSE));
+  EXPECT_FALSE(GetUpdateRect(c, &upd, FALSE));
+}
+
+TEST_F(UserTest, TimersFireOnTheVirtualClockOneAtATime) {
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  ASSERT_NE(SetTimer(w, 7, 100, nullptr), 0u);
+  plat::testing::AdvanceClock(99);
+  EXPECT_EQ(Count(w, WM_TIMER), 0);
+  plat::testing::AdvanceClock(1);
+  EXPECT_EQ(Count(w, WM_TIMER), 1);
+  plat::testing::AdvanceClock(350);
+  EXPECT_EQ(Count(w, WM_TIMER), 4);
+  // A timer long overdue still has only one WM_TIMER waiting.
+  MSG m;
+  SetTimer(w, 8, 10, nullptr);
+  plat::backend::Current().sleep_ms(1000);
+  int timers = 0;
+  while (PeekMessage(&m, w, WM_TIMER, WM_TIMER, PM_REMOVE))
+    if (m.wParam == 8) ++timers;
+  EXPECT_EQ(timers, 1);
+  EXPECT_TRUE(KillTimer(w, 7));
+  EXPECT_FALSE(KillTimer(w, 7));
+  DestroyWindow(w);  // its timers go with it
+  EXPECT_FALSE(KillTimer(w, 8));
+}
+
+int g_callbacks = 0;
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { ++g_callbacks; }
+
+TEST_F(UserTest, ThreadTimersCallTheirProcedure) {
+  g_callbacks = 0;
+  UINT_PTR id = SetTimer(nullptr, 0, 50, OnTimer);
+  ASSERT_NE(id, 0u);
+  plat::testing::AdvanceClock(120);
+  EXPECT_EQ(g_callbacks, 2);
+  KillTimer(nullptr, id);
+  plat::testing::AdvanceClock(200);
+  EXPECT_EQ(g_callbacks, 2);
+}
+
+TEST_F(UserTest, QuitComesAfterPostedMessagesAndIsNeverDispatched) {
+  HWND w = Top(0, 0, 50, 50);
+  plat::user::RunUntilIdle();
+  PostQuitMessage(3);
+  PostMessage(w, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(UserTest, ClicksGoThroughHitTestingAndCapture) {
+  HWND w = Top(100, 100, 200, 200);
+  HWND c = Child(w, 0, 0, 50, 50);
+  plat::user::RunUntilIdle();
+  Log().clear();
+  POINT p{10, 10};
+  ClientToScreen(c, &p);
+  plat::testing::Click(p.x, p.y);
+  EXPECT_EQ(Messages(c, {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<UINT>{WM_NCHITTEST, WM_SETCURSOR,                   // the move there
+                               WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN,  // the press
+                               WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONUP}));
+  // The caption is non-client.
+  Log().clear();
+  plat::testing::MoveMouse(150, 105);
+  EXPECT_EQ(Count(w, WM_NCMOUSEMOVE), 1);
+  // With capture, the mouse goes to the capturing window in its client coordinates, anywhere.
+  Log().clear();
+  SetCapture(c);
+  plat::testing::MoveMouse(5, 5);
+  ASSERT_EQ(Count(c, WM_MOUSEMOVE), 1);
+  for (const Logged& l : Log())
+    if (l.msg == WM_MOUSEMOVE) {
+      EXPECT_EQ(GET_X_LPARAM(l.lparam), 5 - p.x + 10);
+      EXPECT_EQ(GET_Y_LPARAM(l.lparam), 5 - p.y + 10);
+    }
+  EXPECT_EQ(Count(c, WM_NCHITTEST), 0);
+  HWND other = Child(w, 60, 60, 20, 20);
+  Log().clear();
+  SetCapture(other);
+  EXPECT_EQ(Messages(c, {WM_CAPTURECHANGED}).size(), 1u);
+  ReleaseCapture();
+  EXPECT_EQ(Messages(other, {WM_CAPTURECHANGED}).size(), 1u);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(UserTest, DoubleClicksNeedTheClassStyleTimeAndPlace) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = LoggingProc;
+  wc.hInstance = Instance();
+  wc.lpszClassName = "NoDbl";
+  RegisterClass(&wc);
+  HWND dbl = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  HWND plain = CreateWindowEx(0, "NoDbl", "", WS_POPUP | WS_VISIBLE, 300, 0, 200, 200, nullptr, nullptr, Instance(), nullptr);
+  plat::user::RunUntilIdle();
+  struct Case {
+    HWND w;
+    int x, y, dx;
+    uint64_t gap;
+    bool expect;
+  } cases[] = {
+      {dbl, 50, 50, 0, 0, true},        {dbl, 50, 50, 0, 600, false},  // too slow
+      {dbl, 50, 50, 10, 0, false},      // too far
+      {plain, 350, 50, 0, 0, false},    // the class has no CS_DBLCLKS
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    plat::testing::Click(c.x, c.y);
+    plat::testing::AdvanceClock(c.gap);
+    plat::testing::Click(c.x + c.dx, c.y);
+    EXPECT_EQ(Count(c.w, WM_LBUTTONDBLCLK), c.expect ? 1 : 0) << c.x << " gap " << c.gap << " dx " << c.dx;
+    plat::testing::AdvanceClock(1000);
+  }
+}
+
+TEST_F(UserTest, FocusAndActivationSendTheirMessages) {
+  HWND a = Top(0, 0, 100, 100);
+  HWND b = Top(200, 0, 100, 100);
+  EXPECT_EQ(GetActiveWindow(), b);  // shown last
+  EXPECT_EQ(GetFocus(), b);         // DefWindowProc's WM_ACTIVATE took the focus
+  HWND ca = Child(a, 0, 0, 20, 20);
+  Log().clear();
+  SetFocus(ca);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), ca);
+  EXPECT_EQ(Messages(b, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}),
+            (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+  EXPECT_EQ(Count(ca, WM_SETFOCUS), 1);
+  // Keys go to the focus; WM_CHAR follows from TranslateMessage.
+  Log().clear();
+  plat::testing::PressKey('A', true);
+  EXPECT_EQ(Messages(ca, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+            (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP}));  // Shift, A, 'A'
+  bool saw_a = false;
+  for (const Logged& l : Log())
+    if (l.hwnd == ca && l.msg == WM_CHAR) saw_a = l.wparam == 'A';
+  EXPECT_TRUE(saw_a);
+  // Hiding the active window activates the next one.
+  ShowWindow(a, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), b);
+}
+
+TEST_F(UserTest, GetAsyncKeyStateReportsAPressOnce) {
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  plat::testing::Click(50, 50);
+  SHORT first = GetAsyncKeyState(VK_LBUTTON);
+  SHORT second = GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_EQ(first & 1, 1);      // pressed since the last call
+  EXPECT_EQ(second & 1, 0);
+  EXPECT_EQ(second & 0x8000, 0);  // and up again now
+  (void)w;
+}
+
+}  // namespace
