@@ -1,0 +1,512 @@
+#include "imaging/bbits.h"
+
+#include <cstring>
+
+#include "app/errors.h"
+#include "app/program.h"
+#include "imaging/kernels.h"
+
+int DisplayDepth = -1;
+int IsVfw110 = 0;
+
+namespace {
+
+// The largest picture a file may describe: far beyond any the program shows, small enough that
+// no size computation overflows.
+constexpr uint64_t kMaxImageBytes = 256u << 20;
+
+bool IsFileHandle(LPCSTR nameOrHandle) { return reinterpret_cast<uintptr_t>(nameOrHandle) < 65536; }
+
+HFILE AsFileHandle(LPCSTR nameOrHandle) { return static_cast<HFILE>(reinterpret_cast<uintptr_t>(nameOrHandle)); }
+
+uint32_t Stride(int bitCount, int width) {
+  return static_cast<uint32_t>(((static_cast<uint64_t>(bitCount) * static_cast<uint32_t>(width) + 31) / 32) * 4);
+}
+
+int ColoursFor(int bitCount) { return bitCount <= 8 ? 1 << bitCount : 0; }
+
+// The 16 standard VGA colours that NewDib fills colour tables from.
+constexpr RGBQUAD kVgaColours[16] = {
+    {0, 0, 0, 0},     {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0}, {128, 0, 0, 0},   {128, 0, 128, 0},
+    {128, 128, 0, 0}, {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 0, 255, 0}, {0, 255, 0, 0},   {0, 255, 255, 0},
+    {255, 0, 0, 0},   {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
+};
+
+// Whether a header read from a file describes a picture the program can hold: every field the
+// imaging operations rely on is checked before it is used.
+bool PlausibleHeader(const BITMAPINFOHEADER& h) {
+  if (h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight <= 0 || h.biHeight > 32767) return false;
+  switch (h.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+  }
+  if (h.biCompression != 0) return false;  // the pixel operations address uncompressed rows only
+  if (h.biClrUsed > 256) return false;
+  if (h.biBitCount <= 8 && h.biClrUsed > static_cast<DWORD>(ColoursFor(h.biBitCount))) return false;
+  return static_cast<uint64_t>(Stride(h.biBitCount, h.biWidth)) * static_cast<uint32_t>(h.biHeight) <= kMaxImageBytes;
+}
+
+struct OpenedFile {
+  HFILE file = HFILE_ERROR;
+  bool ours = false;
+  ~OpenedFile() {
+    if (ours && file != HFILE_ERROR) _lclose(file);
+  }
+};
+
+}  // namespace
+
+int DibColourCount(const BITMAPINFOHEADER* h) {
+  if (h->biClrUsed != 0) return static_cast<int>(h->biClrUsed);
+  return ColoursFor(h->biBitCount);
+}
+
+uint32_t DibStride(const BITMAPINFOHEADER* h) { return Stride(h->biBitCount, h->biWidth); }
+
+uint8_t* DibBits(BITMAPINFOHEADER* h) {
+  return reinterpret_cast<uint8_t*>(h) + h->biSize + static_cast<size_t>(DibColourCount(h)) * sizeof(RGBQUAD);
+}
+
+HGLOBAL NewDib(int bitCount, int width, int height) {
+  int colours = ColoursFor(bitCount);
+  uint32_t stride = Stride(bitCount, width);
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD) +
+                                                  static_cast<SIZE_T>(stride) * static_cast<uint32_t>(height));
+  if (!handle) return NULL;
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+  *h = {};
+  h->biSize = sizeof(BITMAPINFOHEADER);
+  h->biWidth = width;
+  h->biHeight = height;
+  h->biPlanes = 1;
+  h->biBitCount = static_cast<WORD>(bitCount);
+  h->biSizeImage = stride * static_cast<uint32_t>(height);
+  h->biClrUsed = static_cast<DWORD>(colours);
+  auto* table = reinterpret_cast<RGBQUAD*>(h + 1);
+  if (bitCount == 1) {
+    table[0] = kVgaColours[0];
+    table[1] = kVgaColours[15];
+  } else {
+    for (int i = 0; i < colours; ++i) table[i] = kVgaColours[i % 16];
+  }
+  GlobalUnlock(handle);
+  return handle;
+}
+
+HGLOBAL ReadDibHeader(HFILE file) {
+  LONG start = _llseek(file, 0, FILE_CURRENT);
+  BITMAPFILEHEADER fileHeader;
+  if (_lread(file, &fileHeader, sizeof fileHeader) != sizeof fileHeader) return NULL;
+  DWORD bitsOffset = fileHeader.bfOffBits;
+  if (fileHeader.bfType != 0x4D42) {
+    // A bare DIB: no file header, the pixels right after the colour table.
+    bitsOffset = 0;
+    _llseek(file, start, FILE_BEGIN);
+  }
+  BITMAPINFOHEADER h;
+  if (_lread(file, &h, sizeof h) != sizeof h) return NULL;
+
+  bool core = h.biSize == sizeof(BITMAPCOREHEADER);
+  if (core) {
+    BITMAPCOREHEADER c;
+    std::memcpy(&c, &h, sizeof c);
+    int colours = ColoursFor(c.bcBitCount > 8 ? 9 : c.bcBitCount);
+    h = {};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = c.bcWidth;
+    h.biHeight = c.bcHeight;
+    h.biPlanes = c.bcPlanes;
+    h.biBitCount = c.bcBitCount;
+    h.biClrUsed = h.biClrImportant = static_cast<DWORD>(colours);
+    _llseek(file, -28, FILE_CURRENT);
+  } else if (h.biSize < sizeof(BITMAPINFOHEADER)) {
+    return NULL;
+  } else if (h.biSize > sizeof(BITMAPINFOHEADER)) {
+    // Later headers begin with the info header; their colour table follows the whole header.
+    _llseek(file, static_cast<LONG>(h.biSize - sizeof(BITMAPINFOHEADER)), FILE_CURRENT);
+    h.biSize = sizeof(BITMAPINFOHEADER);
+  }
+  if (!PlausibleHeader(h)) return NULL;
+  uint32_t image = DibStride(&h) * static_cast<uint32_t>(h.biHeight);
+  // A stated size smaller than the rows would leave rows outside the block.
+  if (h.biSizeImage < image || h.biSizeImage > kMaxImageBytes) h.biSizeImage = image;
+  if (h.biClrUsed == 0) h.biClrUsed = static_cast<DWORD>(ColoursFor(h.biBitCount));
+  int colours = static_cast<int>(h.biClrUsed);
+
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof h + colours * sizeof(RGBQUAD));
+  if (!handle) return NULL;
+  auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+  *block = h;
+  auto* table = reinterpret_cast<RGBQUAD*>(block + 1);
+  UINT want = static_cast<UINT>(colours * (core ? 3 : 4));
+  if (_lread(file, table, want) != want) {
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+    return NULL;
+  }
+  if (core) {
+    auto* triples = reinterpret_cast<uint8_t*>(table);
+    for (int i = colours - 1; i >= 0; --i) table[i] = {triples[i * 3], triples[i * 3 + 1], triples[i * 3 + 2], 0};
+  }
+  GlobalUnlock(handle);
+  if (bitsOffset != 0) _llseek(file, start + static_cast<LONG>(bitsOffset), FILE_BEGIN);
+  return handle;
+}
+
+HGLOBAL LoadDibFile(LPCSTR nameOrHandle) {
+  OpenedFile f;
+  if (IsFileHandle(nameOrHandle)) {
+    f.file = AsFileHandle(nameOrHandle);
+  } else {
+    f.file = _lopen(nameOrHandle, OF_READ);
+    f.ours = true;
+    if (f.file == HFILE_ERROR) return NULL;
+  }
+  HGLOBAL handle = ReadDibHeader(f.file);
+  if (!handle) return NULL;
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+  SIZE_T head = h->biSize + h->biClrUsed * sizeof(RGBQUAD);
+  SIZE_T image = h->biSizeImage;
+  GlobalUnlock(handle);
+  HGLOBAL grown = GlobalReAlloc(handle, head + image, GMEM_MOVEABLE);
+  if (!grown) {
+    GlobalFree(handle);
+    return NULL;
+  }
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(grown));
+  LONG got = _hread(f.file, bytes + head, static_cast<LONG>(image));
+  // A file cut short keeps what it had; the missing rows are black rather than stray memory.
+  if (got < 0) got = 0;
+  if (static_cast<SIZE_T>(got) < image) std::memset(bytes + head + got, 0, image - static_cast<SIZE_T>(got));
+  GlobalUnlock(grown);
+  return grown;
+}
+
+int SaveDibFile(LPCSTR nameOrHandle, HGLOBAL dib) {
+  if (!dib) return 0;
+  OpenedFile f;
+  if (IsFileHandle(nameOrHandle)) {
+    f.file = AsFileHandle(nameOrHandle);
+  } else {
+    f.file = _lcreat(nameOrHandle, 0);
+    f.ours = true;
+    if (f.file == HFILE_ERROR) return 0;
+  }
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  if (!h) return 0;
+  DWORD image = h->biSizeImage ? h->biSizeImage : DibStride(h) * static_cast<uint32_t>(h->biHeight);
+  DWORD head = h->biSize + h->biClrUsed * sizeof(RGBQUAD);
+  BITMAPFILEHEADER fileHeader = {0x4D42, static_cast<DWORD>(sizeof fileHeader) + head + image, 0, 0,
+                                 static_cast<DWORD>(sizeof fileHeader) + head};
+  _lwrite(f.file, reinterpret_cast<LPCSTR>(&fileHeader), sizeof fileHeader);
+  _hwrite(f.file, reinterpret_cast<LPCSTR>(h), static_cast<LONG>(head + image));
+  GlobalUnlock(dib);
+  return 1;
+}
+
+HGLOBAL DibFromBitmapHandle(HBITMAP bitmap, DWORD compression, WORD bitCount, HPALETTE palette, UINT colourUsage) {
+  if (!bitmap) return NULL;
+  BITMAP bm;
+  if (!GetObject(bitmap, sizeof bm, &bm)) return NULL;
+  if (bitCount == 0) bitCount = static_cast<WORD>(bm.bmPlanes * bm.bmBitsPixel);
+  if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+
+  BITMAPINFOHEADER h = {};
+  h.biSize = sizeof h;
+  h.biWidth = bm.bmWidth;
+  h.biHeight = bm.bmHeight;
+  h.biPlanes = 1;
+  h.biBitCount = bitCount;
+  h.biCompression = compression;
+  int colours = ColoursFor(bitCount);
+
+  HDC dc = CreateCompatibleDC(NULL);
+  HPALETTE oldPalette = NULL;
+  if (GetDisplayBitsPerPixel() == 8) {
+    oldPalette = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof h + colours * sizeof(RGBQUAD));
+  HGLOBAL result = NULL;
+  if (handle) {
+    auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+    *block = h;
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(h.biHeight), NULL, reinterpret_cast<BITMAPINFO*>(block), colourUsage);
+    h = *block;
+    GlobalUnlock(handle);
+    if (h.biSizeImage == 0) {
+      h.biSizeImage = DibStride(&h) * static_cast<uint32_t>(h.biHeight);
+      if (compression != 0) h.biSizeImage = h.biSizeImage * 3 / 2;
+    }
+    HGLOBAL grown = GlobalReAlloc(handle, sizeof h + colours * sizeof(RGBQUAD) + h.biSizeImage, GMEM_MOVEABLE);
+    if (!grown) {
+      GlobalFree(handle);
+    } else {
+      auto* block2 = static_cast<BITMAPINFOHEADER*>(GlobalLock(grown));
+      if (block2->biClrUsed == 0) block2->biClrUsed = static_cast<DWORD>(colours);
+      if (block2->biSizeImage == 0) block2->biSizeImage = h.biSizeImage;
+      GetDIBits(dc, bitmap, 0, static_cast<UINT>(h.biHeight), reinterpret_cast<uint8_t*>(block2 + 1) + colours * sizeof(RGBQUAD),
+                reinterpret_cast<BITMAPINFO*>(block2), colourUsage);
+      GlobalUnlock(grown);
+      result = grown;
+    }
+  }
+  if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+  DeleteDC(dc);
+  return result;
+}
+
+HBITMAP BitmapHandleFromDib(BITMAPINFOHEADER* dib, HPALETTE palette, UINT colourUsage, int rowsLeftOutAtTop) {
+  if (!dib) return NULL;
+  HDC dc = GetDC(NULL);
+  HPALETTE oldPalette = NULL;
+  if (GetDisplayBitsPerPixel() == 8 && palette) {
+    oldPalette = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
+  // Bottom-up rows: fewer rows from the same start drop the picture's top rows.
+  LONG height = dib->biHeight;
+  dib->biHeight -= rowsLeftOutAtTop;
+  HBITMAP bitmap = CreateDIBitmap(dc, dib, CBM_INIT, DibBits(dib), reinterpret_cast<BITMAPINFO*>(dib), colourUsage);
+  dib->biHeight = height;
+  if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+  ReleaseDC(NULL, dc);
+  return bitmap;
+}
+
+HBITMAP BitmapHandleFromDibHandle(HGLOBAL dib, HPALETTE palette, UINT colourUsage, int rowsLeftOutAtTop) {
+  if (!dib) return NULL;
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  HBITMAP bitmap = BitmapHandleFromDib(h, palette, colourUsage, rowsLeftOutAtTop);
+  GlobalUnlock(dib);
+  return bitmap;
+}
+
+HBITMAP BitmapHandleFromDibResource(HGLOBAL resource, HPALETTE palette, UINT colourUsage, int rowsLeftOutAtTop) {
+  if (!resource) return NULL;
+  return BitmapHandleFromDib(static_cast<BITMAPINFOHEADER*>(LockResource(resource)), palette, colourUsage,
+                             rowsLeftOutAtTop);
+}
+
+BITMAPINFOHEADER* CreatePartDIBCopy(BITMAPINFOHEADER* dib, int left, int top, int right, int bottom) {
+  if (!dib) {
+    ReportError(6, 0, "MakePartDIBCopy - passed a NULL lpbi.");
+    return nullptr;
+  }
+  int w = right - left, h = bottom - top;
+  if (w == 0 && h == 0) return nullptr;
+  w = (w + 3) & ~3;
+  if (left < 0 || top < 0 || left >= dib->biWidth || top >= dib->biHeight) {
+    ReportError(6, 0, "CreatePartDIBCopy - required rect (left,top) not on source DIB.");
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0) return nullptr;
+  auto* copy = static_cast<BITMAPINFOHEADER*>(
+      GlobalAlloc(GPTR, dib->biSize + static_cast<SIZE_T>(w) * static_cast<SIZE_T>(h) + 1024));
+  if (!copy) {
+    ReportError(2, 0);
+    return nullptr;
+  }
+  copy->biSize = dib->biSize;
+  copy->biWidth = w;
+  copy->biHeight = h;
+  copy->biPlanes = 1;
+  copy->biBitCount = 8;
+  copy->biSizeImage = static_cast<DWORD>(w * h);
+  copy->biClrUsed = copy->biClrImportant = 256;
+  std::memcpy(reinterpret_cast<uint8_t*>(copy) + copy->biSize, reinterpret_cast<uint8_t*>(dib) + dib->biSize, 1024);
+
+  auto** sourceRows = static_cast<uint8_t**>(GlobalAlloc(GPTR, sizeof(uint8_t*) * static_cast<SIZE_T>(dib->biHeight)));
+  auto** copyRows = static_cast<uint8_t**>(GlobalAlloc(GPTR, sizeof(uint8_t*) * static_cast<SIZE_T>(h)));
+  if (!sourceRows || !copyRows) {
+    ReportError(2, 0);
+    if (sourceRows) GlobalFree(sourceRows);
+    if (copyRows) GlobalFree(copyRows);
+    GlobalFree(copy);
+    return nullptr;
+  }
+  BuildDibRowTable(dib, sourceRows);
+  BuildDibRowTable(copy, copyRows);
+  // Rows below the source's last one are left zero; the caller keeps bottom within the picture.
+  int rows = top + h <= dib->biHeight ? h : dib->biHeight - top;
+  int bytes = left + w <= static_cast<int>(DibStride(dib)) ? w : static_cast<int>(DibStride(dib)) - left;
+  CopyRowRect(copyRows, sourceRows, left, top, bytes, rows, 0, 0);
+  GlobalFree(sourceRows);
+  GlobalFree(copyRows);
+  return copy;
+}
+
+BITMAPINFOHEADER* DIBRectLineStartsFromDibFile(LPCSTR name, int left, int top, int right, int bottom) {
+  HGLOBAL dib = LoadDibFile(name);
+  if (!dib) {
+    ReportError(6, 0, "DIBRectLineStartsFromDibFile failed to open : %s", name);
+    return nullptr;
+  }
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  BITMAPINFOHEADER* copy = CreatePartDIBCopy(h, left, top, right, bottom);
+  GlobalUnlock(dib);
+  GlobalFree(dib);  // the copy is all the caller gets, so the whole picture goes
+  return copy;
+}
+
+void FreeGlobalHandle(HGLOBAL handle) {
+  if (handle) GlobalFree(handle);
+}
+
+void BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table) {
+  int bytesPerPixel;
+  int colours = static_cast<int>(dib->biClrUsed);
+  switch (dib->biBitCount) {
+    case 8:
+      bytesPerPixel = 1;
+      if (colours == 0) colours = 256;
+      break;
+    case 16:
+      bytesPerPixel = 2;
+      break;
+    case 24:
+      bytesPerPixel = 3;
+      break;
+    default:
+      ReportError(6, 1, "Unexpected DIB depth in bbits.c (%d), pretend it was 8?", dib->biBitCount);
+      dib->biBitCount = 8;
+      bytesPerPixel = 1;
+      break;
+  }
+  uint8_t* bits = reinterpret_cast<uint8_t*>(dib) + sizeof(BITMAPINFOHEADER) + static_cast<size_t>(colours) * 4;
+  size_t step = (static_cast<size_t>(dib->biWidth) * bytesPerPixel + 3) & ~size_t(3);
+  for (LONG r = 0; r < dib->biHeight; ++r) table[dib->biHeight - 1 - r] = bits + step * static_cast<size_t>(r);
+}
+
+DWORD GetDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row) {
+  const uint8_t* p = rows[row];
+  switch (dib->biBitCount) {
+    case 24:
+      p += x * 3;
+      return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16;
+    case 16:
+      p += x * 2;
+      return DWORD(p[0]) | DWORD(p[1]) << 8;
+    default:
+      return p[x];
+  }
+}
+
+void PutDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row, DWORD value) {
+  uint8_t* p = rows[row];
+  switch (dib->biBitCount) {
+    case 24:
+      p += x * 3;
+      p[0] = BYTE(value);
+      p[1] = BYTE(value >> 8);
+      p[2] = BYTE(value >> 16);
+      return;
+    case 16:
+      p += x * 2;
+      p[0] = BYTE(value);
+      p[1] = BYTE(value >> 8);
+      return;
+    default:
+      p[x] = BYTE(value);
+  }
+}
+
+void InitDisplayCaps() {
+  if (DisplayDepth != -1) return;
+  HDC dc = GetDC(NULL);
+  DisplayDepth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  ReleaseDC(NULL, dc);
+  IsVfw110 = HIWORD(VideoForWindowsVersion()) == 0x010A;
+}
+
+HPALETTE PaletteFromDib(BITMAPINFOHEADER* dib) {
+  int colours = DibColourCount(dib);
+  if (colours == 0) return NULL;
+  if (colours > 256) colours = 256;
+  alignas(LOGPALETTE) uint8_t storage[sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY)];
+  auto* lp = reinterpret_cast<LOGPALETTE*>(storage);
+  lp->palVersion = 0x300;
+  lp->palNumEntries = static_cast<WORD>(colours);
+  const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<uint8_t*>(dib) + dib->biSize);
+  for (int i = 0; i < colours; ++i) lp->palPalEntry[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+  return CreatePalette(lp);
+}
+
+int DibToPaletteIndices(HGLOBAL dib, HPALETTE palette, UINT colourUsage) {
+  if (!dib) return 0;
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  int n = DibColourCount(h);
+  uint8_t* table = reinterpret_cast<uint8_t*>(h) + h->biSize;
+  if (colourUsage == DIB_PAL_COLORS) {
+    auto* indices = reinterpret_cast<uint16_t*>(table);
+    for (int i = 0; i < n; ++i) indices[i] = static_cast<uint16_t>(i);
+  } else {
+    if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY entries[256];
+    int count = n < 256 ? n : 256;
+    UINT got = GetPaletteEntries(palette, 0, static_cast<UINT>(count), entries);
+    auto* quads = reinterpret_cast<RGBQUAD*>(table);
+    for (UINT i = 0; i < got; ++i) quads[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+  }
+  GlobalUnlock(dib);
+  return 1;
+}
+
+int BlitDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, HPALETTE palette, int srcX, int srcY,
+                     int srcWidth, int srcHeight, DWORD rop, UINT colourUsage) {
+  if (!dib) return PatBlt(dc, x, y, width, height, rop);
+  HPALETTE oldPalette = NULL;
+  if (palette) {
+    oldPalette = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  if (srcWidth == -1 && srcHeight == -1) {
+    srcX = srcY = 0;
+    srcWidth = h->biWidth;
+    srcHeight = h->biHeight;
+  }
+  if (width < 0) width = -width * srcWidth;
+  if (height < 0) height = -height * srcHeight;
+  int lines = StretchDIBits(dc, x, y, width, height, srcX, srcY, srcWidth, srcHeight, DibBits(h),
+                            reinterpret_cast<BITMAPINFO*>(h), colourUsage, rop);
+  GlobalUnlock(dib);
+  if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+  return lines > 0 ? lines : 0;
+}
+
+void FlipDib8(BITMAPINFOHEADER* dib) {
+  if (dib->biBitCount != 8 || dib->biHeight < 2) return;
+  uint8_t* rows[2];
+  uint8_t* bits = DibBits(dib);
+  uint32_t stride = DibStride(dib);
+  for (LONG i = 0; i < dib->biHeight / 2; ++i) {
+    rows[0] = bits + stride * static_cast<uint32_t>(i);
+    rows[1] = bits + stride * static_cast<uint32_t>(dib->biHeight - 1 - i);
+    FlipRows(static_cast<int>(stride), 2, rows);
+  }
+}
+
+HGLOBAL MakeGreyDib24(BITMAPINFOHEADER* dib, const uint8_t* greyMap) {
+  uint32_t stride = Stride(24, dib->biWidth);
+  HGLOBAL handle = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + static_cast<SIZE_T>(stride) * static_cast<uint32_t>(dib->biHeight));
+  if (!handle) {
+    ReportError(6, 1, "Can't make 24 bit grey equivalent DIB");
+    return NULL;
+  }
+  auto* grey = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+  grey->biSize = sizeof(BITMAPINFOHEADER);
+  grey->biWidth = dib->biWidth;
+  grey->biHeight = dib->biHeight;
+  grey->biPlanes = 1;
+  grey->biBitCount = 24;
+  grey->biSizeImage = static_cast<DWORD>(3 * dib->biWidth * dib->biHeight);
+  const uint8_t* src = DibBits(dib);
+  uint32_t srcStride = DibStride(dib);
+  auto* dst = reinterpret_cast<uint8_t*>(grey + 1);
+  for (LONG r = 0; r < dib->biHeight; ++r)
+    for (LONG x = 0; x < dib->biWidth; ++x)
+      std::memset(dst + stride * r + x * 3, greyMap[src[srcStride * r + x]], 3);
+  GlobalUnlock(handle);
+  return handle;
+}
