@@ -110,16 +110,15 @@ LRESULT CALLBACK IconProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 const char* IconClass() {
-  static const char* name = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = IconProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = "OrbelMessageBoxIcon";
-    wc.style = CS_GLOBALCLASS;
-    RegisterClass(&wc);
-    return "OrbelMessageBoxIcon";
-  }();
-  return name;
+  constexpr const char* kName = "OrbelMessageBoxIcon";
+  WNDCLASS wc{};
+  if (GetClassInfo(nullptr, kName, &wc)) return kName;
+  wc.lpfnWndProc = IconProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kName;
+  wc.style = CS_GLOBALCLASS;
+  RegisterClass(&wc);
+  return kName;
 }
 
 INT_PTR CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

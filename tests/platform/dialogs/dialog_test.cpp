@@ -1,0 +1,310 @@
+// Dialogs from templates and message boxes, answered as a person would: Tab, Enter, Escape,
+// mnemonics, clicks and typing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/dialog_layer_fixture.h"
+#include "platform/user/dialog.h"
+#include "support/rc_support.h"
+
+using namespace orbel::test;
+namespace pt = plat::testing;
+
+namespace {
+
+constexpr const char* kScript = R"(
+#define IDC_NAME 1003
+#define IDC_TEXT 1001
+#define IDC_RED 1040
+#define IDC_GREEN 1041
+#define IDC_BLUE 1042
+#define IDC_SOUND 1053
+DLG_YESNO DIALOG 0, 0, 185, 92
+STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT
+CAPTION ""
+FONT 8, "MS Sans Serif"
+BEGIN
+  DEFPUSHBUTTON "&Yes", 6, 25, 70, 50, 14, WS_TABSTOP
+  PUSHBUTTON "&No", 7, 110, 70, 50, 14, WS_TABSTOP
+  LTEXT "", IDC_TEXT, 20, 20, 152, 27, WS_GROUP
+END
+DLG_FORM DIALOG 10, 10, 200, 120
+STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT
+CAPTION "Form"
+FONT 8, "MS Sans Serif"
+BEGIN
+  LTEXT "&Name:", -1, 5, 5, 40, 10
+  EDITTEXT IDC_NAME, 50, 5, 100, 12, ES_AUTOHSCROLL | WS_TABSTOP
+  AUTORADIOBUTTON "Red", IDC_RED, 5, 25, 50, 10, WS_GROUP | WS_TABSTOP
+  AUTORADIOBUTTON "Green", IDC_GREEN, 5, 37, 50, 10
+  AUTORADIOBUTTON "Blue", IDC_BLUE, 5, 49, 50, 10
+  AUTOCHECKBOX "&Sound", IDC_SOUND, 5, 65, 60, 10, WS_GROUP | WS_TABSTOP
+  DEFPUSHBUTTON "OK", 1, 40, 95, 50, 14, WS_GROUP | WS_TABSTOP
+  PUSHBUTTON "Cancel", 2, 110, 95, 50, 14, WS_TABSTOP
+END
+)";
+
+struct Seen2 {
+  LPARAM init_param = 0;
+  HWND init_focus = nullptr;
+  int commands = 0;
+};
+Seen2 g_seen;
+
+// A dialog procedure as the program writes them: OK and Cancel end it, 6 and 7 end with their id.
+INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      g_seen.init_param = lp;
+      g_seen.init_focus = reinterpret_cast<HWND>(wp);
+      SetDlgItemText(dlg, 1001, "Shall we?");
+      return TRUE;  // the dialog manager sets the focus
+    case WM_COMMAND:
+      ++g_seen.commands;
+      if (HIWORD(wp) == BN_CLICKED) {
+        switch (LOWORD(wp)) {
+          case IDOK: case IDCANCEL: case IDYES: case IDNO: EndDialog(dlg, LOWORD(wp)); return TRUE;
+          default: break;
+        }
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+class DialogTest : public DialogLayerTest {
+ protected:
+  void SetUp() override {
+    DialogLayerTest::SetUp();
+    g_seen = {};
+    rc_ = std::make_unique<ScopedRcScript>(kScript);
+    ASSERT_NE(rc_->module(), nullptr);
+  }
+  void TearDown() override {
+    rc_.reset();
+    DialogLayerTest::TearDown();
+  }
+  HINSTANCE module() const { return rc_->module(); }
+  std::unique_ptr<ScopedRcScript> rc_;
+};
+
+TEST_F(DialogTest, EnterChoosesTheDefaultButtonAndEscapeCancels) {
+  struct Case {
+    int key;
+    INT_PTR result;
+  } cases[] = {{VK_RETURN, IDYES}, {VK_ESCAPE, IDCANCEL}};
+  for (const Case& c : cases) {
+    std::string text;
+    pt::RunStepsWhenIdle({[&] {
+      text = pt::BoxText(pt::OpenDialog());
+      pt::PressKey(c.key);
+    }});
+    EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, Proc, 77), c.result) << c.key;
+    EXPECT_EQ(text, "Shall we?");
+    EXPECT_EQ(g_seen.init_param, 77);
+  }
+}
+
+TEST_F(DialogTest, TabWalksTheTabStopsAndEnterOnAButtonPressesIt) {
+  HWND focus_after_tab = nullptr, yes = nullptr, no = nullptr;
+  pt::RunStepsWhenIdle({[&] {
+                          HWND dlg = pt::OpenDialog();
+                          yes = GetDlgItem(dlg, IDYES);
+                          no = GetDlgItem(dlg, IDNO);
+                          EXPECT_EQ(GetFocus(), yes);  // WM_INITDIALOG answered TRUE: the first tab stop
+                          pt::PressKey(VK_TAB);
+                        },
+                        [&] {
+                          focus_after_tab = GetFocus();
+                          pt::PressKey(VK_RETURN);  // on "No": Enter presses the focused button
+                        }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, Proc, 0), IDNO);
+  EXPECT_EQ(g_seen.init_focus, yes);
+  EXPECT_EQ(focus_after_tab, no);
+}
+
+TEST_F(DialogTest, ClickingAButtonAndAMnemonicEndTheDialog) {
+  pt::RunStepsWhenIdle({[] { EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "No")); }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, Proc, 0), IDNO);
+  pt::RunStepsWhenIdle({[] { pt::PressKey('Y', false, false, true); }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, Proc, 0), IDYES);
+}
+
+TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
+  HWND owner = Frame();
+  bool owner_enabled_inside = true;
+  HWND dialog_owner = nullptr;
+  pt::RunStepsWhenIdle({[&] {
+    owner_enabled_inside = IsWindowEnabled(owner) != FALSE;
+    dialog_owner = GetWindow(pt::OpenDialog(), GW_OWNER);
+    pt::PressKey(VK_ESCAPE);
+  }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", owner, Proc, 0), IDCANCEL);
+  EXPECT_FALSE(owner_enabled_inside);
+  EXPECT_EQ(dialog_owner, owner);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(pt::OpenDialog(), nullptr);
+}
+
+TEST_F(DialogTest, FormTypingTabbingArrowsAndItems) {
+  std::string typed;
+  int radio_after_arrow = 0;
+  UINT sound = 0;
+  LRESULT defid = 0;
+  pt::RunStepsWhenIdle({[&] {
+                          HWND dlg = pt::OpenDialog();
+                          defid = SendMessage(dlg, DM_GETDEFID, 0, 0);
+                          // The focus rule put the caret in the edit with its text selected.
+                          EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1003));
+                          pt::TypeText("Oslo");
+                        },
+                        [&] {
+                          HWND dlg = pt::OpenDialog();
+                          typed = pt::ControlText(dlg, 1003);
+                          CheckRadioButton(dlg, 1040, 1042, 1040);
+                          SetFocus(GetDlgItem(dlg, 1040));
+                          pt::PressKey(VK_DOWN);  // the arrow moves to "Green" and checks it
+                        },
+                        [&] {
+                          HWND dlg = pt::OpenDialog();
+                          for (int id = 1040; id <= 1042; ++id)
+                            if (IsDlgButtonChecked(dlg, id)) radio_after_arrow = id;
+                          pt::PressKey('S', false, false, true);  // Alt+S toggles "Sound"
+                        },
+                        [&] {
+                          sound = IsDlgButtonChecked(pt::OpenDialog(), 1053);
+                          pt::PressKey(VK_RETURN);
+                        }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_FORM", nullptr, Proc, 0), IDOK);
+  EXPECT_EQ(typed, "Oslo");
+  EXPECT_EQ(radio_after_arrow, 1041);
+  EXPECT_EQ(sound, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(defid, MAKELONG(IDOK, DC_HASDEFID));
+}
+
+TEST_F(DialogTest, ModelessDialogItemsAndUnits) {
+  HWND dlg = CreateDialogParam(module(), "DLG_FORM", nullptr, Proc, 5);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(IsWindowVisible(dlg));  // the template has no WS_VISIBLE
+  struct Case {
+    const char* text;
+    BOOL is_signed;
+    BOOL ok;
+    UINT value;
+  } cases[] = {{"42", FALSE, TRUE, 42},    {"-7", TRUE, TRUE, static_cast<UINT>(-7)},
+               {"-7", FALSE, FALSE, 0},    {" 12 ", FALSE, TRUE, 12},
+               {"12a", FALSE, FALSE, 0},   {"", FALSE, FALSE, 0},
+               {"99999999999", FALSE, FALSE, 0}};
+  for (const Case& c : cases) {
+    SetDlgItemText(dlg, 1003, c.text);
+    BOOL ok = 7;
+    EXPECT_EQ(GetDlgItemInt(dlg, 1003, &ok, c.is_signed), c.value) << c.text;
+    EXPECT_EQ(ok, c.ok) << c.text;
+  }
+  SetDlgItemInt(dlg, 1003, static_cast<UINT>(-15), TRUE);
+  char buf[16];
+  EXPECT_EQ(GetDlgItemText(dlg, 1003, buf, sizeof buf), 3u);
+  EXPECT_STREQ(buf, "-15");
+  EXPECT_EQ(SendDlgItemMessage(dlg, 1003, WM_GETTEXTLENGTH, 0, 0), 3);
+  // Dialog units follow the dialog font: four horizontal units make one average character.
+  RECT r{0, 0, 4, 8};
+  ASSERT_TRUE(MapDialogRect(dlg, &r));
+  SIZE base = plat::user::dlg::BaseUnits(dlg);
+  EXPECT_EQ(r.right, base.cx);
+  EXPECT_EQ(r.bottom, base.cy);
+  RECT edit;
+  GetWindowRect(GetDlgItem(dlg, 1003), &edit);
+  EXPECT_EQ(edit.right - edit.left, (100 * base.cx + 2) / 4);
+  // Tab order wraps and skips what is not a tab stop.
+  HWND ok = GetDlgItem(dlg, IDOK), cancel = GetDlgItem(dlg, IDCANCEL);
+  EXPECT_EQ(GetNextDlgTabItem(dlg, ok, FALSE), cancel);
+  EXPECT_EQ(GetNextDlgTabItem(dlg, cancel, FALSE), GetDlgItem(dlg, 1003));
+  EXPECT_EQ(GetNextDlgTabItem(dlg, GetDlgItem(dlg, 1003), TRUE), cancel);
+  EXPECT_EQ(GetNextDlgGroupItem(dlg, GetDlgItem(dlg, 1042), FALSE), GetDlgItem(dlg, 1040));
+  EXPECT_TRUE(DestroyWindow(dlg));
+}
+
+TEST_F(DialogTest, MissingTemplateFailsWithMinusOne) {
+  EXPECT_EQ(DialogBoxParam(module(), "NO_SUCH_DIALOG", nullptr, Proc, 0), -1);
+  EXPECT_EQ(CreateDialogParam(module(), "NO_SUCH_DIALOG", nullptr, Proc, 0), nullptr);
+  EXPECT_FALSE(EndDialog(reinterpret_cast<HWND>(uintptr_t{0x77}), 1));
+}
+
+// ---- message boxes -------------------------------------------------------------------------------
+
+class MessageBoxTest : public DialogLayerTest {};
+
+TEST_F(MessageBoxTest, ShowsItsTextCaptionAndButtonsAndAnswersThePressedOne) {
+  std::string text, caption;
+  std::vector<std::string> buttons;
+  pt::RunStepsWhenIdle({[&] {
+    HWND box = pt::OpenDialog();
+    text = pt::BoxText(box);
+    caption = pt::Caption(box);
+    for (int id : pt::ButtonIds(box)) buttons.push_back(pt::ButtonCaption(box, id));
+    pt::PressButtonByCaption(box, "No");
+  }});
+  EXPECT_EQ(MessageBox(nullptr, "Continue after the error?", "3D Orbel", MB_YESNO | MB_ICONHAND | MB_SYSTEMMODAL), IDNO);
+  EXPECT_EQ(text, "Continue after the error?");
+  EXPECT_EQ(caption, "3D Orbel");
+  EXPECT_EQ(buttons, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(MessageBoxTest, EscapeAndEnterFollowTheBoxType) {
+  struct Case {
+    UINT type;
+    int key;
+    int result;
+  } cases[] = {
+      {MB_OK, VK_ESCAPE, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON2, VK_RETURN, IDCANCEL},
+      {MB_YESNO, VK_RETURN, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, VK_RETURN, IDNO},
+  };
+  for (const Case& c : cases) {
+    pt::RunStepsWhenIdle({[&] { pt::PressKey(c.key); }});
+    EXPECT_EQ(MessageBox(nullptr, "x", "y", c.type), c.result) << std::hex << c.type;
+  }
+}
+
+TEST_F(MessageBoxTest, EscapeDoesNothingForYesNo) {
+  bool still_open = false;
+  pt::RunStepsWhenIdle({[] { pt::PressKey(VK_ESCAPE); },
+                        [&] {
+                          still_open = pt::OpenDialog() != nullptr;
+                          pt::PressButton(pt::OpenDialog(), IDYES);
+                        }});
+  EXPECT_EQ(MessageBox(nullptr, "Quit?", nullptr, MB_YESNO | MB_TASKMODAL), IDYES);
+  EXPECT_TRUE(still_open);
+}
+
+TEST_F(MessageBoxTest, OwnedBoxDisablesItsOwnerAndTaskModalDisablesTheOthers) {
+  HWND a = Frame();
+  HWND b = Frame(nullptr, 100, 100, 200, 200);
+  bool a_on = true, b_on = true;
+  pt::RunStepsWhenIdle({[&] {
+    a_on = IsWindowEnabled(a) != FALSE;
+    b_on = IsWindowEnabled(b) != FALSE;
+    pt::PressKey(VK_RETURN);
+  }});
+  EXPECT_EQ(MessageBox(a, "owned", "t", MB_OK), IDOK);
+  EXPECT_FALSE(a_on);
+  EXPECT_TRUE(b_on);
+  pt::RunStepsWhenIdle({[&] {
+    a_on = IsWindowEnabled(a) != FALSE;
+    b_on = IsWindowEnabled(b) != FALSE;
+    pt::PressKey(VK_RETURN);
+  }});
+  EXPECT_EQ(MessageBox(nullptr, "task", "t", MB_OK | MB_TASKMODAL | MB_ICONEXCLAMATION), IDOK);
+  EXPECT_FALSE(a_on);
+  EXPECT_FALSE(b_on);
+  EXPECT_TRUE(IsWindowEnabled(a));
+  EXPECT_TRUE(IsWindowEnabled(b));
+  EXPECT_EQ(MessageBox(reinterpret_cast<HWND>(uintptr_t{0x99}), "x", "y", MB_OK), 0);
+}
