@@ -8,6 +8,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/layer.h"
 #include "platform/user/queue.h"
+#include "platform/win.h"
 
 namespace plat::testing {
 namespace hl = plat::backend::headless;
@@ -186,7 +187,21 @@ void RequestQuit() {
 
 uint64_t Now() { return hl::Now(); }
 
-void RunUntilIdle() { plat::user::RunUntilIdle(); }
+namespace {
+
+// Idle means a peek finds nothing but WM_QUIT: input converted on the last pass may have posted
+// messages (the desktop's quit posts WM_CLOSE) that the queue's own pass did not come back for.
+void RunQueue() {
+  for (int pass = 0; pass < 1000; ++pass) {
+    plat::user::RunUntilIdle();
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) || m.message == WM_QUIT) return;
+  }
+}
+
+}  // namespace
+
+void RunUntilIdle() { RunQueue(); }
 
 void SetIdleHook(std::function<bool()> hook) { plat::user::SetIdleHook(std::move(hook)); }
 
@@ -203,7 +218,7 @@ uint64_t NextDue() {
 void AdvanceClock(uint64_t ms) {
   const uint64_t target = hl::Now() + ms;
   for (;;) {
-    plat::user::RunUntilIdle();
+    RunQueue();
     uint64_t due = NextDue();
     if (due > target) break;
     // Something due now that the queue did not take (it may wait for the program): step past it
@@ -216,7 +231,7 @@ void AdvanceClock(uint64_t ms) {
     hl::AdvanceTo(due);
   }
   hl::AdvanceTo(target);
-  plat::user::RunUntilIdle();
+  RunQueue();
 }
 
 // ---- sound ---------------------------------------------------------------------------------

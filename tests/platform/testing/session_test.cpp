@@ -9,6 +9,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/png.h"
 #include "platform/testing/testing.h"
+#include "platform/user/queue.h"
 #include "platform/win.h"
 
 namespace pt = plat::testing;
@@ -190,6 +191,42 @@ TEST_F(Session, WhatAWindowPaintsIsReadBackSavedAndCompared) {
   ASSERT_EQ(shown.size(), 320u * 240u);
   EXPECT_EQ(shown[30 * 320 + 40] & 0xFFFFFF, 0xFF0000u);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(Session, TheDesktopsQuitClosesTheActiveWindowAndDropsReachTheirHandler) {
+  std::vector<std::string> dropped;
+  POINT at{};
+  plat::user::SetDropFilesHandler([&](const plat::backend::Event& e) {
+    dropped = e.files;
+    at = POINT{e.x, e.y};
+  });
+  pt::DropFiles(60, 50, {"/tmp/one.bmp", "/tmp/two.avi"});
+  EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/one.bmp", "/tmp/two.avi"}));
+  EXPECT_EQ(at.x, 60);
+  EXPECT_EQ(at.y, 50);
+  plat::user::SetDropFilesHandler(nullptr);
+
+  SetActiveWindow(hwnd_);
+  pt::RunUntilIdle();
+  ASSERT_TRUE(IsWindow(hwnd_));
+  pt::RequestQuit();
+  EXPECT_FALSE(IsWindow(hwnd_)) << "WM_CLOSE reached DefWindowProc, which destroys the window";
+}
+
+TEST_F(Session, AClockStepStopsAtAnInjectedEventsStamp) {
+  const uint64_t t0 = pt::Now();
+  ASSERT_NE(SetTimer(hwnd_, 7, 1000, nullptr), 0u);
+  plat::backend::Event down;
+  down.kind = plat::backend::EventKind::MouseDown;
+  down.x = 50, down.y = 40, down.button = 1;
+  plat::backend::headless::Inject(down, t0 + 300);
+  pt::AdvanceClock(1500);
+
+  std::vector<std::pair<UINT, uint64_t>> got;
+  for (const Seen& s : g_seen)
+    if (s.msg == WM_LBUTTONDOWN || s.msg == WM_TIMER) got.emplace_back(s.msg, s.time - t0);
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, uint64_t>>{{WM_LBUTTONDOWN, 300}, {WM_TIMER, 1000}}));
+  KillTimer(hwnd_, 7);
 }
 
 }  // namespace
