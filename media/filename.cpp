@@ -36,8 +36,10 @@ std::vector<char> specificKeys;         // consecutive zero-terminated names, in
 std::vector<std::string> specificValues;  // parallel to the names
 
 void CopyBounded(char* out, const char* text) {
-  std::strncpy(out, text, kPathSize - 1);
-  out[kPathSize - 1] = '\0';
+  size_t n = std::strlen(text);
+  if (n > kPathSize - 1) n = kPathSize - 1;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
 }
 
 bool HasPrefix(const char* name, const char* prefix) { return strncasecmp(name, prefix, std::strlen(prefix)) == 0; }
