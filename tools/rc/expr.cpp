@@ -76,6 +76,16 @@ bool IsCastType(const std::string& s) {
 struct ExprParser {
   Cursor& c;
   bool unknown_is_zero;
+  int depth = 0;
+
+  // Nesting is bounded so that a pathological expression is an error, not a stack overflow.
+  struct Nest {
+    ExprParser& p;
+    explicit Nest(ExprParser& parser) : p(parser) {
+      if (++p.depth > 200) p.c.Fail("expression nested too deeply");
+    }
+    ~Nest() { --p.depth; }
+  };
 
   static int Precedence(const Token& t) {
     if (t.kind != Tok::Punct) return -1;
@@ -123,6 +133,7 @@ struct ExprParser {
   }
 
   Value Unary() {
+    Nest nest(*this);
     if (c.AcceptPunct("-")) {
       Value v = Unary();
       return {-v.v, v.is_long};

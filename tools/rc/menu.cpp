@@ -59,7 +59,9 @@ void Compiler::Menu(Cursor& c, const ResId& name, bool ex, const Location& where
   uint16_t lang = CommonOptions(c, language_);
 
   // Reads one level of items up to its END.
+  int depth = 0;
   auto parse_level = [&](auto& self, const Location& open) -> std::vector<MenuItem> {
+    if (++depth > 32) throw Error(open, "menus nested too deeply");
     ExpectBegin(c, "the menu items");
     std::vector<MenuItem> items;
     while (!AtEndBlock(c)) {
@@ -108,6 +110,7 @@ void Compiler::Menu(Cursor& c, const ResId& name, bool ex, const Location& where
       items.push_back(std::move(it));
     }
     c.Next();
+    --depth;
     return items;
   };
   std::vector<MenuItem> top = parse_level(parse_level, where);

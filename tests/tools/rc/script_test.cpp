@@ -145,7 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"1 BITMAP \"nothere.bmp\"", 1, "cannot find file 'nothere.bmp'"},
         BrokenScript{"1 ICON 5", 1, "expected a quoted file name"},
         BrokenScript{"STRINGTABLE BEGIN\n 1\nEND", 3, "expected a quoted string"},
-        BrokenScript{"1", 1, "expected a resource type"}));
+        BrokenScript{"1", 1, "expected a resource type"},
+        BrokenScript{"1 RCDATA BEGIN ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+                     "(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+                     "((((((((((((((((((((((((((((((((((((((((((((((((( 1 END", 1, "nested too deeply"}));
+
+TEST(RcErrorsInMenus, DeepNestingIsAnErrorNotACrash) {
+  std::string script = "1 MENU\n";
+  for (int i = 0; i < 40; ++i) script += "BEGIN POPUP \"p\"\n";
+  Compiled c = Compile(script);
+  ASSERT_FALSE(c.result.ok);
+  EXPECT_THAT(c.result.error, HasSubstr("menus nested too deeply"));
+}
 
 TEST(RcErrorsInHeaders, NameTheHeaderAndItsLine) {
   TempDir dir;
