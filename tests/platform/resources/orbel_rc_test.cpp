@@ -154,4 +154,28 @@ TEST_F(OrbelRc, DialogYesNo) {
   }
 }
 
+TEST_F(OrbelRc, Windows95WarningHasYesNoAndTheCheckBox) {
+  std::vector<uint16_t> w = Words(MAKEINTRESOURCE(225), RT_DIALOG);
+  ASSERT_GT(w.size(), 14u);
+  ASSERT_EQ(w[4], 4);
+  // Walk past the header (no menu or class, the caption, the font) to each item's id and text.
+  size_t at = 11;
+  while (w[at++]) {}
+  ++at;  // point size
+  while (w[at++]) {}
+  std::vector<std::pair<uint16_t, std::string>> items;
+  for (int i = 0; i < 4; ++i) {
+    at = (at + 1) & ~size_t(1);
+    uint16_t id = w[at + 8];
+    at += 11;
+    std::string text;
+    while (uint16_t u = w[at++]) text.push_back(char(u));
+    ++at;
+    items.push_back({id, text});
+  }
+  EXPECT_EQ(items[1], (std::pair<uint16_t, std::string>{1053, "&Display this dialog in the future"}));
+  EXPECT_EQ(items[2], (std::pair<uint16_t, std::string>{1, "&Yes"}));
+  EXPECT_EQ(items[3], (std::pair<uint16_t, std::string>{2, "&No"}));
+}
+
 }  // namespace
