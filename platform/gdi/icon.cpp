@@ -149,8 +149,6 @@ BOOL WINAPI DestroyIcon(HICON icon) {
   return TRUE;
 }
 
-BOOL WINAPI DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
-
 HICON WINAPI CopyIcon(HICON icon) {
   IconObj* ic = PeekIcon(icon);
   if (!ic) {

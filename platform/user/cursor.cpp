@@ -272,6 +272,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return g_current; }
 
+BOOL WINAPI DestroyCursor(HCURSOR cursor) {
+  // Cursors from LoadCursor are shared, as on the platform: destroying one leaves it usable.
+  if (Lookup(cursor)) return TRUE;
+  // Anything else is a cursor the GDI made (CreateIconIndirect with fIcon FALSE).
+  return DestroyIcon(cursor);
+}
+
 int ShowCursor(BOOL show) {
   g_show_count += show ? 1 : -1;
   if ((show && g_show_count == 0) || (!show && g_show_count == -1)) ShowCurrent();
