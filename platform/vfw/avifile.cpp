@@ -241,18 +241,18 @@ LONG WINAPI AVIStreamFindSample(PAVISTREAM stream, LONG pos, LONG flags) {
   StreamObject* s = LookupStream(stream);
   if (!s) return -1;
   const StreamData& d = s->data();
-  LONG start = LONG(d.start), length = StreamLength(d);
-  LONG n = pos - start;
+  int64_t start = d.start, length = StreamLength(d);
+  int64_t n = int64_t(pos) - start;
   if (n < 0 || n >= length) return -1;
   bool want_key = (flags & FIND_KEY) != 0 && d.first_sample.empty();
   if (!want_key) return pos;
   if (flags & FIND_NEXT) {
-    for (LONG i = n; i < length; ++i)
-      if (d.chunks[size_t(i)].key) return i + start;
+    for (int64_t i = n; i < length; ++i)
+      if (d.chunks[size_t(i)].key) return LONG(i + start);
     return -1;
   }
-  for (LONG i = n; i >= 0; --i)
-    if (d.chunks[size_t(i)].key) return i + start;
+  for (int64_t i = n; i >= 0; --i)
+    if (d.chunks[size_t(i)].key) return LONG(i + start);
   return -1;
 }
 
@@ -266,7 +266,7 @@ bool FormatAt(const AviShared& shared, const StreamData& d, LONG pos, std::vecto
   uint16_t bits = Get16(out.data() + 14);
   if (bits > 8 || header > out.size()) return true;
   uint32_t used = Get32(out.data() + 32);
-  size_t count = used ? used : (size_t(1) << bits);
+  size_t count = std::min<size_t>(used ? used : (size_t(1) << bits), 256);
   if (out.size() < header + count * 4) out.resize(header + count * 4, 0);
   for (const PaletteChange& pc : d.palette_changes) {
     if (LONG(pc.frame) > pos) break;
@@ -297,7 +297,8 @@ HRESULT WINAPI AVIStreamReadFormat(PAVISTREAM stream, LONG pos, LPVOID format, L
   if (!s) return AVIERR_BADHANDLE;
   if (!size) return AVIERR_BADPARAM;
   std::vector<uint8_t> bytes;
-  if (!FormatAt(*s->shared, s->data(), pos - LONG(s->data().start), bytes)) return AVIERR_FILEREAD;
+  int64_t at = std::clamp<int64_t>(int64_t(pos) - int64_t(s->data().start), -1, 0x7fffffff);
+  if (!FormatAt(*s->shared, s->data(), LONG(at), bytes)) return AVIERR_FILEREAD;
   if (format) {
     if (*size < 0) return AVIERR_BADPARAM;
     memcpy(format, bytes.data(), std::min<size_t>(size_t(*size), bytes.size()));

@@ -219,8 +219,9 @@ LPVOID WINAPI AVIStreamGetFrame(PGETFRAME getter, LONG pos) {
   GetFrameObject* g = LookupGetter(getter);
   if (!g) return nullptr;
   const StreamData& d = g->data();
-  LONG n = pos - LONG(d.start);
-  if (n < 0 || uint64_t(n) >= d.chunks.size()) return nullptr;
+  int64_t at = int64_t(pos) - int64_t(d.start);
+  if (at < 0 || uint64_t(at) >= d.chunks.size()) return nullptr;
+  LONG n = LONG(at);
   std::vector<uint32_t> palette = PaletteAt(*g, n);
 
   if (g->direct) {
