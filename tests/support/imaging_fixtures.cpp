@@ -3,12 +3,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "media/filename.h"
 #include "platform/vfw/aviwriter.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 namespace imaging_fixtures {
 
@@ -78,6 +83,40 @@ bool WriteMovie(const std::string& hostPath, int width, int height, int bits, in
     if (!w.AddFrame(rows.data(), stride)) return false;
   }
   return w.Close();
+}
+
+bool WriteJpeg(const std::string& hostPath, int width, int height, const std::function<uint32_t(int x, int y)>& rgb,
+               bool progressive, int quality) {
+  FILE* f = std::fopen(hostPath.c_str(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  for (int i = 0; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = rgb(x, y);
+      row[size_t(x) * 3] = JSAMPLE(p >> 16);
+      row[size_t(x) * 3 + 1] = JSAMPLE(p >> 8);
+      row[size_t(x) * 3 + 2] = JSAMPLE(p);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return std::fclose(f) == 0;
 }
 
 OwnedDib::OwnedDib(HGLOBAL h) : handle(h), header(h ? static_cast<BITMAPINFOHEADER*>(GlobalLock(h)) : nullptr) {}

@@ -38,6 +38,11 @@ using PixelFunction = std::function<uint32_t(int frame, int x, int y)>;
 bool WriteMovie(const std::string& hostPath, int width, int height, int bits, int frames, const PixelFunction& pixel,
                 const std::vector<uint32_t>& palette = {});
 
+// Writes a JPEG file (no chroma subsampling, so that flat areas decode to their colour); rgb(x, y)
+// gives 0x00RRGGBB. False when it cannot be written.
+bool WriteJpeg(const std::string& hostPath, int width, int height, const std::function<uint32_t(int x, int y)>& rgb,
+               bool progressive = false, int quality = 100);
+
 // A locked packed DIB that frees itself.
 struct OwnedDib {
   HGLOBAL handle = NULL;
