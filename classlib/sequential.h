@@ -129,7 +129,7 @@ class List : public OrderedCollection {
 
 class ListIterator {
  public:
-  explicit ListIterator(const List& l) : list(&l), node(l.sentinel->next), sentinel(l.sentinel) {}
+  explicit ListIterator(const List& l) : node(l.sentinel->next), sentinel(l.sentinel) {}
   virtual ~ListIterator() = default;
   virtual int done() const { return node == sentinel; }
   virtual Object* current() const { return node->value; }
@@ -141,7 +141,6 @@ class ListIterator {
   }
 
  private:
-  const List* list;
   const List::Node* node;
   const List::Node* sentinel;
 };

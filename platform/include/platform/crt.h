@@ -4,12 +4,13 @@
 //
 // Names that glibc also defines are remapped to plat_ functions by macros, so the program's calls
 // compile unchanged:
-//   fopen  remove  rename  rand  srand  RAND_MAX
+//   fopen  rename  rand  srand  RAND_MAX
 //   printf  fprintf  sprintf  vprintf  vfprintf  vsprintf
 // The macros are function-like (`printf` alone, as in a format attribute, is left alone), and the
 // standard headers are included first, so <cstdio> or <cstdlib> included later changes nothing;
-// std::fopen, std::sprintf, std::rand … reach the same functions. remove(first, last, value) (the
-// algorithm, three arguments) is not remapped; std::filesystem::remove and ::rename are forwarded.
+// std::fopen, std::sprintf, std::rand … reach the same functions; std::filesystem::rename is
+// forwarded. `remove` is left alone: the program's containers have remove operations of their own,
+// so a file is deleted through _unlink (or plat_remove) on its Windows path.
 // Layer code that means the host's own stdio (binary files opened with "r", 64-bit %ld) defines
 // ORBEL_NO_CRT_REMAP before including this header, or includes only the headers it needs.
 //
@@ -168,8 +169,6 @@ void plat_srand(unsigned int seed);
 #ifndef ORBEL_NO_CRT_REMAP
 
 namespace std::filesystem {
-inline bool plat_remove(const path& p) { return remove(p); }
-inline bool plat_remove(const path& p, error_code& ec) noexcept { return remove(p, ec); }
 inline void plat_rename(const path& a, const path& b) { rename(a, b); }
 inline void plat_rename(const path& a, const path& b, error_code& ec) noexcept { rename(a, b, ec); }
 }  // namespace std::filesystem
@@ -201,15 +200,5 @@ using ::plat_vsprintf;
 #define vprintf(...) plat_vprintf(__VA_ARGS__)
 #define vfprintf(...) plat_vfprintf(__VA_ARGS__)
 #define vsprintf(...) plat_vsprintf(__VA_ARGS__)
-
-// remove(path) and remove(path, error) are the file calls; with three or more arguments
-// (first, last, value; or a policy first) it is the algorithm and keeps its name.
-#define ORBEL_CRT_PICK_(a1, a2, a3, a4, a5, a6, a7, a8, name, ...) name
-#define ORBEL_CRT_REMOVE_ALGORITHM_ remove
-#define remove(...)                                                                                    \
-  ORBEL_CRT_PICK_(__VA_ARGS__, ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_,              \
-                  ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_, ORBEL_CRT_REMOVE_ALGORITHM_, \
-                  ORBEL_CRT_REMOVE_ALGORITHM_, plat_remove, plat_remove, _)                            \
-  (__VA_ARGS__)
 
 #endif  // ORBEL_NO_CRT_REMAP

@@ -161,8 +161,8 @@ TEST_F(CrtFiles, FileCallsGoThroughThePathMapping) {
   EXPECT_TRUE(std::filesystem::exists(root_ + "/work/Game/new.dat"));
   Put("work/Game/other.dat");
   EXPECT_EQ(rename("game\\new.dat", "GAME\\OTHER.DAT"), -1);  // never over an existing file
-  EXPECT_EQ(remove("Game\\New.Dat"), 0);
-  EXPECT_EQ(remove("Game\\New.Dat"), -1);
+  EXPECT_EQ(_unlink("Game\\New.Dat"), 0);
+  EXPECT_EQ(_unlink("Game\\New.Dat"), -1);
 
   EXPECT_EQ(mkdir(".\\Pins"), 0);
   EXPECT_EQ(mkdir(".\\PINS"), -1);
