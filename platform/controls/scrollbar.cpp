@@ -161,7 +161,8 @@ void TrackBar(HWND capture_window, HWND target, HWND ctl, bool vertical, POINT p
     send(CodeOf(part), 0);
   }
   SetCapture(capture_window);
-  UINT_PTR timer = SetTimer(capture_window, 0x5C01, kFirstDelay, nullptr);
+  // Arrows and page areas repeat while held; the thumb only follows the mouse.
+  UINT_PTR timer = part == Part::Thumb ? 0 : SetTimer(capture_window, 0x5C01, kFirstDelay, nullptr);
   POINT last = press;
   for (;;) {
     MSG m;
@@ -216,7 +217,7 @@ void TrackBar(HWND capture_window, HWND target, HWND ctl, bool vertical, POINT p
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
-  KillTimer(capture_window, timer);
+  if (timer) KillTimer(capture_window, timer);
   if (GetCapture() == capture_window) ReleaseCapture();
   bar = bar_of(bar_owner);
   if (part == Part::Thumb && bar != nullptr) {
