@@ -115,6 +115,34 @@ void PaintAll(HWND hwnd, HDC dc, ListState* s) {
   }
 }
 
+// Redraws single rows as the platform does when only a selection or the focus moved: the owner
+// gets ODA_SELECT or ODA_FOCUS for each row concerned.
+void DrawRows(HWND hwnd, ListState* s, std::initializer_list<int> rows, UINT action) {
+  if (!s->redraw || !IsWindowVisible(hwnd)) return;
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return;
+  int visible = VisibleRows(hwnd, s) + 1;
+  for (int row : rows) {
+    bool shown = s->model->Valid(row) && row >= s->model->TopIndex() && row < s->model->TopIndex() + visible;
+    if (shown || (row == -1 && s->model->Count() == 0)) DrawRow(hwnd, dc, s, row, action);
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list shows whole rows only: its height drops the part row.
+void FitToRows(HWND hwnd, ListState* s) {
+  if ((s->style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) || (s->style & WS_CHILD) == 0) return;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int h = s->model->ItemHeight();
+  int extra = h > 0 ? (rc.bottom - rc.top) % h : 0;
+  if (extra == 0 || rc.bottom - rc.top <= h) return;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Refresh(HWND hwnd, ListState* s) {
   UpdateScrollBar(hwnd, s);
   if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
@@ -123,14 +151,24 @@ void Refresh(HWND hwnd, ListState* s) {
 // The user's own selection change: shown at once, told to the parent when it asks for it.
 void UserSelect(HWND hwnd, ListState* s, int index, bool notify) {
   if (!s->model->Valid(index)) return;
-  s->caret = index;
   int visible = VisibleRows(hwnd, s);
   int old_top = s->model->TopIndex();
   bool changed = s->model->Selection() != index;
+  int old_selection = s->model->Selection();
+  int old_caret = s->caret;
+  s->caret = index;
   s->model->SetSelection(index);
   s->model->ScrollIntoView(index, visible);
-  if (old_top != s->model->TopIndex()) UpdateScrollBar(hwnd, s);
-  if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (old_top != s->model->TopIndex()) {
+    UpdateScrollBar(hwnd, s);
+    if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  } else if (s->owner_draw) {
+    if (s->focus && old_caret != index) DrawRows(hwnd, s, {old_caret}, ODA_FOCUS);
+    if (changed) DrawRows(hwnd, s, {old_selection, index}, ODA_SELECT);
+    if (s->focus && old_caret != index) DrawRows(hwnd, s, {index}, ODA_FOCUS);
+  } else if (s->redraw) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
   if (changed && notify && Notifies(s)) Notify(hwnd, LBN_SELCHANGE);
 }
 
@@ -223,6 +261,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CREATE:
       MeasureFixed(hwnd, s);
+      FitToRows(hwnd, s);
       UpdateScrollBar(hwnd, s);
       return 0;
     case WM_NCDESTROY:
@@ -266,12 +305,20 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETFOCUS:
       s->focus = true;
-      InvalidateRect(hwnd, nullptr, FALSE);
+      if (s->owner_draw) {
+        DrawRows(hwnd, s, {s->model->Count() ? s->caret : -1}, ODA_FOCUS);
+      } else {
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
       if (Notifies(s)) Notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       s->focus = false;
-      InvalidateRect(hwnd, nullptr, FALSE);
+      if (s->owner_draw) {
+        DrawRows(hwnd, s, {s->model->Count() ? s->caret : -1}, ODA_FOCUS);
+      } else {
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
       if (Notifies(s)) Notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN: {
@@ -418,6 +465,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       int h = LOWORD(lp);
       if (h < 1 || h > 255) return LB_ERR;
       s->model->SetItemHeight(h);
+      FitToRows(hwnd, s);
       Refresh(hwnd, s);
       return LB_OKAY;
     }

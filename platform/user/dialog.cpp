@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user/menu.h"
+#include "platform/user/menubar_hooks.h"
 
 namespace plat::user::dlg {
 namespace {
@@ -190,8 +191,7 @@ void SetModalIdleHook(ModalIdleHook hook) { IdleHook() = std::move(hook); }
 
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
                         bool modal, bool pixels) {
-  plat::controls::RegisterSystemClasses();
-  RegisterDialogClass();
+  plat::user::EnsureDialogLayer();
   // The dialog font, sized for 96 pixels to the inch.
   HFONT font = nullptr;
   bool own_font = false;

@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
+#include "platform/user.h"
+#include "platform/user/menubar_hooks.h"
 #include "platform/user/dialog_reader.h"
 
 #ifndef ERROR_INVALID_MENU_HANDLE
@@ -168,6 +170,8 @@ Menu* Find(HMENU menu) {
 }
 
 HMENU Create(bool popup) {
+  // A menu is about to be shown somewhere: the menu bar's hooks must be in place.
+  plat::user::EnsureDialogLayer();
   Store& store = TheStore();
   uintptr_t value = store.next;
   store.next += 4;
@@ -387,8 +391,9 @@ HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
 }
 
 LONG WINAPI GetMenuCheckMarkDimensions(void) {
-  // The Windows 95 check mark at the default font size: 13 by 13 pixels.
-  return MAKELONG(13, 13);
+  // The system's check-mark size (13 by 13 pixels at the Windows 95 default font size).
+  int cx = GetSystemMetrics(SM_CXMENUCHECK), cy = GetSystemMetrics(SM_CYMENUCHECK);
+  return MAKELONG(cx > 0 ? cx : 13, cy > 0 ? cy : 13);
 }
 
 HMENU WINAPI LoadMenuIndirect(const MENUTEMPLATE* lpMenuTemplate) {

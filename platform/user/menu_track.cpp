@@ -84,6 +84,12 @@ PopupLayout LayoutPopup(HWND owner, HMENU hmenu) {
       s.cy = static_cast<LONG>(item.measured_height);
     } else if (item.type & MF_SEPARATOR) {
       s.cy = kSeparator;
+    } else if (item.type & MF_BITMAP) {
+      BITMAP bm{};
+      if (item.bitmap && GetObject(item.bitmap, sizeof bm, &bm)) {
+        s.cx = CheckWidth() + 4 + bm.bmWidth;
+        s.cy = bm.bmHeight;
+      }
     } else {
       size_t tab = item.text.find('\t');
       std::string left = Plain(item.text.substr(0, tab));
@@ -155,6 +161,18 @@ void DrawPopupItem(HWND owner, HMENU hmenu, HDC dc, const Item& item, const RECT
     dis.rcItem = r;
     dis.itemData = item.data;
     if (owner) SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    return;
+  }
+  if (item.type & MF_BITMAP) {
+    FillSys(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    BITMAP bm{};
+    if (item.bitmap && GetObject(item.bitmap, sizeof bm, &bm)) {
+      HDC mem = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(mem, item.bitmap);
+      BitBlt(dc, r.left + CheckWidth() + 2, r.top, bm.bmWidth, bm.bmHeight, mem, 0, 0, selected ? NOTSRCCOPY : SRCCOPY);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+    }
     return;
   }
   if (item.type & MF_SEPARATOR) {

@@ -95,6 +95,10 @@ void InstallDialogLayer() {
   dlg::RegisterDialogClass();
 }
 
+void EnsureDialogLayer() {
+  if (Hooks().draw_menu_bar != DrawMenuBarHook) InstallDialogLayer();
+}
+
 }  // namespace plat::user
 
 using namespace plat::user;

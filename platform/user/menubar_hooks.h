@@ -7,5 +7,7 @@
 namespace plat::user {
 
 void InstallDialogLayer();
+// Installs it when the window manager does not have it (a layer started without it).
+void EnsureDialogLayer();
 
 }  // namespace plat::user

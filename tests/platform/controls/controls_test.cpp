@@ -111,6 +111,34 @@ TEST_F(ControlsTest, OwnerDrawnListIsMeasuredOnceAtCreationAndDrawsItsRows) {
   }
 }
 
+TEST_F(ControlsTest, OwnerDrawnSelectionMovesRedrawOnlyTheTwoRowsWithOdaSelect) {
+  HWND list = Child("listbox", "", LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, 2, 10, 10,
+                    150, 100);
+  for (const char* n : {"a", "b", "c"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n));
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  SetFocus(list);
+  pt::RunUntilIdle();
+  Drawn().clear();
+  pt::PressKey(VK_DOWN);
+  std::vector<std::pair<UINT, UINT>> select;  // (row, selected?)
+  for (const DrawnItem& d : Drawn()) {
+    EXPECT_NE(d.action, static_cast<UINT>(ODA_DRAWENTIRE));
+    if (d.action == ODA_SELECT) select.push_back({d.id, d.state & ODS_SELECTED});
+  }
+  EXPECT_EQ(select, (std::vector<std::pair<UINT, UINT>>{{0, 0}, {1, ODS_SELECTED}}));
+}
+
+TEST_F(ControlsTest, ListShowsWholeRowsUnlessNoIntegralHeight) {
+  HWND fitted = Child("listbox", "", WS_BORDER, 4, 10, 10, 100, 70);
+  HWND free = Child("listbox", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 5, 120, 10, 100, 70);
+  int row = static_cast<int>(SendMessage(fitted, LB_GETITEMHEIGHT, 0, 0));
+  RECT a, b;
+  GetClientRect(fitted, &a);
+  GetClientRect(free, &b);
+  EXPECT_EQ(a.bottom % row, 0);
+  EXPECT_EQ(b.bottom, 68);  // 70 less the border
+}
+
 TEST_F(ControlsTest, ListNotifiesTheUsersSelectionButNotTheProgramsOwn) {
   HWND list = Child("listbox", "", WS_BORDER | LBS_NOTIFY | WS_VSCROLL, 2, 10, 10, 150, 100);
   for (const char* n : {"Rome", "Paris", "Rabat", "Oslo"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n));
@@ -285,6 +313,26 @@ TEST_F(ControlsTest, PushButtonClickSendsBnClickedOnlyWhenReleasedOverIt) {
   SetFocus(b);
   pt::PressKey(VK_SPACE);
   EXPECT_EQ(Notes(), (std::vector<std::pair<WORD, WORD>>{{7, BN_CLICKED}}));
+}
+
+TEST_F(ControlsTest, PushButtonsHaveTheRaisedLookAndTheDefaultOneItsFrame) {
+  HWND plain = Child("button", "", BS_PUSHBUTTON, 1, 10, 10, 60, 24);
+  HWND def = Child("button", "", BS_DEFPUSHBUTTON, 2, 100, 10, 60, 24);
+  pt::RunUntilIdle();
+  auto rgb = [](COLORREF c) { return static_cast<uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
+  POINT p = Screen(plain, 0, 0), q = Screen(def, 0, 0);
+  EXPECT_EQ(pt::Pixel(p.x, p.y), rgb(GetSysColor(COLOR_3DHILIGHT)));
+  EXPECT_EQ(pt::Pixel(p.x + 59, p.y + 23), rgb(GetSysColor(COLOR_3DDKSHADOW)));
+  EXPECT_EQ(pt::Pixel(p.x + 58, p.y + 22), rgb(GetSysColor(COLOR_3DSHADOW)));
+  EXPECT_EQ(pt::Pixel(p.x + 30, p.y + 12), rgb(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_EQ(pt::Pixel(q.x, q.y), rgb(GetSysColor(COLOR_WINDOWFRAME)));
+  EXPECT_EQ(pt::Pixel(q.x + 1, q.y + 1), rgb(GetSysColor(COLOR_3DHILIGHT)));
+  // Pressed, the edges turn the other way.
+  POINT in = Screen(plain, 30, 12);
+  pt::MouseDown(in.x, in.y);
+  EXPECT_EQ(pt::Pixel(p.x, p.y), rgb(GetSysColor(COLOR_3DDKSHADOW)));
+  pt::MouseUp(in.x, in.y);
+  EXPECT_EQ(pt::Pixel(p.x, p.y), rgb(GetSysColor(COLOR_3DHILIGHT)));
 }
 
 TEST_F(ControlsTest, OwnerDrawButtonGetsDrawItemWithItsStates) {

@@ -6,6 +6,7 @@
 
 #include "support/dialog_layer_fixture.h"
 #include "platform/user/dialog.h"
+#include "platform/user/dialog_template.h"
 #include "support/rc_support.h"
 
 using namespace orbel::test;
@@ -307,4 +308,59 @@ TEST_F(MessageBoxTest, OwnedBoxDisablesItsOwnerAndTaskModalDisablesTheOthers) {
   EXPECT_TRUE(IsWindowEnabled(a));
   EXPECT_TRUE(IsWindowEnabled(b));
   EXPECT_EQ(MessageBox(reinterpret_cast<HWND>(uintptr_t{0x99}), "x", "y", MB_OK), 0);
+}
+
+TEST(DialogTemplate, CutOrLyingTemplatesAreRefused) {
+  // A small template: DS_SETFONT, one button.
+  std::vector<uint8_t> t;
+  auto w = [&](uint16_t v) {
+    t.push_back(static_cast<uint8_t>(v));
+    t.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto d = [&](uint32_t v) {
+    w(static_cast<uint16_t>(v));
+    w(static_cast<uint16_t>(v >> 16));
+  };
+  auto str = [&](const char* s) {
+    for (; *s; ++s) w(static_cast<uint8_t>(*s));
+    w(0);
+  };
+  d(WS_POPUP | DS_SETFONT);
+  d(0);
+  w(1);
+  w(0); w(0); w(100); w(50);
+  w(0);  // no menu
+  w(0);  // the dialog class
+  str("Box");
+  w(8);
+  str("MS Sans Serif");
+  while (t.size() % 4) t.push_back(0);
+  d(WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON);
+  d(0);
+  w(10); w(30); w(40); w(14);
+  w(IDOK);
+  w(0xFFFF); w(0x80);
+  str("OK");
+  w(0);
+  plat::user::dlg::DialogTemplate out;
+  ASSERT_TRUE(plat::user::dlg::ParseDialogTemplate(t.data(), t.size(), &out));
+  EXPECT_EQ(out.title, "Box");
+  EXPECT_EQ(out.face, "MS Sans Serif");
+  ASSERT_EQ(out.items.size(), 1u);
+  EXPECT_EQ(out.items[0].class_name, "Button");
+  EXPECT_EQ(out.items[0].title.text, "OK");
+  EXPECT_EQ(out.items[0].id, static_cast<DWORD>(IDOK));
+  for (size_t cut = 0; cut < t.size(); ++cut) {
+    EXPECT_FALSE(plat::user::dlg::ParseDialogTemplate(t.data(), cut, &out)) << cut;
+  }
+  // A count of items the bytes cannot hold, and an unknown predefined class.
+  std::vector<uint8_t> lying = t;
+  lying[8] = 0xFF;
+  lying[9] = 0x7F;
+  EXPECT_FALSE(plat::user::dlg::ParseDialogTemplate(lying.data(), lying.size(), &out));
+  std::vector<uint8_t> odd = t;
+  size_t cls = t.size() - 10;  // the ordinal after 0xFFFF
+  ASSERT_EQ(odd[cls], 0x80);
+  odd[cls] = 0x99;
+  EXPECT_FALSE(plat::user::dlg::ParseDialogTemplate(odd.data(), odd.size(), &out));
 }
