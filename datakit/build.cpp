@@ -1,0 +1,180 @@
+#include "datakit/build.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "datakit/earth.h"
+#include "datakit/movies.h"
+#include "datakit/palette.h"
+#include "datakit/render.h"
+#include "datakit/tiles.h"
+
+namespace datakit {
+
+namespace fs = std::filesystem;
+using plat::vfw::AviCodec;
+
+int RenderedLevels(const Kit& kit) { return kit.full() ? 9 : 2; }
+
+namespace {
+
+struct Failure {
+  std::string message;
+};
+
+void Check(bool ok, const std::string& error) {
+  if (!ok) throw Failure{error};
+}
+
+// Land fraction of a square, from the heights (sampled on a 7 x 7 lattice).
+double LandShare(const Earth& earth, double lat, double lon, double size) {
+  int land = 0;
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j) {
+      double la = lat + size * ((i + 0.5) / 7 - 0.5);
+      double lo = lon + size * ((j + 0.5) / 7 - 0.5) / std::max(0.2, std::cos(lat * M_PI / 180));
+      if (earth.IsLand(std::clamp(la, -89.9, 89.9), lo)) ++land;
+    }
+  return land / 49.0;
+}
+
+// The frames of a table's views up to `levels` zoom levels, in frame order.
+std::vector<ViewCell> Cells(const TileTableSpec& t, int levels) {
+  std::vector<ViewCell> cells;
+  for (const ViewCell& c : TableCells(t))
+    if (c.level < levels) cells.push_back(c);
+  return cells;
+}
+
+View ViewOf(const TileTableSpec& t, const ViewCell& c, int size) {
+  int level = c.level < 15 ? c.level : 0;
+  return {c.latitude, c.longitude, t.header.levelScale[level], t.header.cameraDistance, size, size};
+}
+
+void GlobeMovie(const Kit& kit, const std::string& name, const TileTableSpec& t, int levels, int size, AviCodec codec,
+                std::vector<uint32_t> palette, const std::function<void(const View&, int, uint8_t*)>& draw) {
+  std::vector<ViewCell> cells = Cells(t, levels);
+  MovieSpec spec{kit.Folder("avi") / name, size, size, int(cells.size()), codec, std::move(palette)};
+  std::string error;
+  Check(WriteMovie(spec, kit.threads, [&](int f, uint8_t* px) { draw(ViewOf(t, cells[size_t(f)], size), cells[size_t(f)].level, px); },
+                   &error),
+        error);
+  Progress(name + ": " + std::to_string(cells.size()) + " frames of " + std::to_string(size) + " x " +
+           std::to_string(size));
+}
+
+std::string IniText() {
+  std::string s;
+  auto line = [&](const std::string& l) { s += l + "\r\n"; };
+  line("[InstallPaths]");
+  for (const char* k : {"sounds", "bitmaps", "jpegs", "stats", "avi", "pins", "help"}) {
+    std::string folder = k;
+    if (folder == "bitmaps" || folder == "jpegs") folder = "dibs";
+    line(std::string(k) + "=.\\" + folder + "\\");
+  }
+  line("postcard=.");
+  line("game=.");
+  line("");
+  line("[Sounds]");
+  line("Music=0");
+  line("Narration=1");
+  line("Volume=4");
+  line("");
+  line("[Preferences]");
+  line("Time Zone=-8");
+  return s;
+}
+
+std::string Credits() {
+  return "Sources of the sample installation and their licences\r\n"
+         "\r\n"
+         "Day imagery (genv.avi, GDAY.AVI, the small globe): NASA Goddard Space Flight Center, Blue Marble Next\r\n"
+         "Generation, public domain (as packaged in Debian's marble-qt-data).\r\n"
+         "Night imagery (gnight.avi): NASA GSFC and NOAA NGDC, Earth's city lights, public domain\r\n"
+         "(marble-qt-data).\r\n"
+         "Heights and depths (gphys.avi, gshaded.avi, the land cover of the deeper zoom levels): NOAA National\r\n"
+         "Geophysical Data Center, ETOPO5 5-minute gridded elevations, public domain (Debian's ferret-datasets).\r\n"
+         "Country and state outlines (gcountry.avi, the political colours): Natural Earth 1:10m, public domain\r\n"
+         "(the world map of Debian's qgis-common).\r\n";
+}
+
+}  // namespace
+
+int BuildInstallation(const Kit& kit) {
+  try {
+    std::string error;
+    Progress(std::string("building the ") + (kit.full() ? "full" : "test") + " installation in " + kit.out.string());
+    fs::remove(kit.out / "datakit.stamp");
+    Earth earth;
+    Check(LoadEarth(kit, &earth, &error), error);
+    Progress("sources: imagery " + std::to_string(earth.day.width) + " x " + std::to_string(earth.day.height) +
+             ", heights " + std::to_string(earth.elevation.width) + " x " + std::to_string(earth.elevation.height) +
+             ", " + std::to_string(earth.countries.countries.size()) + " countries, states and territories");
+
+    // Colour tables.
+    Palette palette = BuildProgramPalette(PaletteSamples(earth));
+    Check(WriteText(kit.Folder("stats") / "orbelpal.sts", PaletteFileText(palette), &error), error);
+    Check(WriteFile(kit.Folder("stats") / "paltable.sts", BuildLookupTable(palette), &error), error);
+    Progress("orbelpal.sts, paltable.sts");
+    const ColourIndexer indexer(palette);
+    const std::vector<uint32_t> words = PaletteWords(palette);
+
+    // Tiling tables.
+    TileTableSpec main = MainTable([&](double lat, double lon, double size) { return LandShare(earth, lat, lon, size); });
+    std::vector<TileTableSpec> tables = {main, TopicTable(), SmallGlobeTable(), PoleBandTable(16103),
+                                         CityViewTable(), TimeGridTable(), PoleBandTable(16106)};
+    std::string rc = "// Generated by the data kit: the binary resources of the sample installation.\r\n";
+    for (const TileTableSpec& t : tables) {
+      std::string file = "tile" + std::to_string(t.id) + ".bin";
+      Check(WriteFile(kit.Resources() / file, EncodeTable(t), &error), error);
+      rc += std::to_string(t.id) + " TILE \"" + file + "\"\r\n";
+    }
+    Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
+    Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
+             std::to_string(main.frames) + " frames");
+
+    // Globe movies.
+    const int levels = RenderedLevels(kit);
+    auto colour = [&](ColourLook look) {
+      return [&indexer, look](const View& v, int, uint8_t* px) { RenderColour(v, look, indexer, px); };
+    };
+    GlobeMovie(kit, "genv.avi", main, levels, 312, AviCodec::Png, words,
+               colour([&](double la, double lo) { return earth.Day(la, lo); }));
+    GlobeMovie(kit, "gphys.avi", main, levels, 312, AviCodec::Png, words,
+               colour([&](double la, double lo) { return earth.Physical(la, lo); }));
+    GlobeMovie(kit, "gcountry.avi", main, levels, 312, AviCodec::Rle8, words, [&](const View& v, int, uint8_t* px) {
+      RenderIndex(v, [&](double la, double lo) { return earth.CountryPixel(la, lo); }, px);
+    });
+    std::vector<uint32_t> grey;
+    for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
+    GlobeMovie(kit, "gshaded.avi", main, levels, 312, AviCodec::Png, grey, [&](const View& v, int, uint8_t* px) {
+      RenderGrey(v, [&](double la, double lo) { return earth.Shaded(la, lo); }, px);
+    });
+    GlobeMovie(kit, "gslave.avi", SmallGlobeTable(), 3, 64, AviCodec::Png, words,
+               [&](const View& v, int look, uint8_t* px) {
+                 if (look == 0) return RenderColour(v, [&](double a, double b) { return earth.Day(a, b); }, indexer, px);
+                 if (look == 1) return RenderColour(v, [&](double a, double b) { return earth.Physical(a, b); }, indexer, px);
+                 RenderColour(v, [&](double a, double b) { return earth.Political(a, b); }, indexer, px);
+               });
+    GlobeMovie(kit, "GDAY.AVI", TopicTable(), 1, 312, AviCodec::Png, words,
+               colour([&](double la, double lo) { return earth.Day(la, lo); }));
+    GlobeMovie(kit, "gnight.avi", TopicTable(), 1, 312, AviCodec::Png, words,
+               colour([&](double la, double lo) { return earth.Night(la, lo); }));
+
+    Check(WriteText(kit.out / "orbel.ini", IniText(), &error), error);
+    Check(WriteText(kit.out / "credits.txt", Credits(), &error), error);
+    Check(WriteText(kit.out / "datakit.stamp",
+                    std::string("profile=") + (kit.full() ? "full" : "test") + "\nversion=" + kKitVersion + "\n", &error),
+          error);
+    Progress("done");
+    return 0;
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "datakit: %s\n", f.message.c_str());
+    return 1;
+  }
+}
+
+}  // namespace datakit

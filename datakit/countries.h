@@ -1,0 +1,56 @@
+// Countries, US states and the small territories: their outlines from the Natural Earth
+// GeoPackage, the CountryID each gets, and the raster of CountryIDs the index frames are cut from.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+struct Ring {
+  std::vector<double> lon, lat;  // degrees, closed or not
+};
+
+struct Shape {
+  std::string name;   // as the source spells it
+  std::string iso3, iso2;
+  std::vector<Ring> rings;  // outer rings and holes alike (filled by the even-odd rule)
+  double areaKm2 = 0;
+  double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+};
+
+// The pixel value that all small islands and territories share, and the records without a place.
+constexpr int kSmallIsland = 100, kNoCountry = 125;
+constexpr int kFirstTerritory = 256, kTerritoryCount = 53;
+
+struct Country {
+  int id;              // CountryID
+  int pixel;           // value in the index frames (kSmallIsland for territories)
+  int parent;          // parent CountryID, its own id when it has none
+  std::string name;
+  std::string iso2;    // lower-case alpha-2 where the country has one
+  std::vector<size_t> shapes;  // indices into CountryTable::shapes
+  double minLat, maxLat, minLon, maxLon;  // degrees
+};
+
+struct CountryTable {
+  std::vector<Shape> shapes;
+  std::vector<Country> countries;  // ordered by id
+  const Country* Find(int id) const;
+  const Country* FindIso2(const std::string& iso2) const;
+};
+
+bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::string* error);
+
+// CountryID pixels on a plate carrée grid (row 0 at the north edge); 0 where no country is.
+struct CountryRaster {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(double latitude, double longitude) const;
+};
+
+CountryRaster RasteriseCountries(const CountryTable& table, int width);
+
+}  // namespace datakit

@@ -1,0 +1,299 @@
+// The test installation, opened through the program's own code: the path resolver, the program
+// palette and its lookup table, the tiling tables and the globe records, and the movie reader.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datakit/countries.h"
+#include "datakit/kit.h"
+#include "globe/tiling.h"
+#include "imaging/palette.h"
+#include "media/filename.h"
+#include "platform/win.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+
+std::string Profile() {
+  std::ifstream f(kInstall / "datakit.stamp");
+  std::string line;
+  std::getline(f, line);
+  return line.substr(line.find('=') + 1);
+}
+
+// A converted tiling table from the generated resource input.
+struct Table {
+  TilingTable* t = nullptr;
+  explicit Table(int id) {
+    std::ifstream f(kInstall / "resources" / ("tile" + std::to_string(id) + ".bin"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+    t = ConvertTileTable(bytes.data(), bytes.size());
+  }
+  ~Table() { FreeTilingTable(t); }
+  std::vector<uint8_t> bytes;
+};
+
+// An 8-bit frame of a movie of the installation, rows top first.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class Movie {
+ public:
+  explicit Movie(const char* name) {
+    char path[260];
+    FileName(name, path);
+    if (AVIStreamOpenFromFile(&stream_, path, streamtypeVIDEO, 0, OF_READ, nullptr) != 0) stream_ = nullptr;
+    if (stream_) getter_ = AVIStreamGetFrameOpen(stream_, nullptr);
+  }
+  ~Movie() {
+    if (getter_) AVIStreamGetFrameClose(getter_);
+    if (stream_) AVIStreamRelease(stream_);
+  }
+  bool open() const { return getter_ != nullptr; }
+  long length() const { return AVIStreamLength(stream_); }
+  bool Read(int pos, Frame* f) const {
+    auto* dib = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(getter_, pos));
+    if (!dib || dib->biBitCount != 8) return false;
+    f->width = dib->biWidth;
+    f->height = std::abs(dib->biHeight);
+    size_t colours = dib->biClrUsed ? dib->biClrUsed : 256;
+    const uint8_t* bits = reinterpret_cast<const uint8_t*>(dib) + dib->biSize + colours * 4;
+    size_t stride = (size_t(f->width) + 3) & ~size_t(3);
+    f->pixels.resize(size_t(f->width) * size_t(f->height));
+    for (int y = 0; y < f->height; ++y) {
+      int src = dib->biHeight > 0 ? f->height - 1 - y : y;
+      std::copy_n(bits + size_t(src) * stride, f->width, &f->pixels[size_t(y) * size_t(f->width)]);
+    }
+    return true;
+  }
+
+ private:
+  PAVISTREAM stream_ = nullptr;
+  PGETFRAME getter_ = nullptr;
+};
+
+// A main-globe record on table 16100 at a zoom level, 312 x 312 at the window's origin.
+struct Globe {
+  Table table{16100};
+  GlobeRecord r{};
+  explicit Globe(int level) {
+    r.tilingTable = table.t;
+    r.zoomLevel = level;
+    r.frameMultiplier = 1;
+    r.framesPerView = 1;
+    r.right = r.bottom = 312;
+    r.cameraStale = 1;
+  }
+  ~Globe() { table.t = r.tilingTable; }
+  int Show(double lat, double lon) {
+    SelectNearestView(&r, DegreesToBinaryAngle(lat), DegreesToBinaryAngle(lon));
+    return r.frame;
+  }
+  ScreenPoint Point(double lat, double lon) {
+    return LatLongToGlobePoint(&r, DegreesToBinaryAngle(lat), DegreesToBinaryAngle(lon));
+  }
+};
+
+class Installation : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(fs::exists(kInstall / "datakit.stamp")) << "build the datakit_test_install target first";
+    old_ = fs::current_path();
+    fs::current_path(kInstall);
+    ResetInstallPaths();
+    AVIFileInit();
+    std::string error;
+    datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, kInstall);
+    ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries_, &error)) << error;
+  }
+  static void TearDownTestSuite() {
+    AVIFileExit();
+    ResetProgramPalette();
+    ResetInstallPaths();
+    fs::current_path(old_);
+  }
+  static int Pixel(const std::string& iso2) {
+    const datakit::Country* c = countries_.FindIso2(iso2);
+    return c ? c->pixel : -1;
+  }
+  static fs::path old_;
+  static datakit::CountryTable countries_;
+};
+fs::path Installation::old_;
+datakit::CountryTable Installation::countries_;
+
+TEST_F(Installation, PaletteKeepsTheNamedEntriesAndTheTableFindsThem) {
+  ResetProgramPalette();
+  LoadProgramPalette();
+  ASSERT_NE(TheProgramPalette.handle, nullptr);
+  const PALETTEENTRY* e = TheProgramPalette.logical->palPalEntry;
+  struct Named {
+    int index, r, g, b;
+  } named[] = {{0, 0, 0, 0},       {7, 192, 192, 192}, {9, 166, 202, 240}, {47, 0, 255, 0},
+               {61, 222, 123, 49}, {246, 255, 251, 240}, {249, 255, 0, 0}, {251, 255, 255, 0},
+               {252, 0, 0, 255},   {255, 255, 255, 255}};
+  const uint8_t* table = GetPaltable();
+  ASSERT_NE(table, nullptr);
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.index);
+    EXPECT_EQ(e[n.index].peRed, n.r);
+    EXPECT_EQ(e[n.index].peGreen, n.g);
+    EXPECT_EQ(e[n.index].peBlue, n.b);
+  }
+  EXPECT_EQ(table[PaltableIndex(0, 0, 0)], 0);
+  EXPECT_EQ(table[PaltableIndex(255, 255, 255)], 255);
+  EXPECT_EQ(table[PaltableIndex(255, 0, 0)], 249);
+  EXPECT_EQ(table[PaltableIndex(255, 255, 0)], 251);
+  EXPECT_EQ(table[PaltableIndex(0, 255, 0)], 47);  // the lower of the two equal greens
+  FreePaltable();
+}
+
+TEST_F(Installation, MainTilingTableHasTheLevelsAndFramesTheGlobeCodeExpects) {
+  Table main(16100);
+  ASSERT_NE(main.t, nullptr);
+  const TileHeader& h = main.t->header;
+  EXPECT_EQ(h.levelCount, 9);
+  EXPECT_EQ(h.rectangleCount, 389);
+  EXPECT_EQ(h.cameraDistance, 51022000);
+  EXPECT_EQ(h.levelScale[0], 500101);
+  EXPECT_EQ(h.levelScale[8], 8001610);
+  const int perLevel[9] = {1, 1, 1, 1, 74, 74, 111, 63, 63};
+  int count[9] = {}, frame = 0, lastLevel = 0;
+  for (int i = 0; i < h.rectangleCount; ++i) {
+    const ViewRectangle& r = main.t->rect[i];
+    SCOPED_TRACE(i);
+    ASSERT_GE(r.level, lastLevel);
+    ASSERT_LT(r.level, 9);
+    lastLevel = r.level;
+    ++count[r.level];
+    EXPECT_EQ(r.firstFrame, frame);  // frames follow the rectangles without gaps
+    frame += r.rows * r.cols;
+    // Zoom links lead one level down and up.
+    if (r.level > 0) {
+      ASSERT_TRUE(r.zoomOutLink >= 0 && r.zoomOutLink < h.rectangleCount);
+      EXPECT_EQ(main.t->rect[r.zoomOutLink].level, r.level - 1);
+    }
+    if (r.level < 8) {
+      ASSERT_TRUE(r.zoomInLink >= 0 && r.zoomInLink < h.rectangleCount);
+      EXPECT_EQ(main.t->rect[r.zoomInLink].level, r.level + 1);
+    }
+    if (r.level >= 4) {
+      // Small grids must not wrap round the date line.
+      EXPECT_NE(r.neighbour[2], -1);
+      EXPECT_NE(r.neighbour[3], -1);
+    }
+  }
+  EXPECT_EQ(frame, 3362);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(count[k], perLevel[k]) << "level " << k;
+  const ViewRectangle& world = main.t->rect[0];
+  EXPECT_EQ(uint32_t(world.topLatitude), 0x3FFFFAD4u);
+  EXPECT_EQ(uint32_t(world.leftLongitude), 0x9000090Du);
+  EXPECT_EQ(world.latitudeSpan, 0x7FFFF5A8u);
+  EXPECT_EQ(world.longitudeSpan, 0xEFFFEC9Bu);
+}
+
+TEST_F(Installation, OtherTilingTablesHaveTheirGridsAndFirstFrames) {
+  struct Expect {
+    int id, levels;
+    std::vector<int> first, rows, cols;
+  } tables[] = {{16101, 1, {0}, {9}, {16}},
+                {16102, 1, {0, 144, 288}, {9, 9, 9}, {16, 16, 16}},
+                {16103, 1, {0, 182, 1638}, {1, 2, 1}, {1, 4, 1}},
+                {16104, 5, {0, 80, 160, 240, 320}, {5, 5, 5, 5, 5}, {16, 16, 16, 16, 16}},
+                {16105, 1, {0}, {5}, {8}},
+                {16106, 1, {0, 26, 234}, {1, 2, 1}, {1, 4, 1}}};
+  for (const Expect& x : tables) {
+    SCOPED_TRACE(x.id);
+    Table t(x.id);
+    ASSERT_NE(t.t, nullptr);
+    EXPECT_EQ(t.t->header.levelCount, x.levels);
+    ASSERT_EQ(t.t->header.rectangleCount, int(x.first.size()));
+    for (size_t i = 0; i < x.first.size(); ++i) {
+      EXPECT_EQ(t.t->rect[i].firstFrame, x.first[i]);
+      EXPECT_EQ(t.t->rect[i].rows, x.rows[i]);
+      EXPECT_EQ(t.t->rect[i].cols, x.cols[i]);
+    }
+  }
+  Table small(16102);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(small.t->rect[i].level, i);
+    EXPECT_EQ(small.t->header.levelScale[i], 500101);
+  }
+  EXPECT_EQ(Table(16106).bytes[0], 0xB6);
+}
+
+TEST_F(Installation, MoviesHoldAFrameForEveryRenderedView) {
+  const long globeFrames = Profile() == "full" ? 3362 : 288;
+  struct Expect {
+    const char* name;
+    long frames;
+    int size;
+  } movies[] = {{"genv.avi", globeFrames, 312},   {"gphys.avi", globeFrames, 312}, {"gcountry.avi", globeFrames, 312},
+                {"gshaded.avi", globeFrames, 312}, {"gslave.avi", 432, 64},         {"GDAY.AVI", 144, 312},
+                {"gnight.avi", 144, 312}};
+  for (const Expect& m : movies) {
+    SCOPED_TRACE(m.name);
+    Movie movie(m.name);
+    ASSERT_TRUE(movie.open());
+    EXPECT_EQ(movie.length(), m.frames);
+    Frame f;
+    ASSERT_TRUE(movie.Read(int(m.frames) - 1, &f));
+    EXPECT_EQ(f.width, m.size);
+    EXPECT_EQ(f.height, m.size);
+  }
+}
+
+TEST_F(Installation, Frame71IsTheViewCentredOnTheEquatorAndTheMeridian) {
+  Globe globe(0);
+  EXPECT_EQ(globe.Show(0, 0), 71);
+  Movie genv("genv.avi");
+  Frame f;
+  ASSERT_TRUE(genv.Read(71, &f));
+  // The Earth's disc (radius 150 pixels) is centred in the frame: space at the corners and just
+  // beyond the rim, Earth just inside it.
+  EXPECT_EQ(f.At(0, 0), 0);
+  EXPECT_EQ(f.At(311, 311), 0);
+  for (auto [x, y] : {std::pair{156, 3}, {156, 309}, {3, 156}, {309, 156}}) EXPECT_EQ(f.At(x, y), 0) << x << "," << y;
+  for (auto [x, y] : {std::pair{156, 10}, {156, 302}, {10, 156}, {302, 156}}) EXPECT_NE(f.At(x, y), 0) << x << "," << y;
+
+  // The index frame agrees with the program's projection: Accra lies in Ghana, the centre in the
+  // Gulf of Guinea.
+  Movie country("gcountry.avi");
+  Frame c;
+  ASSERT_TRUE(country.Read(71, &c));
+  ScreenPoint accra = globe.Point(5.56, -0.20);
+  EXPECT_EQ(c.At(accra.x, accra.y), Pixel("gh"));
+  EXPECT_EQ(c.At(156, 156), 0);
+}
+
+TEST_F(Installation, CountryUnderTheCentreOfAViewOverFranceIsFrance) {
+  Globe globe(1);
+  int frame = globe.Show(46.5, 2.5);
+  Movie country("gcountry.avi");
+  Frame c;
+  ASSERT_TRUE(country.Read(frame, &c));
+  EXPECT_EQ(c.At(156, 156), Pixel("fr"));
+  ScreenPoint paris = globe.Point(48.86, 2.35);
+  EXPECT_EQ(c.At(paris.x, paris.y), Pixel("fr"));
+  ScreenPoint madrid = globe.Point(40.42, -3.70);
+  EXPECT_EQ(c.At(madrid.x, madrid.y), Pixel("es"));
+
+  // Index frames are never blended: every value is sea or a country's own pixel value.
+  std::set<int> valid = {0};
+  for (const datakit::Country& k : countries_.countries) valid.insert(k.pixel);
+  for (uint8_t p : c.pixels) ASSERT_TRUE(valid.count(p)) << int(p);
+}
+
+}  // namespace
