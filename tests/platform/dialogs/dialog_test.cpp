@@ -151,6 +151,23 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
   EXPECT_EQ(pt::OpenDialog(), nullptr);
 }
 
+TEST_F(DialogTest, OtherWindowsKeepBeingPaintedWhileTheDialogRuns) {
+  HWND other = Frame(nullptr, 500, 300, 200, 150);
+  size_t paints_before = 0, paints_after = 0;
+  pt::RunStepsWhenIdle({[&] {
+                          paints_before = Only(WM_PAINT).size();
+                          InvalidateRect(other, nullptr, TRUE);
+                          PostMessage(other, WM_USER + 1, 0, 0);  // something to run at once
+                        },
+                        [&] {
+                          paints_after = Only(WM_PAINT).size();
+                          pt::PressKey(VK_ESCAPE);
+                        }});
+  EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, Proc, 0), IDCANCEL);
+  EXPECT_GT(paints_after, paints_before);
+  EXPECT_EQ(Only(WM_USER + 1).size(), 1u);
+}
+
 TEST_F(DialogTest, FormTypingTabbingArrowsAndItems) {
   std::string typed;
   int radio_after_arrow = 0;

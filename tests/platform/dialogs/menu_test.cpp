@@ -231,6 +231,33 @@ TEST_F(MenuTest, TrackPopupMenuWithReturnCmdAnswersTheChoiceAndPostsNothing) {
   DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, TheBarTakesItsHeightFromTheClientAreaAndWrapsIntoRows) {
+  HWND frame = Frame(nullptr, 40, 30, 300, 300);
+  RECT before;
+  GetClientRect(frame, &before);
+  HMENU bar = SampleBar();
+  ASSERT_TRUE(SetMenu(frame, bar));
+  RECT with_bar;
+  GetClientRect(frame, &with_bar);
+  int row = GetSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(before.bottom - with_bar.bottom, row);
+  for (int i = 0; i < 12; ++i) AppendMenu(bar, MF_STRING, 900 + i, "&Wide item");
+  DrawMenuBar(frame);
+  RECT two_rows;
+  GetClientRect(frame, &two_rows);
+  EXPECT_LE(two_rows.bottom, with_bar.bottom - row);
+  // The bar is drawn in the menu colour.
+  pt::RunUntilIdle();
+  RECT r = plat::user::menu::BarRectOf(frame), wr;
+  GetWindowRect(frame, &wr);
+  COLORREF c = GetSysColor(COLOR_MENU);
+  uint32_t menu_rgb = static_cast<uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+  EXPECT_EQ(pt::Pixel(wr.left + r.right - 2, wr.top + r.top + 1), menu_rgb);
+  EXPECT_TRUE(SetMenu(frame, nullptr));
+  EXPECT_TRUE(IsMenu(bar));  // taking a menu off a window does not destroy it
+  DestroyMenu(bar);
+}
+
 // ---- accelerators --------------------------------------------------------------------------------
 
 class AcceleratorTest : public DialogLayerTest {
