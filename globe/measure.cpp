@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "app/errors.h"
@@ -153,7 +154,10 @@ double GreatCirclePath(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, Bi
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / (n - 1);
     Vec v = {u2.x * t + u1.x * (1 - t), u2.y * t + u1.y * (1 - t), u2.z * t + u1.z * (1 - t)};
-    ToLatLong(v, line->points[i]);
+    BinaryAngle point[2];
+    ToLatLong(v, point);  // the line's points are only 2-byte aligned
+    line->points[i][0] = point[0];
+    line->points[i][1] = point[1];
   }
   // The ends are the given points exactly, not their round trip through vectors.
   line->points[0][0] = lat1;
@@ -262,8 +266,7 @@ void DistMeasure::setEndPoint(const BinaryAngle point[2], const char* name, Plac
   endLongitude = point[1];
   endNumber = -1;
   endType = type;
-  std::strncpy(endName, name ? name : "", sizeof endName - 1);
-  endName[sizeof endName - 1] = '\0';
+  std::snprintf(endName, sizeof endName, "%s", name ? name : "");
   endSet = 1;
 }
 

@@ -54,8 +54,8 @@ TEST(GreatCircle, PathsHaveAnOddNumberOfPointsAndSplitPastNinetyDegrees) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->count, c.points) << c.degrees;
     EXPECT_NEAR(angle, c.degrees * M_PI / 180, 1e-6);
-    EXPECT_EQ(line->points[0][1], 0);
-    EXPECT_EQ(line->points[line->count - 1][1], Deg(c.degrees));
+    EXPECT_EQ(int(line->points[0][1]), 0);
+    EXPECT_EQ(int(line->points[line->count - 1][1]), Deg(c.degrees));
     std::free(line);
   }
 }
@@ -90,7 +90,7 @@ TEST(GreatCircle, PointsAlongTheCircle) {
   line = AddPointToLine(line, 1, 2);
   line = AddPointToLine(line, 3, 4);
   EXPECT_EQ(line->count, 2);
-  EXPECT_EQ(line->points[1][1], 4);
+  EXPECT_EQ(int(line->points[1][1]), 4);
   std::free(line);
   EXPECT_EQ(AddPointToLine(nullptr, 1, 2), nullptr);
 }

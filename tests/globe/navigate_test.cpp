@@ -157,7 +157,7 @@ TEST(GlobeNavigation, PickingACountryMakesItTheTarget) {
   EXPECT_EQ(v.record.country, 125);
   EXPECT_EQ(v.record.targetLatitude, target);
   SetCurrentCountry(tables.module(), &v.record, 0, 0, 54);
-  EXPECT_EQ(v.record.targetLatitude, getPlaceRecordFromPlaceID(tables.module(), 54, COUNTRIES)->latitude);
+  EXPECT_EQ(v.record.targetLatitude, int(getPlaceRecordFromPlaceID(tables.module(), 54, COUNTRIES)->latitude));
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ std::vector<CountryID> Ids(const CountryID* list) {
 TEST_F(PlaceTables, LondonIsCity1666) {
   const PlaceRecord* london = getPlaceRecordFromPlaceID(m, 1666, CITIES);
   ASSERT_NE(london, nullptr);
-  EXPECT_EQ(london->latitude, 614418932);
-  EXPECT_EQ(london->longitude, -1988809);
-  EXPECT_EQ(london->value, 7677719);
+  EXPECT_EQ(int(london->latitude), 614418932);
+  EXPECT_EQ(int(london->longitude), -1988809);
+  EXPECT_EQ(int(london->value), 7677719);
   EXPECT_EQ(london->mapPinField, 1);
   EXPECT_STREQ(GetPlaceName(m, 1666, CITIES), "London (England)");
   BinaryAngle lat, lon;
@@ -101,10 +101,10 @@ TEST_F(PlaceTables, OrderListsAreSortedByTheirKey) {
   const int16_t* byLat = LoadByLatitudeList(m, CITIES);
   ASSERT_TRUE(quant && byLat);
   for (int i = 1; i < kCityCount; ++i) {
-    EXPECT_LE(getPlaceRecordFromPlaceID(m, quant[i - 1], CITIES)->value,
-              getPlaceRecordFromPlaceID(m, quant[i], CITIES)->value);
-    EXPECT_LE(getPlaceRecordFromPlaceID(m, byLat[i - 1], CITIES)->latitude,
-              getPlaceRecordFromPlaceID(m, byLat[i], CITIES)->latitude);
+    EXPECT_LE(int(getPlaceRecordFromPlaceID(m, quant[i - 1], CITIES)->value),
+              int(getPlaceRecordFromPlaceID(m, quant[i], CITIES)->value));
+    EXPECT_LE(int(getPlaceRecordFromPlaceID(m, byLat[i - 1], CITIES)->latitude),
+              int(getPlaceRecordFromPlaceID(m, byLat[i], CITIES)->latitude));
   }
   EXPECT_EQ(quant[kCityCount - 1], 1666);  // London has the largest population
   const int16_t* listBox = LoadPlaceListBoxList(m, RIVERS);
@@ -133,9 +133,9 @@ TEST_F(PlaceTables, TerritoryBoxesAreStrict) {
   EXPECT_EQ(FindTerritoryBox(m, 0, 0), 0);
   TerritoryBox box{1, 2, 3, 4};
   GetTerritoryBox(m, 0, 0, &box);
-  EXPECT_EQ(box.minLatitude, 1);
+  EXPECT_EQ(int(box.minLatitude), 1);
   GetTerritoryBox(m, lat, lon, &box);
-  EXPECT_EQ(box.minLatitude, DegreesToBinaryAngle(-14.6));
+  EXPECT_EQ(int(box.minLatitude), DegreesToBinaryAngle(-14.6));
   EXPECT_EQ(CountTerritoryBoxes(LoadTerritoryBoxes(m)), kTerritoryBoxCount);
 }
 
