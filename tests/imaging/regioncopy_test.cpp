@@ -17,7 +17,7 @@ using imaging_fixtures::OwnedDib;
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
 // The headless screen with one borderless 640 x 480 window at its top-left corner.
-struct Screen : ::testing::Test {
+struct RegionScreen : ::testing::Test {
   HWND window = NULL;
   HDC screen = NULL;
   void SetUp() override {
@@ -67,7 +67,7 @@ struct Screen : ::testing::Test {
   }
 };
 
-TEST_F(Screen, ARegionOfTheWindowsBitmapReachesOnlyThatPartOfTheWindow) {
+TEST_F(RegionScreen, ARegionOfTheWindowsBitmapReachesOnlyThatPartOfTheWindow) {
   HBITMAP picture = Filled(640, 480, RGB(255, 0, 0));
   HRGN region = CreateRectRgn(100, 50, 130, 70);
   CopyBmpRegionOntoWindow(region, window, picture);
@@ -79,7 +79,7 @@ TEST_F(Screen, ARegionOfTheWindowsBitmapReachesOnlyThatPartOfTheWindow) {
   DeleteObject(picture);
 }
 
-TEST_F(Screen, MissingArgumentsAreReportedByName) {
+TEST_F(RegionScreen, MissingArgumentsAreReportedByName) {
   HBITMAP b = Filled(4, 4, 0);
   HRGN region = CreateRectRgn(0, 0, 2, 2);
   struct Case {
@@ -101,7 +101,7 @@ TEST_F(Screen, MissingArgumentsAreReportedByName) {
   DeleteObject(b);
 }
 
-TEST_F(Screen, ADibGoesOntoABitmapAtItsPlaceOnly) {
+TEST_F(RegionScreen, ADibGoesOntoABitmapAtItsPlaceOnly) {
   OwnedDib dib(NewDib(24, 100, 50));
   uint8_t* bits = DibBits(dib.header);
   for (size_t i = 0; i < DibStride(dib.header) * 50; i += 3) bits[i] = 0, bits[i + 1] = 255, bits[i + 2] = 0;
@@ -130,7 +130,7 @@ TEST_F(Screen, ADibGoesOntoABitmapAtItsPlaceOnly) {
   DeleteObject(target);
 }
 
-TEST_F(Screen, AnOldBackgroundComesBackFromItsFile) {
+TEST_F(RegionScreen, AnOldBackgroundComesBackFromItsFile) {
   imaging_fixtures::GreyInstall install;
   HGLOBAL file = NewDib(8, 64, 32);
   auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(file));
@@ -153,7 +153,7 @@ TEST_F(Screen, AnOldBackgroundComesBackFromItsFile) {
   DeleteObject(target);
 }
 
-TEST_F(Screen, ContentBoundsFindTheNonBackgroundBox) {
+TEST_F(RegionScreen, ContentBoundsFindTheNonBackgroundBox) {
   HBITMAP b = Filled(40, 30, RGB(250, 250, 250));
   int l, t, w, h;
   ASSERT_EQ(GetBitmapContentBounds(b, &l, &t, &w, &h, RGB(250, 250, 250)), 1);
