@@ -9,6 +9,7 @@
 #include "datakit/earth.h"
 #include "datakit/movies.h"
 #include "datakit/palette.h"
+#include "datakit/places.h"
 #include "datakit/render.h"
 #include "datakit/tiles.h"
 
@@ -132,6 +133,7 @@ int BuildInstallation(const Kit& kit) {
       Check(WriteFile(kit.Resources() / file, EncodeTable(t), &error), error);
       rc += std::to_string(t.id) + " TILE \"" + file + "\"\r\n";
     }
+    Check(WritePlaceTables(kit, earth, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");

@@ -202,7 +202,7 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
     sqlite3_close(db);
     return false;
   }
-  std::vector<Shape> nations, states, east;
+  std::vector<Shape> nations, states, east, britain;
   bool ok = Query(db, "SELECT NAME, ISO_A3, iso_a2, geom FROM countries WHERE NAME <> '' ORDER BY fid", &nations, error) &&
             Query(db, "SELECT name, adm0_a3, '', geom FROM states_provinces WHERE adm0_a3 = 'USA' ORDER BY name",
                   &states, error) &&
@@ -210,7 +210,9 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
                   "SELECT name, adm0_a3, '', geom FROM states_provinces WHERE adm0_a3 = 'DEU' AND name IN "
                   "('Brandenburg','Mecklenburg-Vorpommern','Sachsen','Sachsen-Anhalt','Thüringen','Berlin') "
                   "ORDER BY name",
-                  &east, error);
+                  &east, error) &&
+            Query(db, "SELECT name, gu_a3, '', geom FROM states_provinces WHERE adm0_a3 = 'GBR' ORDER BY fid",
+                  &britain, error);
   sqlite3_close(db);
   if (!ok) return false;
   if (states.size() != 51 || nations.size() < 200 || east.size() != 6) {
@@ -219,6 +221,7 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
   }
 
   CountryTable t;
+  t.britain = std::move(britain);
   auto add = [&](int id, int pixel, int parent, const std::string& name, const std::string& iso2,
                  const std::vector<const Shape*>& shapes) {
     Country c{id, pixel, parent, name, Lower(iso2), {}, 90, -90, 180, -180};
@@ -274,7 +277,13 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
   std::vector<std::pair<std::string, const Shape*>> territories;
   for (const Shape* s : small) territories.push_back({FullName(s->name), s});
   territories.push_back({"District of Columbia", district});
-  std::sort(territories.begin(), territories.end());
+  // Boxes are searched in id order and the first that holds a point wins: the tightest boxes
+  // come first, so a territory strung out across an ocean does not claim its neighbours.
+  auto boxArea = [](const Shape* s) { return (s->maxLat - s->minLat + 1) * (s->maxLon - s->minLon + 1); };
+  std::sort(territories.begin(), territories.end(), [&](const auto& a, const auto& b) {
+    double x = boxArea(a.second), y = boxArea(b.second);
+    return x != y ? x < y : a.first < b.first;
+  });
 
   std::vector<std::pair<std::string, const Shape*>> big;
   for (const Shape* s : rest)
@@ -309,6 +318,21 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
   std::sort(t.countries.begin(), t.countries.end(), [](const Country& a, const Country& b) { return a.id < b.id; });
   *table = std::move(t);
   return true;
+}
+
+bool ShapeContains(const Shape& shape, double latitude, double longitude) {
+  if (latitude < shape.minLat || latitude > shape.maxLat || longitude < shape.minLon || longitude > shape.maxLon)
+    return false;
+  bool inside = false;
+  for (const Ring& r : shape.rings) {
+    size_t n = r.lon.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      if ((r.lat[i] > latitude) != (r.lat[j] > latitude) &&
+          longitude < (r.lon[j] - r.lon[i]) * (latitude - r.lat[i]) / (r.lat[j] - r.lat[i]) + r.lon[i])
+        inside = !inside;
+    }
+  }
+  return inside;
 }
 
 uint8_t CountryRaster::At(double latitude, double longitude) const {

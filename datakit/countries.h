@@ -37,10 +37,14 @@ struct Country {
 
 struct CountryTable {
   std::vector<Shape> shapes;
+  std::vector<Shape> britain;  // the United Kingdom's divisions, iso3 = ENG, SCT, WLS or NIR
   std::vector<Country> countries;  // ordered by id
   const Country* Find(int id) const;
   const Country* FindIso2(const std::string& iso2) const;
 };
+
+// Even-odd test of a point against all rings of a shape (degrees).
+bool ShapeContains(const Shape& shape, double latitude, double longitude);
 
 bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::string* error);
 

@@ -1,0 +1,210 @@
+// The place tables of the test installation, compiled from the kit's resource script and read
+// through the program's place accessors, checked against the globe and index frames.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globe/places.h"
+#include "globe/tiling.h"
+#include "media/filename.h"
+#include "platform/win.h"
+#include "support/rc_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+
+class PlaceTables : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream f(kInstall / "resources" / "orbelgen.rc");
+    ASSERT_TRUE(f) << "build the datakit_test_install target first";
+    std::stringstream script;
+    script << f.rdbuf();
+    module_ = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
+    ASSERT_NE(module_, nullptr);
+    FreePlaceNameCache();
+  }
+  static void TearDownTestSuite() {
+    FreePlaceNameCache();
+    if (module_) plat::UnregisterResourceArchive(module_);
+  }
+  static std::string Name(int n, PlaceType type) {
+    const char* s = GetPlaceName(module_, n, type);
+    return s ? s : "";
+  }
+  static int CountryNamed(const std::string& name) {
+    for (int id = 1; id <= kCountryRecordCount; ++id)
+      if (Name(id, COUNTRIES) == name) return id;
+    return 0;
+  }
+  static HINSTANCE module_;
+};
+HINSTANCE PlaceTables::module_ = nullptr;
+
+TEST_F(PlaceTables, CitiesTheProgramNamesSitAtTheirNumbers) {
+  struct Anchor {
+    int number;
+    const char* name;
+  } anchors[] = {{372, "Bombay"}, {463, "Cairo"}, {1666, "London (England)"}, {1927, "Moscow"},
+                 {2038, "New York, NY"}, {2551, "San Francisco, CA"}, {2958, "Tokyo"}};
+  for (const Anchor& a : anchors) EXPECT_EQ(Name(a.number, CITIES), a.name) << a.number;
+  const PlaceRecord* london = getPlaceRecordFromPlaceID(module_, 1666, CITIES);
+  ASSERT_NE(london, nullptr);
+  EXPECT_NEAR(BinaryAngleToDegrees(london->latitude), 51.5, 0.1);
+  EXPECT_NEAR(BinaryAngleToDegrees(london->longitude), -0.12, 0.1);
+  EXPECT_EQ(london->code, kCodeCity);
+  EXPECT_EQ(london->mapPinField, 1);  // a national capital
+  HRSRC records = FindResource(module_, MAKEINTRESOURCE(16028), RT_RCDATA);
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(SizeofResource(module_, records), DWORD(kCityCount * 18));
+}
+
+TEST_F(PlaceTables, CityOrderListsAreSorted) {
+  const int16_t* quant = LoadQuantList(module_, CITIES);
+  const int16_t* byLat = LoadByLatitudeList(module_, CITIES);
+  ASSERT_TRUE(quant && byLat);
+  for (int i = 1; i < kCityCount; ++i) {
+    ASSERT_LE(getPlaceRecordFromPlaceID(module_, quant[i - 1], CITIES)->value,
+              getPlaceRecordFromPlaceID(module_, quant[i], CITIES)->value);
+    ASSERT_LE(getPlaceRecordFromPlaceID(module_, byLat[i - 1], CITIES)->latitude,
+              getPlaceRecordFromPlaceID(module_, byLat[i], CITIES)->latitude);
+  }
+  // The list-box order is the record order, which is alphabetical.
+  const int16_t* list = LoadPlaceListBoxList(module_, CITIES);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < kCityCount; ++i) ASSERT_EQ(list[i], i + 1);
+  EXPECT_EQ(list[kCityCount], 0);
+}
+
+TEST_F(PlaceTables, CountryRecordsKeepTheProgramsIdsAndParents) {
+  struct Expect {
+    int id, parent;
+  } fixed[] = {{1, 320}, {50, 320}, {54, 322}, {103, 322}, {128, 342}, {144, 344}};
+  for (const Expect& e : fixed) {
+    const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, e.id, COUNTRIES);
+    ASSERT_NE(r, nullptr) << e.id;
+    EXPECT_EQ(r->code, e.id);
+    EXPECT_EQ(r->mapPinField, e.parent) << e.id;
+  }
+  EXPECT_EQ(Name(1, COUNTRIES), "Alabama");
+  EXPECT_EQ(Name(54, COUNTRIES), "East Germany");
+  EXPECT_EQ(Name(322, COUNTRIES), "Germany");
+  EXPECT_EQ(Name(331, COUNTRIES), "Africa");
+  const int16_t* click = LoadClickTable(module_, COUNTRIES);
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click[54 - 1], 322);
+  EXPECT_EQ(click[103 - 1], 322);
+  EXPECT_EQ(click[60 - 1], 60);
+
+  CountryID list[kGroupListCapacity];
+  ExpandFeatureID(module_, 331, list);
+  EXPECT_TRUE(IdListContains(CountryID(CountryNamed("Egypt")), list));
+  EXPECT_FALSE(IdListContains(CountryID(CountryNamed("France")), list));
+  ExpandGroupKeepingComposites(module_, 330, list);
+  EXPECT_TRUE(IdListContains(320, list));
+}
+
+TEST_F(PlaceTables, SmallTerritoriesAreFoundByTheirBoxes) {
+  int monaco = CountryNamed("Monaco");
+  ASSERT_GE(monaco, kFirstTerritory);
+  EXPECT_EQ(FindTerritoryBox(module_, DegreesToBinaryAngle(43.74), DegreesToBinaryAngle(7.42)), monaco);
+  EXPECT_EQ(FindTerritoryBox(module_, DegreesToBinaryAngle(0.0), DegreesToBinaryAngle(-30.0)), 0);
+}
+
+// An 8-bit frame reader on a movie of the installation.
+class IndexFrames {
+ public:
+  IndexFrames() {
+    AVIFileInit();
+    std::string path = (kInstall / "avi" / "gcountry.avi").string();
+    if (AVIStreamOpenFromFile(&stream_, path.c_str(), streamtypeVIDEO, 0, OF_READ, nullptr) == 0)
+      getter_ = AVIStreamGetFrameOpen(stream_, nullptr);
+  }
+  ~IndexFrames() {
+    if (getter_) AVIStreamGetFrameClose(getter_);
+    if (stream_) AVIStreamRelease(stream_);
+    AVIFileExit();
+  }
+  // Pixel (x, y) of a frame, rows top first; -1 outside.
+  int At(int frame, int x, int y) {
+    if (x < 0 || y < 0 || x >= 312 || y >= 312) return -1;
+    std::vector<uint8_t>& f = cache_[frame];
+    if (f.empty()) {
+      auto* dib = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(getter_, frame));
+      if (!dib) return -1;
+      const uint8_t* bits = reinterpret_cast<const uint8_t*>(dib) + dib->biSize + 4 * (dib->biClrUsed ? dib->biClrUsed : 256);
+      f.resize(312 * 312);
+      for (int row = 0; row < 312; ++row) std::copy_n(bits + size_t(311 - row) * 312, 312, &f[size_t(row) * 312]);
+    }
+    return f[size_t(y) * 312 + size_t(x)];
+  }
+  bool open() const { return getter_ != nullptr; }
+
+ private:
+  PAVISTREAM stream_ = nullptr;
+  PGETFRAME getter_ = nullptr;
+  std::map<int, std::vector<uint8_t>> cache_;
+};
+
+struct Globe {
+  GlobeRecord r{};
+  explicit Globe(int level) {
+    std::ifstream f(kInstall / "resources" / "tile16100.bin", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+    r.tilingTable = ConvertTileTable(bytes.data(), bytes.size());
+    r.zoomLevel = level;
+    r.frameMultiplier = 1;
+    r.framesPerView = 1;
+    r.right = r.bottom = 312;
+    r.cameraStale = 1;
+  }
+  ~Globe() { FreeTilingTable(r.tilingTable); }
+};
+
+TEST_F(PlaceTables, CountryUnderTheCentreOfTheViewOverFranceIsNamedFrance) {
+  IndexFrames frames;
+  ASSERT_TRUE(frames.open());
+  Globe globe(1);
+  ASSERT_NE(globe.r.tilingTable, nullptr);
+  SelectNearestView(&globe.r, DegreesToBinaryAngle(46.5), DegreesToBinaryAngle(2.5));
+  int pixel = frames.At(globe.r.frame, 156, 156);
+  CountryID id = ClickValueToFeatureID(module_, &globe.r, 156, 156, pixel, COUNTRIES);
+  EXPECT_EQ(Name(id, COUNTRIES), "France");
+}
+
+TEST_F(PlaceTables, CitiesLieOnLandInTheIndexFrames) {
+  IndexFrames frames;
+  ASSERT_TRUE(frames.open());
+  Globe globe(1);
+  ASSERT_NE(globe.r.tilingTable, nullptr);
+  int onLand = 0;
+  std::vector<std::string> offshore;
+  for (int n = 1; n <= kCityCount; ++n) {
+    const PlaceRecord* c = getPlaceRecordFromPlaceID(module_, n, CITIES);
+    ASSERT_NE(c, nullptr);
+    SelectNearestView(&globe.r, c->latitude, c->longitude);
+    ScreenPoint p = LatLongToGlobePoint(&globe.r, c->latitude, c->longitude);
+    bool land = false;
+    for (int dy = -2; dy <= 2 && !land; ++dy)
+      for (int dx = -2; dx <= 2 && !land; ++dx) land = frames.At(globe.r.frame, p.x + dx, p.y + dy) > 0;
+    if (land)
+      ++onLand;
+    else if (offshore.size() < 10)
+      offshore.push_back(Name(n, CITIES));
+  }
+  std::string some;
+  for (const std::string& s : offshore) some += s + "; ";
+  EXPECT_GE(onLand * 100, kCityCount * 99) << onLand << " of " << kCityCount << " on land; off it: " << some;
+}
+
+}  // namespace
