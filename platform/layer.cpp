@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "platform/backend/backend.h"
+#include "platform/controls/common.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
+#include "platform/user/menubar_hooks.h"
 
 namespace plat {
 namespace {
@@ -48,6 +50,10 @@ bool StartLayer(const LayerOptions& options) {
     plat::gdi::SetPaletteChangedHook([](HWND realizer) {
       SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(realizer), 0);
     });
+  // The standard controls, the dialog class and the menu bar belong to the window manager from
+  // the start, as on the platform; the 16-bit profile's controls ask for colours with WM_CTLCOLOR.
+  plat::user::InstallDialogLayer();
+  plat::controls::UseWin16ColourMessage(plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16);
   // The desktop background shows at once.
   InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
