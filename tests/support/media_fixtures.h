@@ -1,0 +1,45 @@
+// Small movies for the media tests: 8-bit frames whose pixels carry the frame number, with an
+// optional 16-bit mono sound track of a known ramp, and a window object that takes the wave-out
+// notifications through the framework's router.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/window.h"
+
+namespace media_fixtures {
+
+struct MovieSpec {
+  int width = 32, height = 24;
+  int frames = 10;
+  uint32_t rate = 15;        // frames per second
+  int soundRate = 0;         // samples per second of the sound track; 0: no sound track
+  int soundSamples = 0;      // length of the sound track
+};
+
+// The value of sound sample i of a fixture's track (never 0, so silence is told apart).
+int16_t SoundSample(int i);
+// Pixels of frame f are f + 1 (palette index), so a screen read tells the frame shown.
+bool WriteMovie(const std::string& hostPath, const MovieSpec& spec);
+
+// A temporary folder made current for the test and removed after it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string old_, dir_;
+};
+
+// A plain top-level window object, made visible at the given place.
+class PlainWindow : public WindowObject {
+ public:
+  bool Make(int x, int y, int width, int height);
+};
+
+}  // namespace media_fixtures
