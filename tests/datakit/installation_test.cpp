@@ -160,6 +160,45 @@ TEST_F(Installation, PaletteKeepsTheNamedEntriesAndTheTableFindsThem) {
   FreePaltable();
 }
 
+std::vector<uint8_t> StatsFile(const char* name) {
+  std::ifstream f(kInstall / "stats" / name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(Installation, PoliticalColoursTellNeighboursApart) {
+  std::vector<uint8_t> t = StatsFile("POLICLUT.STS");
+  ASSERT_EQ(t.size(), 16u + 255u * 8u);
+  auto colour = [&](int pixel) {
+    size_t at = 16 + 8 * size_t(pixel - 1) + 2;
+    return (uint32_t(t[at]) << 16) | (uint32_t(t[at + 2]) << 8) | t[at + 4];  // high bytes
+  };
+  const std::pair<const char*, const char*> borders[] = {{"fr", "es"}, {"fr", "it"}, {"fr", "ch"}, {"fr", "be"},
+                                                          {"br", "ar"}, {"cn", "in"}, {"ru", "kz"}, {"eg", "ly"}};
+  for (auto [a, b] : borders) EXPECT_NE(colour(Pixel(a)), colour(Pixel(b))) << a << " " << b;
+  EXPECT_NE(colour(Pixel("fr")), colour(103));  // France and (West) Germany
+}
+
+TEST_F(Installation, BlendTablesGiveTheLowerIndexMoreShareAtHigherLevels) {
+  std::vector<uint8_t> b = StatsFile("blends.sts");
+  ASSERT_EQ(b.size(), 6u * 65536u);
+  ResetProgramPalette();
+  LoadProgramPalette();
+  const PALETTEENTRY* e = TheProgramPalette.logical->palPalEntry;
+  // Black (0) mixed into white (255): darker at every level.
+  int last = 1 << 30;
+  for (int k = 1; k <= 11; ++k) {
+    const uint8_t* t = &b[size_t(k >> 1) * 65536];
+    uint8_t index = (k % 2 == 0) ? t[255 * 256 + 0] : t[(255 - 255) * 256 + (255 - 0)];
+    int grey = e[index].peRed + e[index].peGreen + e[index].peBlue;
+    EXPECT_LE(grey, last) << "level " << k;
+    last = grey;
+  }
+  EXPECT_GT(last, 0);
+  EXPECT_LT(last, 3 * 64);
+  // A colour mixed with itself stays itself.
+  for (int i : {0, 47, 128, 255}) EXPECT_EQ(b[size_t(i) * 256 + size_t(i)], i);
+}
+
 TEST_F(Installation, MainTilingTableHasTheLevelsAndFramesTheGlobeCodeExpects) {
   Table main(16100);
   ASSERT_NE(main.t, nullptr);
