@@ -23,6 +23,9 @@ int16_t SoundSample(int i);
 // Pixels of frame f are f + 1 (palette index), so a screen read tells the frame shown.
 bool WriteMovie(const std::string& hostPath, const MovieSpec& spec);
 
+// A mono 16-bit PCM wave file of `samples` samples of SoundSample at `rate`.
+bool WriteWave(const std::string& hostPath, int rate, int samples);
+
 // A temporary folder made current for the test and removed after it.
 class TempFolder {
  public:
