@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/program.h"
 #include "platform/win.h"
 
 namespace {
@@ -127,6 +128,34 @@ void ReportFatalText(const char* text, const char* fileName, int line) {
 
 void FatalBox(const char* text) {
   box(nullptr, text, "Fatal Error", MB_TASKMODAL | MB_ICONHAND);
+  EndProgram(ErrorEnd::Abort, 0);
+}
+
+namespace {
+// The text of a string resource of the program, or the fatal box when it cannot be loaded.
+void LoadErrorString(UINT id, char (&text)[kTextSize]) {
+  if (LoadString(GetAppInstance(), id, text, kTextSize) == 0) FatalBox("Cannot load error string");
+}
+}  // namespace
+
+int ReportErrorById(UINT id, const char* fileName, int line) {
+  char text[kTextSize];
+  LoadErrorString(id, text);
+  ShowErrorText(text, "Error", fileName, line);
+  return 1;
+}
+
+int ReportWarningById(UINT id, const char* fileName, int line) {
+  char text[kTextSize];
+  LoadErrorString(id, text);
+  ShowErrorText(text, "Warning", fileName, line);
+  return 1;
+}
+
+void ReportFatalById(UINT id, const char* fileName, int line) {
+  char text[kTextSize];
+  LoadErrorString(id, text);
+  ShowErrorText(text, "Fatal error", fileName, line);
   EndProgram(ErrorEnd::Abort, 0);
 }
 

@@ -28,6 +28,11 @@ int ReportErrorText(const char* text, const char* fileName, int line);
 int ReportWarningText(const char* text, const char* fileName, int line);
 [[noreturn]] void ReportFatalText(const char* text, const char* fileName, int line);
 [[noreturn]] void FatalBox(const char* text);
+// The same by string resource of the program (256 bytes at most); "Cannot load error string" in
+// the fatal box when there is no such string.
+int ReportErrorById(UINT id, const char* fileName, int line);
+int ReportWarningById(UINT id, const char* fileName, int line);
+[[noreturn]] void ReportFatalById(UINT id, const char* fileName, int line);
 int ReportPrecondition(const char* expression, const char* fileName, int line);
 int ReportCheck(const char* expression, const char* fileName, int line);
 // Appends ". Function: <name>, line: <n>" and a line end to the stream's text, writes it to the

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/errors.h"
+#include "app/program.h"
+#include "support/rc_support.h"
 #include "platform/win.h"
 
 namespace {
@@ -186,6 +188,22 @@ TEST(ReportErrorDeathTest, TheRealEndRunsExitHandlersWithStatusOneAfterNo) {
         ReportError(6, 1, "x");
       },
       testing::ExitedWithCode(1), "exit handlers ran");
+}
+
+TEST_F(ReportErrorTest, ReportersByStringResourceLoadTheirText) {
+  orbel::test::ScopedRcScript strings("STRINGTABLE\nBEGIN\n  300, \"Disk is full\"\nEND\n");
+  HINSTANCE old = AppInstance;
+  AppInstance = strings.module();
+  EXPECT_FALSE(Run([] { EXPECT_EQ(ReportWarningById(300, "pins.cpp", 12), 1); }));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "pins.cpp, Line: 12, Disk is full");
+  EXPECT_EQ(boxes[0].caption, "Warning");
+  std::optional<Ended> end = Run([] { ReportErrorById(301, nullptr, 0); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->how, ErrorEnd::Abort);
+  EXPECT_EQ(boxes.back().text, "Cannot load error string");
+  EXPECT_EQ(boxes.back().caption, "Fatal Error");
+  AppInstance = old;
 }
 
 }  // namespace
