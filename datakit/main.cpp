@@ -1,6 +1,8 @@
 // datakit --profile test|full --out DIR [--threads N] [--keep-full]
+// datakit --pictures DIR --out DIR
 // Builds the sample installation. --keep-full leaves a complete full installation of this
-// version alone (the test build then has nothing to do).
+// version alone (the test build then has nothing to do). --pictures writes PNG pictures of a
+// few frames of an installation already built.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,11 +11,12 @@
 
 #include "datakit/build.h"
 #include "datakit/kit.h"
+#include "datakit/pictures.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: datakit --profile test|full --out DIR [--threads N] [--keep-full]\n");
+  std::fprintf(stderr, "usage: datakit --profile test|full --out DIR [--threads N] [--keep-full]\n       datakit --pictures DIR --out DIR\n");
   return 2;
 }
 
@@ -28,7 +31,7 @@ bool FullInstallationPresent(const std::filesystem::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string profile, out;
+  std::string profile, out, pictures;
   int threads = static_cast<int>(std::thread::hardware_concurrency());
   bool keepFull = false;
   for (int i = 1; i < argc; ++i) {
@@ -39,11 +42,19 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (a == "--threads" && i + 1 < argc) {
       threads = std::atoi(argv[++i]);
+    } else if (a == "--pictures" && i + 1 < argc) {
+      pictures = argv[++i];
     } else if (a == "--keep-full") {
       keepFull = true;
     } else {
       return Usage();
     }
+  }
+  if (!pictures.empty() && !out.empty()) {
+    std::string error;
+    if (datakit::WritePictures(out, pictures, &error)) return 0;
+    std::fprintf(stderr, "datakit: %s\n", error.c_str());
+    return 1;
   }
   if ((profile != "test" && profile != "full") || out.empty() || threads < 1) return Usage();
   if (threads > 8) threads = 8;

@@ -62,8 +62,8 @@ TEST_F(PlaceTables, CitiesTheProgramNamesSitAtTheirNumbers) {
   ASSERT_NE(london, nullptr);
   EXPECT_NEAR(BinaryAngleToDegrees(london->latitude), 51.5, 0.1);
   EXPECT_NEAR(BinaryAngleToDegrees(london->longitude), -0.12, 0.1);
-  EXPECT_EQ(london->code, kCodeCity);
-  EXPECT_EQ(london->mapPinField, 1);  // a national capital
+  EXPECT_EQ(int{london->code}, kCodeCity);
+  EXPECT_EQ(int{london->mapPinField}, 1);  // a national capital
   HRSRC records = FindResource(module_, MAKEINTRESOURCE(16028), RT_RCDATA);
   ASSERT_NE(records, nullptr);
   EXPECT_EQ(SizeofResource(module_, records), DWORD(kCityCount * 18));
@@ -73,11 +73,14 @@ TEST_F(PlaceTables, CityOrderListsAreSorted) {
   const int16_t* quant = LoadQuantList(module_, CITIES);
   const int16_t* byLat = LoadByLatitudeList(module_, CITIES);
   ASSERT_TRUE(quant && byLat);
+  // Records are packed on 2-byte bounds: fields are copied out, never bound by reference.
+  auto value = [](const PlaceRecord* r) { return int32_t{r->value}; };
+  auto latitude = [](const PlaceRecord* r) { return int32_t{r->latitude}; };
   for (int i = 1; i < kCityCount; ++i) {
-    ASSERT_LE(getPlaceRecordFromPlaceID(module_, quant[i - 1], CITIES)->value,
-              getPlaceRecordFromPlaceID(module_, quant[i], CITIES)->value);
-    ASSERT_LE(getPlaceRecordFromPlaceID(module_, byLat[i - 1], CITIES)->latitude,
-              getPlaceRecordFromPlaceID(module_, byLat[i], CITIES)->latitude);
+    ASSERT_LE(value(getPlaceRecordFromPlaceID(module_, quant[i - 1], CITIES)),
+              value(getPlaceRecordFromPlaceID(module_, quant[i], CITIES)));
+    ASSERT_LE(latitude(getPlaceRecordFromPlaceID(module_, byLat[i - 1], CITIES)),
+              latitude(getPlaceRecordFromPlaceID(module_, byLat[i], CITIES)));
   }
   // The list-box order is the record order, which is alphabetical.
   const int16_t* list = LoadPlaceListBoxList(module_, CITIES);
@@ -93,8 +96,8 @@ TEST_F(PlaceTables, CountryRecordsKeepTheProgramsIdsAndParents) {
   for (const Expect& e : fixed) {
     const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, e.id, COUNTRIES);
     ASSERT_NE(r, nullptr) << e.id;
-    EXPECT_EQ(r->code, e.id);
-    EXPECT_EQ(r->mapPinField, e.parent) << e.id;
+    EXPECT_EQ(int{r->code}, e.id);
+    EXPECT_EQ(int{r->mapPinField}, e.parent) << e.id;
   }
   EXPECT_EQ(Name(1, COUNTRIES), "Alabama");
   EXPECT_EQ(Name(54, COUNTRIES), "East Germany");
