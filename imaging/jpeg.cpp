@@ -84,13 +84,19 @@ bool JpegOutputInit(j_decompress_ptr info) {
 // Rows arrive from the top of the picture down; memory row 0 is its bottom.
 void JpegPutPixelRows(JSAMPARRAY rows, JDIMENSION count) {
   const uint8_t* table = GetPaltable();
-  for (JDIMENSION r = 0; r < count && load.rowsWritten < load.height; ++r) {
-    uint8_t* out = load.pixels + static_cast<size_t>(load.stride) * (load.height - 1 - load.rowsWritten);
+  // Locals, so that the byte stores into the picture do not make the compiler reload the state.
+  const JDIMENSION width = load.width, height = load.height;
+  JDIMENSION written = load.rowsWritten;
+  for (JDIMENSION r = 0; r < count && written < height; ++r, ++written) {
+    uint8_t* out = load.pixels + static_cast<size_t>(load.stride) * (height - 1 - written);
     const JSAMPLE* in = rows[r];
-    for (JDIMENSION j = 0; j < load.width; ++j, in += 3)
-      out[j] = table ? table[PaltableIndex(in[0], in[1], in[2])] : 0;
-    ++load.rowsWritten;
+    if (!table) {
+      std::memset(out, 0, width);
+      continue;
+    }
+    for (JDIMENSION j = 0; j < width; ++j, in += 3) out[j] = table[PaltableIndex(in[0], in[1], in[2])];
   }
+  load.rowsWritten = written;
 }
 
 void JpegOutputTerm() {
