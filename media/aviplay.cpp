@@ -10,6 +10,7 @@
 #include "app/registry.h"
 #include "imaging/avireader.h"
 #include "imaging/palette.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 
 MovieControlBar* theMovieControlBar = nullptr;
@@ -238,14 +239,6 @@ AviSoundState GetAviSoundState() {
 }
 
 // ---- the movie player ------------------------------------------------------------------------
-namespace {
-
-void AviErrorMessage(HRESULT result, char* text, size_t size) {
-  std::snprintf(text, size, "AVI error 0x%08X", static_cast<unsigned>(result));
-}
-
-}  // namespace
-
 MoviePlayer::MoviePlayer(HWND window_, POINT position, const char* filePath, int withControlBar, int zoom_, int width_,
                          int height_) {
   x = position.x;
@@ -262,9 +255,7 @@ MoviePlayer::MoviePlayer(HWND window_, POINT position, const char* filePath, int
       AVIStreamOpenFromFile(&videoStream, fileName, streamtypeVIDEO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
   if (opened != AVIERR_OK || !videoStream) {
     videoStream = nullptr;
-    char reason[64];
-    AviErrorMessage(opened, reason, sizeof(reason));
-    ReportError(kErrorOwnText, 0, "Video Error: %s\nFile: %s", reason, fileName);
+    ReportError(kErrorOwnText, 0, "Video Error: %s\nFile: %s", AviErrorText(opened), fileName);
     return;
   }
   if (AVIStreamOpenFromFile(&audioStream, fileName, streamtypeAUDIO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr) !=

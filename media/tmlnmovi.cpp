@@ -6,6 +6,7 @@
 #include "app/errors.h"
 #include "imaging/avireader.h"
 #include "imaging/palette.h"
+#include "imaging/picon.h"
 #include "media/soundmgr.h"
 
 TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, POINT position, HWND window_,
@@ -24,9 +25,7 @@ TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, P
   const HRESULT opened = AVIStreamOpenFromFile(&stream, path, streamtypeVIDEO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
   if (opened != AVIERR_OK || !stream) {
     stream = nullptr;
-    char reason[48];
-    std::snprintf(reason, sizeof(reason), "AVI error 0x%08X", static_cast<unsigned>(opened));
-    ReportError(kErrorOwnText, 1, "%s on file %s", reason, path);
+    ReportError(kErrorOwnText, 1, "%s on file %s", AviErrorText(opened), path);
     return;
   }
   AVISTREAMINFO info{};
