@@ -240,3 +240,30 @@ TEST_F(Movie, StreamAndDecompressorFailuresEndTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawDibContext, ThePaletteIsGivenOnlyOnAPaletteDisplay) {
+  for (int bpp : {8, 32}) {
+    plat::testing::StartOptions options;
+    options.bpp = bpp;
+    ASSERT_TRUE(plat::testing::Start(options));
+    DisplayDepth = -1;
+    alignas(LOGPALETTE) uint8_t storage[sizeof(LOGPALETTE) + sizeof(PALETTEENTRY)];
+    auto* lp = reinterpret_cast<LOGPALETTE*>(storage);
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = {0, 0, 0, 0};
+    lp->palPalEntry[1] = {255, 0, 0, 0};
+    HPALETTE palette = CreatePalette(lp);
+    HDRAWDIB context = DrawDibOpenAndSetPalette(palette);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(DrawDibGetPalette(context) == palette, bpp == 8) << bpp;
+    DrawDibClose(context);
+    DeleteObject(palette);
+    plat::testing::Stop();
+    DisplayDepth = -1;
+  }
+}
+
+}  // namespace
