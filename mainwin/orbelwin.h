@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/appw.h"
 #include "app/window.h"
 #include "classlib/values.h"
 #include "platform/types.h"
@@ -49,7 +50,7 @@ enum : int32_t {
 constexpr int32_t kLayoutMainWithSmallGlobe = 1001;
 
 // The main window. It answers isA with the "Appw" descriptor of its frame-window base.
-class OrbelWin : public WindowObject {
+class OrbelWin : public Appw {
  public:
   OrbelWin();
   ~OrbelWin() override;
@@ -65,10 +66,26 @@ class OrbelWin : public WindowObject {
   void PauseFramePlayer(int pause);
   void PlayModeMusic(int notify);
   void PlayTransitionSound();
-  void HighlightFeature(HDC dc, GlobeRecord* record, CountryID feature);
-  void createDistanceMeasure();
-  void RefreshDistanceMeasure(int redraw);
-  void RepaintInfoLine(HDC dc);
+  // ---- the globe's overlays: highlighting, the distance measure, the info line, selection ----
+  // Outline the feature (a country, a territory or a group) in the current globe frame and answer
+  // where its title label goes in the client area, (-1, -1) when nothing of it is in view.
+  POINT HighlightFeature(CountryID feature);
+  POINT HighlightCountry(CountryID country);
+  // A zero-terminated list of CountryIDs outlined as one region.
+  POINT HighlightFeatureList(const CountryID* features);
+  int createDistanceMeasure(int cursorX, int cursorY, int frame, const QueuedPlace* place);
+  int deleteDistanceMeasure();  // 1 when a measure existed
+  void RefreshDistanceMeasure(int printInfo);
+  int InfoLineTextChanged(const char* text);  // 1 (and stored) when it differs from the stored text
+  void ShowInfoLine(HDC dc, const char* text);
+  void RepaintInfoLine(HDC dc, const RECT* update);
+  void SelectPlace(PlaceQueue* queue, int32_t number, int32_t placeType, int noPicon);
+  void SetMeasureEndPlace(PlaceQueue* queue, int32_t number, int32_t placeType);
+  void SetupSlaveGlobe(GlobeRecord* mainRecord);
+  // The feature whose label anchor was computed last: redrawing the same highlight keeps the
+  // selected place and the distance measure, a newly highlighted feature clears them. Set it to 0
+  // when the user picks a feature anew.
+  CountryID lastAnchoredFeature = 0;
   void ListPlacesOfType(HWND listBox, int ignored, int32_t placeType);
   void ListPinFile(HWND listBox, const char* fileName);
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);

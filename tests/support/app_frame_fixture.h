@@ -1,0 +1,128 @@
+// The framework's windows and controls on the headless layer: the dialog layer and the
+// framework's window classes in place, a visible frame window (an Appw that records the commands
+// it keeps for itself), solid test bitmaps and the screen read back in COLORREF terms.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/appw.h"
+#include "app/controls.h"
+#include "app/program.h"
+#include "app/registry.h"
+#include "platform/testing/testing.h"
+#include "platform/user/menubar_hooks.h"
+#include "platform/win.h"
+
+namespace app_test {
+
+struct Command {
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// A frame window that keeps the commands no control claims.
+class RecordingFrame : public Appw {
+ public:
+  std::vector<Command> ownCommands;
+  LRESULT ProcessOwnCommand(UINT, WPARAM wParam, LPARAM lParam) override {
+    ownCommands.push_back({wParam, lParam});
+    return 0;
+  }
+  // A plain visible frame at (x, y), without the menu and look openDlg adds.
+  bool Open(int x = 20, int y = 20, int width = 480, int height = 360) {
+    return createWindow("WOBJClass", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                        GetAppInstance(), nullptr) == 1;
+  }
+};
+
+// 0x00RRGGBB (the screen) as a COLORREF.
+inline COLORREF ScreenColour(int x, int y) {
+  const uint32_t p = plat::testing::Pixel(x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// A display-compatible bitmap of one colour; the caller (or the button given it) deletes it.
+inline HBITMAP SolidBitmap(COLORREF colour, int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, brush);
+  DeleteObject(brush);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+// Writes a 24-bit bottom-up BMP file of one colour, with an optional second colour in the
+// top-left w2 x h2 corner; false when the file cannot be written.
+inline bool WriteSolidBmp(const std::string& path, int width, int height, COLORREF colour, COLORREF corner = 0,
+                          int cornerWidth = 0, int cornerHeight = 0) {
+  const int stride = (width * 3 + 3) & ~3;
+  const uint32_t imageSize = static_cast<uint32_t>(stride * height);
+  std::vector<uint8_t> file(54 + imageSize, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, imageSize);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int top = height - 1 - y;  // rows are stored bottom-up
+      const COLORREF c = (x < cornerWidth && top < cornerHeight) ? corner : colour;
+      uint8_t* px = &file[54 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+      px[0] = GetBValue(c);
+      px[1] = GetGValue(c);
+      px[2] = GetRValue(c);
+    }
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return static_cast<bool>(out);
+}
+
+// Where a point of a window's client area lies on the screen.
+inline POINT OnScreen(HWND window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+class FrameworkTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plat::testing::Start());
+    plat::user::InstallDialogLayer();
+    ASSERT_NE(RegisterObjectWindowClass(), 0);
+    ASSERT_NE(RegisterChildWindowClass(), 0);
+    Drain();
+  }
+  void TearDown() override {
+    plat::testing::Stop();
+    Drain();
+  }
+  // Takes what earlier steps left in the queue (a quit posted when the last window went).
+  static void Drain() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+};
+
+}  // namespace app_test
