@@ -10,6 +10,7 @@
 #include "datakit/earth.h"
 #include "datakit/movies.h"
 #include "datakit/palette.h"
+#include "datakit/picons.h"
 #include "datakit/places.h"
 #include "datakit/render.h"
 #include "datakit/tiles.h"
@@ -139,7 +140,9 @@ int BuildInstallation(const Kit& kit) {
       Check(WriteFile(kit.Resources() / file, EncodeTable(t), &error), error);
       rc += std::to_string(t.id) + " TILE \"" + file + "\"\r\n";
     }
-    Check(WritePlaceTables(kit, earth, &rc, &error), error);
+    std::vector<CountryPlace> places;
+    Check(WritePlaceTables(kit, earth, &rc, &places, &error), error);
+    Check(WriteFlagPicons(kit, places, indexer, words, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");

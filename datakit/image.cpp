@@ -1,6 +1,7 @@
 #include "datakit/image.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cmath>
 #include <csetjmp>
@@ -77,6 +78,30 @@ double EarthGrid::Sample(double latitude, double longitude) const {
   int xa = WrapColumn(x0, width), xb = WrapColumn(x0 + 1, width);
   int ya = ClampRow(y0, height), yb = ClampRow(y0 + 1, height);
   return (At(xa, ya) * (1 - fx) + At(xb, ya) * fx) * (1 - fy) + (At(xa, yb) * (1 - fx) + At(xb, yb) * fx) * fy;
+}
+
+bool LoadPng(const std::filesystem::path& path, RgbaImage* image, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    *error = path.string() + ": " + png.message;
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  if (png.width == 0 || png.height == 0 || png.width > 8192 || png.height > 8192) {
+    png_image_free(&png);
+    *error = path.string() + ": unreasonable picture size";
+    return false;
+  }
+  image->width = int(png.width);
+  image->height = int(png.height);
+  image->pixels.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr)) {
+    *error = path.string() + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return true;
 }
 
 bool LoadJpeg(const std::filesystem::path& path, EarthImage* image, std::string* error) {

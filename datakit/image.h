@@ -23,6 +23,13 @@ struct EarthImage {
   double SampleGrey(double latitude, double longitude) const;  // channel 0, 0..255
 };
 
+// A picture with an alpha channel (red, green, blue, alpha per pixel), rows top first.
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+bool LoadPng(const std::filesystem::path& path, RgbaImage* image, std::string* error);
+
 // Reads a JPEG file; false and a message when it cannot.
 bool LoadJpeg(const std::filesystem::path& path, EarthImage* image, std::string* error);
 

@@ -368,7 +368,8 @@ std::vector<std::string> Split(const char* text) {
 
 // Resource ids of the tables (the program finds them by kind: names, records, list-box order,
 // ascending value, latitude and longitude).
-bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error) {
+bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::vector<CountryPlace>* places,
+                      std::string* error) {
   const CountryTable& countries = earth.countries;
   auto write = [&](int id, const std::vector<uint8_t>& bytes, const std::string& file) {
     if (!WriteFile(kit.Resources() / file, bytes, error)) return false;
@@ -453,6 +454,7 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
                                        (countries.shapes[si].minLon + countries.shapes[si].maxLon) / 2, 1);
     }
     position[c.id] = v;
+    places->push_back({c.id, c.name, c.iso2, v.Latitude(), v.Longitude()});
     if (!c.iso2.empty()) byIso[c.iso2] = c.id;
     records.push_back({static_cast<CountryID>(c.id), nameOf(c.name), Angle(v.Latitude()), Angle(v.Longitude()),
                        static_cast<CountryID>(c.parent)});
@@ -519,6 +521,8 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
     }
     records.push_back({static_cast<CountryID>(id), nameOf(name), Angle(v.Latitude()), Angle(v.Longitude()),
                        static_cast<CountryID>(id)});
+    const char* flag = id == 320 ? "us" : (id == 322 ? "de" : "");
+    places->push_back({id, name, flag, v.Latitude(), v.Longitude()});
   }
   if (names.size() > size_t(kCountryCount)) {
     *error = "more country names than the program's list holds";

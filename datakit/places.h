@@ -49,7 +49,17 @@ bool SelectCities(const std::vector<GazetteerCity>& gazetteer, const CountryTabl
 // Orders names the way the places list shows them: letters without regard to case.
 bool NameLess(const std::string& a, const std::string& b);
 
-// Writes every place resource into the kit's resources folder and appends their lines to `rc`.
-bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error);
+// Where the country records put each country (the picons and postcards go there too).
+struct CountryPlace {
+  int id;
+  std::string name;  // UTF-8
+  std::string iso2;  // lower case, empty when none
+  double latitude, longitude;
+};
+
+// Writes every place resource into the kit's resources folder and appends their lines to `rc`;
+// `places` gets the countries and territories with their record positions.
+bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::vector<CountryPlace>* places,
+                      std::string* error);
 
 }  // namespace datakit

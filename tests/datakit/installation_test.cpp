@@ -294,6 +294,52 @@ TEST_F(Installation, MoviesHoldAFrameForEveryRenderedView) {
   }
 }
 
+TEST_F(Installation, FlagPiconsPairEveryRecordWithItsFrames) {
+  std::ifstream f(kInstall / "resources" / "picflags.bin", std::ios::binary);
+  std::vector<uint8_t> t((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_EQ(t.size(), 194u * 26u);
+  auto i16 = [&](size_t at) { return int16_t(t[at] | t[at + 1] << 8); };
+  std::set<int> ids;
+  int france = -1;
+  for (size_t r = 0; r < 193; ++r) {
+    const size_t at = r * 26;
+    EXPECT_EQ(i16(at + 8), 2002);            // home mode: the political globe
+    EXPECT_EQ(i16(at + 14), int(2 * r));     // frames 0, 2, ... 384
+    EXPECT_EQ(i16(at + 20), 2006);           // leads to the country's postcard
+    EXPECT_TRUE(ids.insert(i16(at + 12)).second);
+    if (i16(at + 12) == Pixel("fr")) france = i16(at + 14);
+  }
+  for (size_t b = 193 * 26 + 8; b < 194 * 26; ++b) EXPECT_EQ(t[b], 0xFF);  // the terminator
+  ASSERT_GE(france, 0);
+
+  Movie image("flag.avi"), alpha("flagmask.avi");
+  ASSERT_TRUE(image.open() && alpha.open());
+  EXPECT_EQ(image.length(), 386);
+  EXPECT_EQ(alpha.length(), 386);
+  Frame normal, lit, picture;
+  ASSERT_TRUE(alpha.Read(france, &normal));
+  ASSERT_TRUE(alpha.Read(france + 1, &lit));
+  ASSERT_TRUE(image.Read(france, &picture));
+  EXPECT_EQ(picture.width, 160);
+  EXPECT_EQ(picture.height, 80);
+  EXPECT_EQ(normal.At(80, 40), 255);  // the flag is opaque, the corners see through
+  EXPECT_EQ(normal.At(0, 0), 0);
+  int opaque = 0, litOpaque = 0;
+  for (uint8_t a : normal.pixels) opaque += a == 255;
+  for (uint8_t a : lit.pixels) litOpaque += a == 255;
+  EXPECT_GT(litOpaque, opaque);  // the highlighted frame has its rim
+  // The tricolour: blue at the hoist, white in the middle, red at the fly.
+  ResetProgramPalette();
+  LoadProgramPalette();
+  const PALETTEENTRY* e = TheProgramPalette.logical->palPalEntry;
+  const PALETTEENTRY& hoist = e[picture.At(30, 40)];
+  const PALETTEENTRY& middle = e[picture.At(80, 40)];
+  const PALETTEENTRY& fly = e[picture.At(130, 40)];
+  EXPECT_GT(hoist.peBlue, hoist.peRed + 40);
+  EXPECT_GT(middle.peRed + middle.peGreen + middle.peBlue, 600);
+  EXPECT_GT(fly.peRed, fly.peBlue + 60);
+}
+
 TEST_F(Installation, Frame71IsTheViewCentredOnTheEquatorAndTheMeridian) {
   Globe globe(0);
   EXPECT_EQ(globe.Show(0, 0), 71);

@@ -1,0 +1,138 @@
+#include "datakit/picons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datakit/image.h"
+#include "datakit/movies.h"
+#include "globe/camera.h"
+#include "globe/placewriter.h"
+#include "globe/places.h"
+
+namespace datakit {
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 80;
+
+struct PiconPair {
+  std::vector<uint8_t> image[2], alpha[2];  // normal, highlighted
+};
+
+// The flag fitted into the middle of the picon with a thin black frame; the highlighted frame
+// adds a yellow rim. Opacity follows the flag's own (a few flags are not rectangular).
+PiconPair FlagPicon(const RgbaImage& flag, const ColourIndexer& indexer) {
+  const double scale = std::min(136.0 / flag.width, 68.0 / flag.height);
+  const int w = std::max(1, int(std::lround(flag.width * scale))), h = std::max(1, int(std::lround(flag.height * scale)));
+  const int x0 = (kWidth - w) / 2, y0 = (kHeight - h) / 2;
+  PiconPair p;
+  for (int k = 0; k < 2; ++k) {
+    p.image[k].assign(kWidth * kHeight, 0);
+    p.alpha[k].assign(kWidth * kHeight, 0);
+  }
+  for (int y = -3; y < h + 3; ++y)
+    for (int x = -3; x < w + 3; ++x) {
+      const int px = x0 + x, py = y0 + y;
+      if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+      const size_t at = size_t(py) * kWidth + size_t(px);
+      const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+      const int ring = inside ? 0 : std::max({-x, -y, x - (w - 1), y - (h - 1)});
+      if (inside) {
+        // 3 x 3 samples of the source per pixel.
+        int acc[4] = {0, 0, 0, 0};
+        for (int sy = 0; sy < 3; ++sy)
+          for (int sx = 0; sx < 3; ++sx) {
+            int fx = std::clamp(int((x + (sx + 0.5) / 3) / scale), 0, flag.width - 1);
+            int fy = std::clamp(int((y + (sy + 0.5) / 3) / scale), 0, flag.height - 1);
+            const uint8_t* s = &flag.pixels[(size_t(fy) * size_t(flag.width) + size_t(fx)) * 4];
+            for (int c = 0; c < 4; ++c) acc[c] += s[c];
+          }
+        Rgb c = {uint8_t(acc[0] / 9), uint8_t(acc[1] / 9), uint8_t(acc[2] / 9)};
+        for (int k = 0; k < 2; ++k) {
+          p.image[k][at] = indexer(c);
+          p.alpha[k][at] = uint8_t(acc[3] / 9);
+        }
+        continue;
+      }
+      if (ring == 1) {
+        for (int k = 0; k < 2; ++k) {
+          p.image[k][at] = kIndexBlack;
+          p.alpha[k][at] = 255;
+        }
+      } else {
+        p.image[1][at] = kIndexYellow;
+        p.alpha[1][at] = 255;
+      }
+    }
+  return p;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePiconRecords(const std::vector<PiconRecordSpec>& records) {
+  std::vector<uint8_t> out;
+  for (const PiconRecordSpec& r : records) {
+    PutLe32(out, uint32_t(DegreesToBinaryAngle(r.latitude)));
+    PutLe32(out, uint32_t(DegreesToBinaryAngle(r.longitude)));
+    for (int16_t v : {r.homeMode, r.code, r.placeId, r.frame, r.zoom, r.weight, r.targetMode}) PutLe16(out, uint16_t(v));
+    PutLe32(out, uint32_t(r.range));
+  }
+  PutLe32(out, 0);
+  PutLe32(out, 0);
+  for (int i = 0; i < 7; ++i) PutLe16(out, 0xFFFF);
+  PutLe32(out, 0xFFFFFFFFu);
+  return out;
+}
+
+bool WriteFlagPicons(const Kit& kit, const std::vector<CountryPlace>& places, const ColourIndexer& indexer,
+                     const std::vector<uint32_t>& palette, std::string* rc, std::string* error) {
+  const auto flagFile = [&](const std::string& iso2) { return kit.NpmModule("svg-country-flags") / "png250px" / (iso2 + ".png"); };
+  // Countries first (they have pixels of their own), then the composite countries, then the
+  // small territories, alphabetically within each, until the table is full.
+  std::vector<const CountryPlace*> chosen;
+  auto take = [&](auto keep) {
+    std::vector<const CountryPlace*> batch;
+    for (const CountryPlace& p : places)
+      if (keep(p) && !p.iso2.empty() && std::filesystem::exists(flagFile(p.iso2))) batch.push_back(&p);
+    std::stable_sort(batch.begin(), batch.end(), [](auto a, auto b) { return NameLess(a->name, b->name); });
+    for (const CountryPlace* p : batch)
+      if (chosen.size() < size_t(kFlagPicons)) chosen.push_back(p);
+  };
+  take([](const CountryPlace& p) { return p.id > 50 && p.id < kFirstTerritory; });
+  take([](const CountryPlace& p) { return p.id >= kFirstGroup; });
+  take([](const CountryPlace& p) { return p.id >= kFirstTerritory && p.id < kFirstGroup; });
+  if (chosen.size() != size_t(kFlagPicons)) {
+    *error = "only " + std::to_string(chosen.size()) + " flags for the 193 flag picons";
+    return false;
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](auto a, auto b) { return NameLess(a->name, b->name); });
+
+  std::vector<PiconPair> pairs;
+  std::vector<PiconRecordSpec> records;
+  for (const CountryPlace* p : chosen) {
+    RgbaImage flag;
+    if (!LoadPng(flagFile(p->iso2), &flag, error)) return false;
+    pairs.push_back(FlagPicon(flag, indexer));
+    records.push_back({p->latitude, p->longitude, 2002, 4, int16_t(p->id), int16_t(2 * records.size()), 1, 500, 2006,
+                       1 << 26});
+  }
+  // Both movies hold the pairs in record order: frame 2i normal, 2i + 1 highlighted.
+  MovieSpec image{kit.Folder("avi") / "flag.avi", kWidth, kHeight, 2 * kFlagPicons, plat::vfw::AviCodec::Raw, palette};
+  std::vector<uint32_t> grey;
+  for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
+  MovieSpec alpha{kit.Folder("avi") / "flagmask.avi", kWidth, kHeight, 2 * kFlagPicons, plat::vfw::AviCodec::Rle8, grey};
+  auto frame = [&](bool mask) {
+    return [&pairs, mask](int f, uint8_t* px) {
+      const PiconPair& p = pairs[size_t(f / 2)];
+      const std::vector<uint8_t>& src = mask ? p.alpha[f % 2] : p.image[f % 2];
+      std::copy(src.begin(), src.end(), px);
+    };
+  };
+  if (!WriteMovie(image, kit.threads, frame(false), error) || !WriteMovie(alpha, kit.threads, frame(true), error)) return false;
+  if (!WriteFile(kit.Resources() / "picflags.bin", EncodePiconRecords(records), error)) return false;
+  *rc += placewriter::RcDataLine(27001, "picflags.bin") + "\r\n";
+  Progress("flag.avi, flagmask.avi: " + std::to_string(kFlagPicons) + " flag picons");
+  return true;
+}
+
+}  // namespace datakit
