@@ -187,21 +187,7 @@ void RequestQuit() {
 
 uint64_t Now() { return hl::Now(); }
 
-namespace {
-
-// Idle means a peek finds nothing but WM_QUIT: input converted on the last pass may have posted
-// messages (the desktop's quit posts WM_CLOSE) that the queue's own pass did not come back for.
-void RunQueue() {
-  for (int pass = 0; pass < 1000; ++pass) {
-    plat::user::RunUntilIdle();
-    MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) || m.message == WM_QUIT) return;
-  }
-}
-
-}  // namespace
-
-void RunUntilIdle() { RunQueue(); }
+void RunUntilIdle() { plat::user::RunUntilIdle(); }
 
 void SetIdleHook(std::function<bool()> hook) { plat::user::SetIdleHook(std::move(hook)); }
 
@@ -218,7 +204,7 @@ uint64_t NextDue() {
 void AdvanceClock(uint64_t ms) {
   const uint64_t target = hl::Now() + ms;
   for (;;) {
-    RunQueue();
+    plat::user::RunUntilIdle();
     uint64_t due = NextDue();
     if (due > target) break;
     // Something due now that the queue did not take (it may wait for the program): step past it
@@ -231,7 +217,7 @@ void AdvanceClock(uint64_t ms) {
     hl::AdvanceTo(due);
   }
   hl::AdvanceTo(target);
-  RunQueue();
+  plat::user::RunUntilIdle();
 }
 
 // ---- sound ---------------------------------------------------------------------------------

@@ -79,6 +79,86 @@ void TrackNonClient(Window* w, int hit, POINT start) {
   }
 }
 
+// Sizing by the frame: the edges named by `side` (WMSZ_*) follow the mouse until the button is
+// released; Escape puts the window back. The window learns of it as on the platform: the tracking
+// sizes come from WM_GETMINMAXINFO, each step is offered as WM_SIZING and made with SetWindowPos
+// (WM_WINDOWPOSCHANGING/CHANGED, so DefWindowProc's WM_SIZE), between WM_ENTERSIZEMOVE and
+// WM_EXITSIZEMOVE. Messages other than the mouse and keys are dispatched on the way.
+void TrackSize(Window* w, int side, POINT start) {
+  if (side < WMSZ_LEFT || side > WMSZ_BOTTOMRIGHT) return;
+  const bool left = side == WMSZ_LEFT || side == WMSZ_TOPLEFT || side == WMSZ_BOTTOMLEFT;
+  const bool right = side == WMSZ_RIGHT || side == WMSZ_TOPRIGHT || side == WMSZ_BOTTOMRIGHT;
+  const bool top = side == WMSZ_TOP || side == WMSZ_TOPLEFT || side == WMSZ_TOPRIGHT;
+  const bool bottom = side == WMSZ_BOTTOM || side == WMSZ_BOTTOMLEFT || side == WMSZ_BOTTOMRIGHT;
+  HWND h = w->handle;
+  MINMAXINFO mmi{};
+  GetMinMaxInfo(w, &mmi);
+  const RECT start_rect = WindowRectOnScreen(w);
+  SetCapture(h);
+  Send(w, WM_ENTERSIZEMOVE, 0, 0);
+
+  // Screen rectangle → the window's position in its parent.
+  auto place = [&](RECT r) {
+    if (!FromHandle(h)) return;
+    POINT o = w->parent && (w->style & WS_CHILD) ? ClientOrigin(w->parent) : POINT{0, 0};
+    SetWindowPos(h, nullptr, r.left - o.x, r.top - o.y, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  POINT last = start;
+  auto follow = [&](POINT p) {
+    if (p.x == last.x && p.y == last.y) return;
+    last = p;
+    RECT r = start_rect;
+    const int dx = p.x - start.x, dy = p.y - start.y;
+    if (left) r.left += dx;
+    if (right) r.right += dx;
+    if (top) r.top += dy;
+    if (bottom) r.bottom += dy;
+    // The tracking sizes hold with the edge opposite the dragged one fixed.
+    int cx = std::clamp<int>(r.right - r.left, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    int cy = std::clamp<int>(r.bottom - r.top, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    if (left) r.left = r.right - cx;
+    else r.right = r.left + cx;
+    if (top) r.top = r.bottom - cy;
+    else r.bottom = r.top + cy;
+    Send(w, WM_SIZING, static_cast<WPARAM>(side), reinterpret_cast<LPARAM>(&r));
+    if (!FromHandle(h)) return;
+    RECT now = WindowRectOnScreen(w);
+    if (!EqualRect(&now, &r)) place(r);
+  };
+
+  MSG m;
+  while (FromHandle(h) && GetCapture() == h) {
+    if (!GetMessage(&m, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(m.wParam));  // leave it for the program's own loop
+      break;
+    }
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+      follow(m.pt);
+      continue;
+    }
+    if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
+      follow(m.pt);
+      break;
+    }
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+      if (m.wParam == VK_ESCAPE) {
+        place(start_rect);
+        break;
+      }
+      if (m.wParam == VK_RETURN) break;
+      continue;
+    }
+    if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) ||
+        (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK))
+      continue;  // other buttons and keys do nothing while sizing
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  if (GetCapture() == h) ReleaseCapture();
+  if (FromHandle(h)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+}
+
 LRESULT CtlColorDefault(HDC dc, int kind) {
   // kind: 0 msgbox, 1 edit, 2 listbox, 3 button, 4 dialog, 5 scroll bar, 6 static (CTLCOLOR_*)
   int back = (kind == 1 || kind == 2) ? COLOR_WINDOW : kind == 5 ? COLOR_SCROLLBAR : COLOR_3DFACE;
@@ -171,6 +251,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOVE:
+          // Moved by its caption with the mouse (the keyboard's Move does nothing here).
+          if ((wparam & 0x000F) == HTCAPTION && !(w->style & WS_MAXIMIZE)) {
+            Send(w, WM_ENTERSIZEMOVE, 0, 0);
+            TrackNonClient(w, HTCAPTION, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+            if (FromHandle(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+          }
+          return 0;
+        case SC_SIZE:
+          // The low bits name the edge the mouse took (WMSZ_*); the keyboard's Size (none) does
+          // nothing here. A window that cannot be sized is left alone.
+          if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+            TrackSize(w, static_cast<int>(wparam & 0x000F), POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+          return 0;
         case SC_KEYMENU:
           if (Hooks().keyboard_menu) Hooks().keyboard_menu(TopLevelOf(w)->handle, static_cast<WPARAM>(lparam));
           return 0;
@@ -183,6 +277,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       switch (wparam) {
         case HTCAPTION:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lparam);
+          return 0;
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:
@@ -190,6 +286,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
           return 0;
         case HTMENU:
           if (Hooks().track_menu_bar) Hooks().track_menu_bar(hwnd, pt);
+          return 0;
+        case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT:
+        case HTBOTTOM: case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
+          // The frame's parts are numbered in the order of the WMSZ_ edges.
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wparam - HTLEFT + WMSZ_LEFT), lparam);
+          return 0;
+        case HTSIZE:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lparam);
           return 0;
         case HTSYSMENU:
           if (Hooks().track_system_menu) Hooks().track_system_menu(hwnd, pt);

@@ -382,7 +382,9 @@ bool TakeInputMessage(MSG* out, HWND filter, UINT lo, UINT hi, bool take) {
     if (e.kind == plat::backend::EventKind::MouseMove && !g_raw.empty() &&
         g_raw.front().kind == plat::backend::EventKind::MouseMove)
       continue;
+    const uint64_t serial = PostedSerial();
     Convert(e);
+    if (PostedSerial() != serial) return false;
   }
 }
 

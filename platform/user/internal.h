@@ -55,6 +55,9 @@ void ResetPaint();
 // ---- queue.cpp --------------------------------------------------------------------------------
 uint64_t Now();
 void PostInputFront(const MSG& m);  // TranslateMessage's WM_CHAR comes out next
+// Counts every message posted so far: input conversion watches it to hand posted messages
+// (the desktop's quit turned into WM_CLOSE) out before any later input.
+uint64_t PostedSerial();
 void HandleDropFiles(const plat::backend::Event& e);
 void RemoveMessagesFor(Window* w);
 void KillTimersFor(Window* w);
@@ -74,7 +77,8 @@ Window* CaptureWindow();
 bool PullBackendEvents(int64_t timeout_ms);
 // The next input message matching the filter: raw events are turned into messages only when
 // the queue reaches them (sending WM_NCHITTEST, WM_SETCURSOR and WM_MOUSEACTIVATE on the way),
-// so that capture and focus changes made by earlier messages apply.
+// so that capture and focus changes made by earlier messages apply. Conversion stops, answering
+// false, as soon as a converted event posted a message: posted messages come out first.
 bool TakeInputMessage(MSG* out, HWND filter, UINT lo, UINT hi, bool take);
 void RemoveInputFor(HWND hwnd);
 DWORD InputStatusBits();

@@ -27,6 +27,7 @@ struct Timer {
 };
 
 std::deque<MSG> g_posted;
+uint64_t g_posted_serial = 0;
 bool g_quit = false;
 int g_quit_code = 0;
 std::vector<Timer> g_timers;
@@ -97,13 +98,19 @@ bool TakeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
   PullBackendEvents(0);
   const bool take = (remove & PM_REMOVE) != 0;
 
-  for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
-    if (!InRange(it->message, lo, hi) || !MatchesWindow(it->hwnd, filter)) continue;
-    *out = *it;
-    if (take) g_posted.erase(it);
-    return true;
+  // Converting input may post (the desktop's quit becomes WM_CLOSE): look at the posted
+  // messages again whenever it did, before any later input or the made-up messages.
+  for (;;) {
+    for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+      if (!InRange(it->message, lo, hi) || !MatchesWindow(it->hwnd, filter)) continue;
+      *out = *it;
+      if (take) g_posted.erase(it);
+      return true;
+    }
+    const uint64_t serial = g_posted_serial;
+    if (TakeInputMessage(out, filter, lo, hi, take)) return true;
+    if (g_posted_serial == serial) break;
   }
-  if (TakeInputMessage(out, filter, lo, hi, take)) return true;
 
   if (g_quit && InRange(WM_QUIT, lo, hi)) {
     *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quit_code), 0);
@@ -183,7 +190,12 @@ uint64_t Now() {
   return be.clock_ms ? be.clock_ms() : 0;
 }
 
-void PostInputFront(const MSG& m) { g_posted.push_front(m); }
+void PostInputFront(const MSG& m) {
+  g_posted.push_front(m);
+  ++g_posted_serial;
+}
+
+uint64_t PostedSerial() { return g_posted_serial; }
 
 void RemoveMessagesFor(Window* w) {
   HWND h = w->handle;
@@ -280,6 +292,7 @@ using namespace plat::user;
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == HWND_BROADCAST) {
     for (Window* t : Desktop()->children) g_posted.push_back(MakeMsg(t->handle, msg, wparam, lparam));
+    ++g_posted_serial;
     return TRUE;
   }
   if (hwnd && !FromHandle(hwnd)) {
@@ -287,6 +300,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return FALSE;
   }
   g_posted.push_back(MakeMsg(hwnd, msg, wparam, lparam));
+  ++g_posted_serial;
   return TRUE;
 }
 

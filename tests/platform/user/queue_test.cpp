@@ -1,5 +1,6 @@
 // The queue: order of posted messages, paints and timers, filters, timers on the virtual clock,
 // and input: hit testing, capture, focus and double clicks.
+#include "platform/backend/headless/headless.h"
 #include "user_fixture.h"
 
 using namespace usertest;
@@ -138,6 +139,30 @@ TEST_F(UserTest, QuitComesAfterPostedMessagesAndIsNeverDispatched) {
   EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
   EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(UserTest, TheDesktopsQuitIsDispatchedAsCloseBeforeLaterInput) {
+  namespace hl = plat::backend::headless;
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  SetActiveWindow(w);
+  plat::user::RunUntilIdle();
+  Log().clear();
+  // One pass of the queue converts the quit, dispatches the WM_CLOSE it posted, then the click.
+  plat::backend::Event e;
+  e.kind = plat::backend::EventKind::Quit;
+  hl::Inject(e);
+  e = plat::backend::Event{};
+  e.kind = plat::backend::EventKind::MouseDown;
+  e.x = e.y = 50;
+  e.button = 1;
+  hl::Inject(e);
+  Hook() = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    *r = 0;
+    return msg == WM_CLOSE;  // kept alive so the click still has a window to go to
+  };
+  plat::user::RunUntilIdle();
+  EXPECT_EQ(Messages(w, {WM_CLOSE, WM_LBUTTONDOWN}), (std::vector<UINT>{WM_CLOSE, WM_LBUTTONDOWN}));
 }
 
 TEST_F(UserTest, ClicksGoThroughHitTestingAndCapture) {

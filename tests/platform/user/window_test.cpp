@@ -189,6 +189,80 @@ TEST_F(UserTest, LaterSizeAndMoveMessagesComeFromTheDefaultProcessing) {
   EXPECT_EQ(Count(w, WM_MOVE) + Count(w, WM_SIZE), 0);
 }
 
+// Presses at `from`, moves to `to` and releases (or presses Escape first), all queued before the
+// program runs, as a person's quick drag.
+void DragFrame(POINT from, POINT to, bool escape = false) {
+  plat::testing::SetAutoRun(false);
+  plat::testing::MoveMouse(from.x, from.y);
+  plat::testing::MouseDown(from.x, from.y);
+  plat::testing::MoveMouse(to.x, to.y);
+  if (escape) plat::testing::PressKey(VK_ESCAPE);
+  plat::testing::MouseUp(to.x, to.y);
+  plat::testing::SetAutoRun(true);
+  plat::testing::RunUntilIdle();
+}
+
+TEST_F(UserTest, DraggingAThickFrameSizesTheWindowWithinItsTrackingSizes) {
+  struct Case {
+    const char* what;
+    POINT from, to;
+    RECT expect;
+  };
+  // Window at (100,100)-(400,300); the frame is 4 pixels; the program asks for at least 250 x 180.
+  const Case cases[] = {
+      {"left edge out", {101, 200}, {61, 210}, {60, 100, 400, 300}},
+      {"bottom edge down", {250, 298}, {240, 338}, {100, 100, 400, 340}},
+      {"top-left corner in, stopped by the minimum with the far corner fixed", {101, 101}, {301, 301}, {150, 120, 400, 300}},
+      {"bottom-right corner up and left past the minimum", {398, 298}, {120, 120}, {100, 100, 350, 280}},
+  };
+  Hook() = [](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+    if (m != WM_GETMINMAXINFO) return false;
+    reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{250, 180};
+    *r = 0;
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND w = Top(100, 100, 300, 200);
+    plat::user::RunUntilIdle();
+    Log().clear();
+    DragFrame(c.from, c.to);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.expect)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(w);
+  }
+
+  // The messages of one drag, in the platform's order.
+  HWND w = Top(100, 100, 300, 200);
+  plat::user::RunUntilIdle();
+  Log().clear();
+  DragFrame(POINT{398, 200}, POINT{418, 200});
+  const std::vector<UINT> seq = Messages(w, {WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_SIZING, WM_WINDOWPOSCHANGED,
+                                             WM_SIZE, WM_EXITSIZEMOVE});
+  EXPECT_EQ(seq, (std::vector<UINT>{WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_SIZING, WM_WINDOWPOSCHANGED, WM_SIZE,
+                                    WM_EXITSIZEMOVE}));
+  for (const Logged& l : Log()) {
+    if (l.hwnd == w && l.msg == WM_SYSCOMMAND) {
+      EXPECT_EQ(l.wparam, static_cast<WPARAM>(SC_SIZE + WMSZ_RIGHT));
+    }
+  }
+  EXPECT_GE(Count(w, WM_GETMINMAXINFO), 1);
+
+  // Escape puts the window back; a window without a thick frame is not sized by its border.
+  DragFrame(POINT{418, 200}, POINT{500, 200}, true);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right, 420);
+  HWND fixed = Top(500, 300, 200, 150, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  plat::user::RunUntilIdle();
+  DragFrame(POINT{501, 400}, POINT{450, 400});
+  GetWindowRect(fixed, &r);
+  EXPECT_EQ(r.left, 500);
+  EXPECT_EQ(r.right, 700);
+}
+
 TEST_F(UserTest, MaximiseMinimiseAndRestore) {
   HWND w = Top(30, 30, 200, 150);
   Log().clear();
