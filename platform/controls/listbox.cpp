@@ -408,12 +408,24 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_GETCURSEL:
       return s->model->Selection();
     case LB_SETCURSEL: {
+      const int old_selection = s->model->Selection();
+      const int old_caret = s->caret;
+      const int old_top = s->model->TopIndex();
       int r = s->model->SetSelection(static_cast<int>(static_cast<int32_t>(wp)));
       if (r >= 0) {
         s->caret = r;
         s->model->ScrollIntoView(r, VisibleRows(hwnd, s));
       }
-      Refresh(hwnd, s);
+      if (s->owner_draw && old_top == s->model->TopIndex()) {
+        // As for the user's own choice, the rows that changed are drawn before the call returns:
+        // owners that set a row and then change what its drawing shows rely on that order.
+        const int now_selected = s->model->Selection();
+        if (s->focus && old_caret != s->caret) DrawRows(hwnd, s, {old_caret}, ODA_FOCUS);
+        if (old_selection != now_selected) DrawRows(hwnd, s, {old_selection, now_selected}, ODA_SELECT);
+        if (s->focus && old_caret != s->caret) DrawRows(hwnd, s, {s->caret}, ODA_FOCUS);
+      } else {
+        Refresh(hwnd, s);
+      }
       return r;
     }
     case LB_GETSEL:
