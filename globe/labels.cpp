@@ -518,6 +518,10 @@ void SetMeasureEndPlace(PlaceQueue* queue, int number, PlaceType type) {
   if (QueuedPlace* now = FindMeasureEndQueuedPlace(queue)) now->highlighted = 1;
 }
 
+void OrbelWin::SetMeasureEndPlace(PlaceQueue* queue, int32_t number, int32_t type) {
+  ::SetMeasureEndPlace(queue, number, type);
+}
+
 namespace {
 struct StoryCity {
   int place, mode;

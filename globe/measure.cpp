@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/errors.h"
 #include "app/program.h"
 #include "app/textconv.h"
+#include "globe/infoline.h"
 #include "imaging/avireader.h"
+#include "imaging/lines.h"
 #include "mainwin/orbelwin.h"
 
 namespace {
@@ -33,51 +36,6 @@ void ToLatLong(const Vec& v, BinaryAngle out[2]) {
 }
 
 double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// One-pixel and thick lines into the frame, y from the top: the end point is not drawn, the
-// minor axis steps in 16.16 fixed point, and a thick line is that many one-pixel lines offset
-// across the main axis. Pixels off the frame are skipped by PAVIPutPixel.
-POINT DrawLine(PAVI* frame, int x0, int y0, int x1, int y1, DWORD colour) {
-  if (x0 == x1 && y0 == y1) return {x0, y0};
-  PAVIMarkStale(frame);
-  int dx = x1 - x0, dy = y1 - y0;
-  int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  int64_t fx = static_cast<int64_t>(x0) << 16, fy = static_cast<int64_t>(y0) << 16;
-  int64_t sx, sy;
-  int steps;
-  if (adx >= ady) {
-    steps = adx;
-    sx = dx > 0 ? 65536 : -65536;
-    sy = (static_cast<int64_t>(dy) << 16) / adx;
-  } else {
-    steps = ady;
-    sy = dy > 0 ? 65536 : -65536;
-    sx = (static_cast<int64_t>(dx) << 16) / ady;
-  }
-  POINT last = {x0, y0};
-  for (int i = 0; i < steps; ++i) {
-    last = {static_cast<LONG>(fx >> 16), static_cast<LONG>(fy >> 16)};
-    PAVIPutPixel(frame, last.x, last.y, colour);
-    fx += sx;
-    fy += sy;
-  }
-  return last;
-}
-
-POINT DrawThickLine(PAVI* frame, int x0, int y0, int x1, int y1, DWORD colour, int thickness) {
-  if ((x0 == x1 && y0 == y1) || thickness < 1) return {x0, y0};
-  if (thickness > 10) thickness = 10;
-  int half = thickness / 2;
-  bool offsetX = std::abs(y1 - y0) > std::abs(x1 - x0);
-  POINT middle = {x0, y0};
-  for (int k = 0; k < thickness; ++k) {
-    int off = half - k;
-    POINT p = offsetX ? DrawLine(frame, x0 + off, y0, x1 + off, y1, colour)
-                      : DrawLine(frame, x0, y0 + off, x1, y1 + off, colour);
-    if (off == 0) middle = p;
-  }
-  return middle;
-}
 
 LatLongLine* NewLine(int count) {
   auto* line = static_cast<LatLongLine*>(std::malloc(2 + sizeof(BinaryAngle) * 2 * static_cast<size_t>(count)));
@@ -196,11 +154,11 @@ void DrawGreatCircleSpansThick(PAVI* frame, GlobeRecord* globe, const LatLongLin
     }
     int x = p.x - globe->left, y = p.y - globe->top;
     if (!penDown) {
-      current = {x, y};
+      current = PAVIMoveTo(frame, current, x, y);
       penDown = true;
       continue;
     }
-    DrawThickLine(frame, current.x, current.y, x, y, value, thickness);
+    PAVILineTo(frame, current.x, current.y, x, y, value, thickness);
     current = {x, y};
   }
 }
@@ -343,4 +301,36 @@ uint32_t SetMeasureDisplayFlag(int allowsMeasuring, uint32_t flags, int on) {
   else
     flags &= ~static_cast<uint32_t>(kShowDistanceMeasure);
   return flags;
+}
+
+// ---- the main window's measure -------------------------------------------------------------------
+
+int OrbelWin::createDistanceMeasure(int x, int y, int frame, const QueuedPlace* place) {
+  if (distanceMeasure) {
+    ReportError(kErrorOwnText, 0, "OrbelWin::createDistanceMeasure - distanceMeasure != NULL.");
+    return 0;
+  }
+  distanceMeasure = new (std::nothrow) DistMeasure(x, y, frame, place);
+  if (!distanceMeasure) {
+    ReportError(kErrorOwnText, 0, "OrbelWin::createDistanceMeasure failed to create distanceMeasure.");
+    return 0;
+  }
+  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, 1);
+  return 1;
+}
+
+int OrbelWin::deleteDistanceMeasure() {
+  if (!distanceMeasure) return 0;
+  SetMeasureEndPlace(labelQueue, 0, 0);
+  delete distanceMeasure;
+  distanceMeasure = nullptr;
+  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, 0);
+  return 1;
+}
+
+void OrbelWin::RefreshDistanceMeasure(int printInfo) {
+  if (!measureAllowed || !showsInfoLine) return;
+  if (distanceMeasure && distanceMeasure->hasEnd() && globeReader && globeReader->currentFrame)
+    distanceMeasure->drawLine(globeReader, theMainGlobe, 0xFF);
+  if (printInfo) printDisplayDistanceInfo(labelQueue, distanceMeasure, GetMainWindowHandle(), GetAppInstance());
 }
