@@ -8,6 +8,7 @@
 #include "app/errors.h"
 #include "app/program.h"
 #include "app/textconv.h"
+#include "app/transbmp.h"
 #include "features/miniicons.h"
 #include "features/pininfo.h"
 #include "globe/navigate.h"
@@ -421,17 +422,8 @@ void DarkenLabelBox(HDC dc, POINT point, const char* text, bool outline) {
 void DrawQueuedIcon(HDC dc, int x, int y, HBITMAP bitmap) {
   int top = GlobeAreaTop();
   if (bitmap) {
-    // The icon with its magenta key left out, pixel by pixel (16 x 16).
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    for (int j = 0; j < 16; ++j) {
-      for (int i = 0; i < 16; ++i) {
-        COLORREF c = GetPixel(source, i, j);
-        if (c != RGB(255, 0, 255) && c != CLR_INVALID) SetPixel(dc, x - 60 + i, y - top + j, c);
-      }
-    }
-    SelectObject(source, old);
-    DeleteDC(source);
+    // The icon with its magenta key left out.
+    DrawBitmapTransparent(dc, bitmap, x - 60, y - top, RGB(255, 0, 255));
     return;
   }
   const POINT dots[5] = {{0, 0}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
