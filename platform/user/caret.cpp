@@ -1,6 +1,7 @@
 // The caret: one per program, owned by a window, drawn by inverting its rectangle on the
-// window's DC. It blinks on a real clock; on the virtual clock it stays on, so that pictures
-// taken in tests do not depend on the time.
+// window's DC. Shown, it blinks every GetCaretBlinkTime milliseconds on whichever clock the
+// backend keeps; on the virtual clock the blink alone never keeps a waiting program awake (the
+// queue does not count it as something to wait for).
 #include "platform/backend/backend.h"
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
@@ -41,7 +42,7 @@ void Blink() {
 void StartBlink() {
   if (g_caret.timer) RemoveSystemTimer(g_caret.timer);
   g_caret.timer = 0;
-  if (!plat::backend::Current().is_virtual_clock) g_caret.timer = AddSystemTimer(g_blink_ms, Blink);
+  g_caret.timer = AddSystemTimer(g_blink_ms, Blink);
 }
 
 }  // namespace

@@ -82,9 +82,12 @@ void PaintDirtyFrames() {
     if (w->frame_dirty && w->update.Empty() && !w->internal_paint && IsShownOnScreen(w)) SendNcPaintIfDirty(w);
 }
 
-uint64_t NextDue(HWND filter, UINT lo, UINT hi) {
+// The earliest due timer or wake source; internal timers (the caret's blink) count only with
+// `internal`.
+uint64_t NextDue(HWND filter, UINT lo, UINT hi, bool internal = true) {
   uint64_t due = UINT64_MAX;
   for (const Timer& t : g_timers) {
+    if (t.system_fn && !internal) continue;
     if (!t.system_fn && (!InRange(WM_TIMER, lo, hi) || !MatchesWindow(t.hwnd, filter))) continue;
     due = std::min(due, t.due);
   }
@@ -161,6 +164,9 @@ void WaitForWork(HWND filter, UINT lo, UINT hi) {
   if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
   const auto& be = plat::backend::Current();
   uint64_t due = NextDue(filter, lo, hi);
+  // On the virtual clock the program waits for nothing when only the layer's own timers are
+  // due: time would pass for the caret alone and the wait would never end.
+  if (be.is_virtual_clock && NextDue(filter, lo, hi, false) == UINT64_MAX) due = UINT64_MAX;
   uint64_t now = Now();
   int64_t timeout = due == UINT64_MAX ? -1 : (due > now ? static_cast<int64_t>(due - now) : 0);
   if (timeout == 0) {
