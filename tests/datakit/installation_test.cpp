@@ -199,6 +199,73 @@ TEST_F(Installation, BlendTablesGiveTheLowerIndexMoreShareAtHigherLevels) {
   for (int i : {0, 47, 128, 255}) EXPECT_EQ(b[size_t(i) * 256 + size_t(i)], i);
 }
 
+TEST_F(Installation, FontFileGivesTheFacesTheProgramAsksFor) {
+  ASSERT_EQ(AddFontResource("orbelft.fon"), 3);
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  struct Face {
+    const char* name;
+    int height, weight;
+  } faces[] = {{"Orbel 10", -10, 400}, {"OrbelB 11", -11, 700}, {"OrbelXB 11", -11, 700}};
+  for (const Face& f : faces) {
+    SCOPED_TRACE(f.name);
+    LOGFONT lf{};
+    lf.lfHeight = f.height;
+    lf.lfWeight = f.weight;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", f.name);
+    HFONT font = CreateFontIndirect(&lf);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFace(dc, LF_FACESIZE, face);
+    EXPECT_STREQ(face, f.name);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -f.height);
+    EXPECT_EQ(tm.tmWeight >= FW_SEMIBOLD, f.weight >= FW_SEMIBOLD);
+    SIZE text{};
+    GetTextExtentPoint32(dc, "Orbel", 5, &text);
+    EXPECT_GT(text.cx, 0);
+    EXPECT_EQ(text.cy, tm.tmHeight);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+  RemoveFontResource("orbelft.fon");
+}
+
+// The file's own layout: the module's resource table leads to three raster fonts whose width
+// tables make them proportional.
+TEST_F(Installation, FontFileHoldsProportionalRasterFonts) {
+  std::ifstream f(kInstall / "orbelft.fon", std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_GT(b.size(), 0x100u);
+  auto u16 = [&](size_t at) { return size_t(b.at(at) | b.at(at + 1) << 8); };
+  ASSERT_EQ(b[0], 'M');
+  const size_t ne = u16(0x3C);
+  ASSERT_EQ(b.at(ne), 'N');
+  ASSERT_EQ(b.at(ne + 1), 'E');
+  size_t at = ne + u16(ne + 0x24);
+  const size_t shift = u16(at);
+  at += 2;
+  std::vector<size_t> fonts;
+  while (size_t type = u16(at)) {
+    size_t count = u16(at + 2);
+    for (size_t i = 0; i < count; ++i)
+      if (type == 0x8008) fonts.push_back(u16(at + 8 + 12 * i) << shift);
+    at += 8 + 12 * count;
+  }
+  ASSERT_EQ(fonts.size(), 3u);
+  for (size_t font : fonts) {
+    EXPECT_EQ(u16(font), 0x200u);                                  // FNT 2.0
+    EXPECT_EQ(u16(font + 66) & 1, 0u);                             // raster
+    EXPECT_EQ(b.at(font + 95), 32);                                // first character
+    auto width = [&](int c) { return u16(font + 118 + 4 * size_t(c - 32)); };
+    EXPECT_LT(width('i'), width('W'));
+    EXPECT_GT(width('i'), 0u);
+  }
+}
+
 TEST_F(Installation, MainTilingTableHasTheLevelsAndFramesTheGlobeCodeExpects) {
   Table main(16100);
   ASSERT_NE(main.t, nullptr);
