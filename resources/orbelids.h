@@ -75,3 +75,29 @@
 // ---- dialog controls ----------------------------------------------------------------------------------
 #define IDC_YESNO_TEXT 1001
 #define IDC_WIN95_SHOWAGAIN 1053
+
+// ---- cursors of the globe (drawn by art/draw_media.py); the main window loads them in pairs ----
+// Spin arrows, directions 1-8 clockwise from up: the normal set, then the 3-D city view's set.
+#define IDCUR_SPIN_UP 123
+#define IDCUR_SPIN_UPRIGHT 128
+#define IDCUR_SPIN_RIGHT 154
+#define IDCUR_SPIN_DOWNRIGHT 127
+#define IDCUR_SPIN_DOWN 124
+#define IDCUR_SPIN_DOWNLEFT 126
+#define IDCUR_SPIN_LEFT 153
+#define IDCUR_SPIN_UPLEFT 125
+#define IDCUR_CITYSPIN_UP 171
+#define IDCUR_CITYSPIN_UPRIGHT 1014
+#define IDCUR_CITYSPIN_RIGHT 170
+#define IDCUR_CITYSPIN_DOWNRIGHT 176
+#define IDCUR_CITYSPIN_DOWN 175
+#define IDCUR_CITYSPIN_DOWNLEFT 177
+#define IDCUR_CITYSPIN_LEFT 178
+#define IDCUR_CITYSPIN_UPLEFT 174
+#define IDCUR_POINTER 160    // the pointer over the globe proper
+#define IDCUR_INSIDE 158     // a magnifying glass: inside a city picture
+#define IDCUR_HAND 159
+#define IDCUR_CROSSHAIR 224
+
+// ---- the time-line bar's pointer thumb (a position without a thumb text) ------------------------
+#define IDB_POINTERTHUMB 186
