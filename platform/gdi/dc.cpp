@@ -447,6 +447,18 @@ BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT out) { return GetPoint(dc, &DCState::
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT old) { return SetPoint(dc, &DCState::vp_org, x, y, old, false); }
 BOOL WINAPI OffsetViewportOrgEx(HDC dc, int x, int y, LPPOINT old) { return SetPoint(dc, &DCState::vp_org, x, y, old, true); }
 BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT out) { return GetPoint(dc, &DCState::vp_org, out); }
+
+DWORD WINAPI GetWindowOrg(HDC dc) {
+  POINT p;
+  if (!GetWindowOrgEx(dc, &p)) return 0;
+  return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}
+
+DWORD WINAPI GetViewportOrg(HDC dc) {
+  POINT p;
+  if (!GetViewportOrgEx(dc, &p)) return 0;
+  return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}
 BOOL WINAPI SetWindowExtEx(HDC dc, int x, int y, LPSIZE old) { return SetExtent(dc, &DCState::wnd_ext, x, y, old); }
 BOOL WINAPI GetWindowExtEx(HDC dc, LPSIZE out) { return GetExtent(dc, &DCState::wnd_ext, out); }
 BOOL WINAPI SetViewportExtEx(HDC dc, int x, int y, LPSIZE old) { return SetExtent(dc, &DCState::vp_ext, x, y, old); }

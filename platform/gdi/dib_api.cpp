@@ -412,18 +412,44 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
     sh = b - t;
   }
   POINT a = ToDevice(*d, x, y), e = ToDevice(*d, x + w, y + h);
-  if (skipped && e.x - a.x == sw && e.y - a.y == sh) {
-    // Pixels the run-length data skips leave the destination as it was.
-    const Surface& ds = *d->surf;
-    for (int yy = std::max(top, 0); yy < std::min(top + sh, dib.height); ++yy)
-      for (int xx = std::max(sx, 0); xx < std::min(sx + sw, dib.width); ++xx) {
-        if (written[static_cast<size_t>(yy) * dib.width + xx]) continue;
-        int tx = a.x + d->org_x + (xx - sx), ty = a.y + d->org_y + (yy - top);
-        if (tx >= 0 && ty >= 0 && tx < ds.w && ty < ds.h) dev.Put(xx, yy, ds.Get(tx, ty));
-      }
-  }
+  const int dx = a.x + d->org_x, dy = a.y + d->org_y, dw = e.x - a.x, dh = e.y - a.y;
   Converter conv = MakeConverter(nullptr, d->surf->fmt, *d);
-  BlitSurface(*d, a.x + d->org_x, a.y + d->org_y, e.x - a.x, e.y - a.y, dev, conv, sx, top, sw, sh, Rop3Code(rop));
+  if (!skipped) {
+    BlitSurface(*d, dx, dy, dw, dh, dev, conv, sx, top, sw, sh, Rop3Code(rop));
+    return band ? count : dib.height;
+  }
+  // Pixels the run-length data skips (deltas, early line ends) leave the destination as it was,
+  // at any scale: the destination is kept, the DIB drawn, and every pixel whose source was
+  // skipped, found as the blit finds it (nearest pixel, mirrored for opposite signs), put back.
+  auto span = [](int at, int ext, int* lo, int* hi) {
+    *lo = ext >= 0 ? at : at + ext + 1;
+    *hi = ext >= 0 ? at + ext : at + 1;
+  };
+  int dl, dr, dt, db, sl, sr, st, sb;
+  span(dx, dw, &dl, &dr);
+  span(dy, dh, &dt, &db);
+  span(sx, sw, &sl, &sr);
+  span(top, sh, &st, &sb);
+  Surface& ds = *d->surf;
+  const int cl = std::max(dl, 0), cr = std::min(dr, ds.w), ct = std::max(dt, 0), cb = std::min(db, ds.h);
+  if (cl >= cr || ct >= cb || sl >= sr || st >= sb) return band ? count : dib.height;
+  Surface kept(cr - cl, cb - ct, ds.fmt);
+  for (int yy = ct; yy < cb; ++yy)
+    std::memcpy(kept.Row8(yy - ct), ds.Row8(yy) + static_cast<size_t>(cl) * ds.Bpp(), kept.Stride());
+  BlitSurface(*d, dx, dy, dw, dh, dev, conv, sx, top, sw, sh, Rop3Code(rop));
+  const bool mirror_x = (dw < 0) != (sw < 0), mirror_y = (dh < 0) != (sh < 0);
+  const int64_t full_w = dr - dl, full_h = db - dt, src_w = sr - sl, src_h = sb - st;
+  for (int yy = ct; yy < cb; ++yy) {
+    const int k = static_cast<int>((yy - dt) * src_h / full_h);
+    const int row = st + (mirror_y ? static_cast<int>(src_h) - 1 - k : k);
+    if (row < 0 || row >= dib.height) continue;
+    for (int xx = cl; xx < cr; ++xx) {
+      const int kx = static_cast<int>((xx - dl) * src_w / full_w);
+      const int col = sl + (mirror_x ? static_cast<int>(src_w) - 1 - kx : kx);
+      if (col < 0 || col >= dib.width || written[static_cast<size_t>(row) * dib.width + col]) continue;
+      ds.Put(xx, yy, kept.Get(xx - cl, yy - ct));
+    }
+  }
   return band ? count : dib.height;
 }
 

@@ -110,6 +110,12 @@ BOOL WINAPI GetTextExtentPoint32(HDC dc, LPCSTR text, int count, LPSIZE out) {
 
 BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, LPSIZE out) { return GetTextExtentPoint32(dc, text, count, out); }
 
+DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count) {
+  SIZE s;
+  if (!GetTextExtentPoint32(dc, text, count, &s)) return 0;
+  return static_cast<DWORD>(MAKELONG(s.cx, s.cy));
+}
+
 int WINAPI GetTextFace(HDC dc, int count, LPSTR out) {
   DCObj* d = DC(dc);
   if (!d) return 0;

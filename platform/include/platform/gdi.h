@@ -522,6 +522,10 @@ BOOL WINAPI OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT old);
 BOOL WINAPI OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT old);
 BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count);
 BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count);
+// The 16-bit forms: x in the low word, y in the high word (each a 16-bit signed value); 0 for a
+// bad DC.
+DWORD WINAPI GetWindowOrg(HDC dc);
+DWORD WINAPI GetViewportOrg(HDC dc);
 BOOL WINAPI GetDCOrgEx(HDC dc, LPPOINT out);
 
 // ---- bitmaps ------------------------------------------------------------------------------------
@@ -638,6 +642,8 @@ BOOL WINAPI GetTextExtentPoint32(HDC dc, LPCSTR text, int count, LPSIZE out);
 BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, LPSIZE out);
 #define GetTextExtentPoint32A GetTextExtentPoint32
 #define GetTextExtentPointA GetTextExtentPoint
+// The 16-bit form: the width in the low word, the height in the high word; 0 on failure.
+DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);
 int WINAPI GetTextFace(HDC dc, int count, LPSTR out);
 BOOL WINAPI GetCharWidth(HDC dc, UINT first, UINT last, LPINT widths);
 #define GetCharWidth32 GetCharWidth

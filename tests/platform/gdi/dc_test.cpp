@@ -103,6 +103,13 @@ TEST_F(DCs, MappingModesMoveAndScaleCoordinates) {
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
   SetPixel(dc, 11, 21, RGB(255, 0, 0));
+  // The 16-bit forms pack the origin into one word each, keeping the sign.
+  EXPECT_EQ(GetWindowOrg(dc), static_cast<DWORD>(MAKELONG(10, 20)));
+  SetViewportOrgEx(dc, -3, 7, nullptr);
+  EXPECT_EQ(static_cast<short>(LOWORD(GetViewportOrg(dc))), -3);
+  EXPECT_EQ(static_cast<short>(HIWORD(GetViewportOrg(dc))), 7);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  EXPECT_EQ(GetWindowOrg(nullptr), 0u);
   SetWindowOrgEx(dc, 0, 0, nullptr);
   EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
 

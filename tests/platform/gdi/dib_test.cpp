@@ -113,6 +113,33 @@ TEST_F(Dibs, Rle8DecodesRunsAbsoluteRunsDeltasAndLineEnds) {
   EXPECT_EQ(GetPixel(dc, 2, 1), blue(5));
   EXPECT_EQ(GetPixel(dc, 3, 1), blue(5));
   EXPECT_EQ(GetPixel(dc, 0, 0), blue(9));
+
+  // Skipped pixels keep the destination at any scale and under any raster operation.
+  struct Case {
+    const char* what;
+    int w, h;
+    DWORD rop;
+  } cases[] = {{"twice as large", 12, 6, SRCCOPY}, {"mirrored", -12, 6, SRCCOPY}, {"inverting", 6, 3, SRCINVERT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC big = MemDC(12, 6);
+    Fill(big, 0, 0, 12, 6, RGB(0, 99, 0));
+    const int x0 = c.w < 0 ? 11 : 0;
+    StretchDIBits(big, x0, 0, c.w, c.h, 0, 0, 6, 3, rle, reinterpret_cast<BITMAPINFO*>(&in), DIB_RGB_COLORS, c.rop);
+    const int sx = std::abs(c.w) / 6, sy = c.h / 3;
+    for (int y = 0; y < 3 * sy; ++y)
+      for (int x = 0; x < 6 * sx; ++x) {
+        int col = x / sx, row = y / sy;
+        if (c.w < 0) col = 5 - col;
+        // From the top: the last row holds only its first pixel, the middle one only 2 and 3.
+        const bool skipped = (row == 0 && col > 0) || (row == 1 && (col < 2 || col > 3));
+        if (skipped) {
+          EXPECT_EQ(GetPixel(big, x, y), RGB(0, 99, 0)) << x << "," << y;
+        } else {
+          EXPECT_NE(GetPixel(big, x, y), RGB(0, 99, 0)) << x << "," << y;
+        }
+      }
+  }
 }
 
 TEST_F(Dibs, CoreHeaderAndBitFieldsAreRead) {

@@ -63,6 +63,8 @@ TEST_F(Text, ExtentIsTheSumOfCharacterWidths) {
   GetTextMetrics(dc, &tm);
   EXPECT_EQ(sz.cx, w[0] + w[1] + w[2]);
   EXPECT_EQ(sz.cy, tm.tmHeight);
+  EXPECT_EQ(GetTextExtent(dc, "WXY", 3), static_cast<DWORD>(MAKELONG(sz.cx, sz.cy)));  // the 16-bit form
+  EXPECT_EQ(GetTextExtent(nullptr, "WXY", 3), 0u);
   SetTextCharacterExtra(dc, 2);
   GetTextExtentPoint32(dc, "WXY", 3, &sz);
   EXPECT_EQ(sz.cx, w[0] + w[1] + w[2] + 6);
