@@ -99,5 +99,10 @@
 #define IDCUR_HAND 159
 #define IDCUR_CROSSHAIR 224
 
+// ---- the thumbs of the time, date and year bars: the two end thumbs (loaded, not drawn) and the slider
+#define IDB_THUMBLEFT 183
+#define IDB_THUMBRIGHT 184
+#define IDB_THUMB 185
+
 // ---- the time-line bar's pointer thumb (a position without a thumb text) ------------------------
 #define IDB_POINTERTHUMB 186

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,28 @@ TEST_F(TimeBarTest, ABarOfOnePositionDrawsItsStripButNoThumb) {
   Show(pair);
   EXPECT_GT(ThumbMarks(pair), 0);
   pair.Destroy();
+}
+
+TEST_F(TimeBarTest, TheProgramsOwnThumbsLoadAndTheSliderIs32Wide) {
+  std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
+  std::stringstream script;
+  script << in.rdbuf();
+  orbel::test::ScopedRcScript program(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+  ASSERT_NE(program.module(), nullptr);
+  AppInstance = program.module();
+  ErrorTrap trap;
+  const int32_t years[] = {1990, 1991};
+  YearBar bar(years, 2, MAKEINTRESOURCE(185));
+  EXPECT_TRUE(trap.boxes().empty());
+  Show(bar, 200);
+  EXPECT_EQ(bar.getThumbX(), 50 - 16);
+  // Its white shows the strip through; the plate below the pointer does not.
+  POINT corner = At(bar, bar.getThumbX() + 1, 9);
+  POINT plate = At(bar, bar.getThumbX() + 16, 20);
+  EXPECT_EQ(app_test::ScreenColour(corner.x, corner.y), kStrip);
+  EXPECT_EQ(app_test::ScreenColour(plate.x, plate.y), RGB(192, 192, 192));
+  bar.Destroy();
+  AppInstance = rc->module();
 }
 
 TEST_F(TimeBarTest, AMissingThumbBitmapEndsTheProgramWithTheSlidersMessage) {
