@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "datakit/cityzoom.h"
 #include "datakit/colourtables.h"
 #include "datakit/earth.h"
 #include "datakit/fontfile.h"
@@ -146,6 +147,7 @@ int BuildInstallation(const Kit& kit) {
     }
     std::vector<CountryPlace> places;
     Check(WritePlaceTables(kit, earth, &rc, &places, &error), error);
+    Check(WriteCityZoom(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteFlagPicons(kit, places, indexer, words, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +

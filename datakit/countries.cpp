@@ -345,11 +345,17 @@ uint8_t CountryRaster::At(double latitude, double longitude) const {
 }
 
 CountryRaster RasteriseCountries(const CountryTable& table, int width) {
+  return RasteriseWindow(table, 90.0, -180.0, 360.0 / width, 360.0 / width, width, width / 2);
+}
+
+CountryRaster RasteriseWindow(const CountryTable& table, double north, double west, double latStep, double lonStep,
+                              int width, int height) {
   CountryRaster r;
   r.width = width;
-  r.height = width / 2;
+  r.height = height;
   r.pixels.assign(size_t(r.width) * size_t(r.height), 0);
-  const double scale = width / 360.0;
+  const double yScale = 1.0 / latStep, xScale = 1.0 / lonStep;
+  const double south = north - height * latStep, east = west + width * lonStep;
   // Paint order: territories, countries, then East Germany over West Germany.
   std::vector<const Country*> order;
   for (const Country& c : table.countries) order.push_back(&c);
@@ -361,16 +367,17 @@ CountryRaster RasteriseCountries(const CountryTable& table, int width) {
   for (const Country* c : order) {
     for (size_t si : c->shapes) {
       const Shape& s = table.shapes[si];
-      int y0 = std::max(0, static_cast<int>(std::floor((90.0 - s.maxLat) * scale)));
-      int y1 = std::min(r.height - 1, static_cast<int>(std::ceil((90.0 - s.minLat) * scale)));
+      if (s.maxLat < south || s.minLat > north || s.maxLon < west || s.minLon > east) continue;
+      int y0 = std::max(0, static_cast<int>(std::floor((north - s.maxLat) * yScale)));
+      int y1 = std::min(r.height - 1, static_cast<int>(std::ceil((north - s.minLat) * yScale)));
       for (int y = y0; y <= y1; ++y) crossings[size_t(y)].clear();
       // Every edge adds its crossing of the row centres it spans (even-odd fill).
       for (const Ring& ring : s.rings) {
         size_t n = ring.lon.size();
         for (size_t i = 0; i < n; ++i) {
           size_t j = (i + 1) % n;
-          double ya = (90.0 - ring.lat[i]) * scale - 0.5, yb = (90.0 - ring.lat[j]) * scale - 0.5;
-          double xa = (ring.lon[i] + 180.0) * scale - 0.5, xb = (ring.lon[j] + 180.0) * scale - 0.5;
+          double ya = (north - ring.lat[i]) * yScale - 0.5, yb = (north - ring.lat[j]) * yScale - 0.5;
+          double xa = (ring.lon[i] - west) * xScale - 0.5, xb = (ring.lon[j] - west) * xScale - 0.5;
           if (ya == yb) continue;
           double lo = std::min(ya, yb), hi = std::max(ya, yb);
           int first = std::max(y0, static_cast<int>(std::ceil(lo)));
@@ -385,14 +392,14 @@ CountryRaster RasteriseCountries(const CountryTable& table, int width) {
           int b = std::min(r.width - 1, static_cast<int>(std::floor(xs[k + 1])));
           for (int x = a; x <= b; ++x) r.pixels[size_t(y) * size_t(r.width) + size_t(x)] = static_cast<uint8_t>(c->pixel);
         }
-        // A territory smaller than a cell still marks the cell it lies in.
-        if (xs.empty() && c->pixel == kSmallIsland) continue;
       }
+      // A territory smaller than a cell still marks the cells its outline passes through.
       if (c->pixel == kSmallIsland || s.areaKm2 < 2000) {
         for (const Ring& ring : s.rings)
           for (size_t i = 0; i < ring.lon.size(); ++i) {
-            int x = std::clamp(static_cast<int>((ring.lon[i] + 180.0) * scale), 0, r.width - 1);
-            int y = std::clamp(static_cast<int>((90.0 - ring.lat[i]) * scale), 0, r.height - 1);
+            if (ring.lon[i] < west || ring.lon[i] >= east || ring.lat[i] > north || ring.lat[i] <= south) continue;
+            int x = std::clamp(static_cast<int>((ring.lon[i] - west) * xScale), 0, r.width - 1);
+            int y = std::clamp(static_cast<int>((north - ring.lat[i]) * yScale), 0, r.height - 1);
             uint8_t& p = r.pixels[size_t(y) * size_t(r.width) + size_t(x)];
             if (p == 0) p = static_cast<uint8_t>(c->pixel);
           }

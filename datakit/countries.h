@@ -57,4 +57,9 @@ struct CountryRaster {
 
 CountryRaster RasteriseCountries(const CountryTable& table, int width);
 
+// The same over a window: width x height pixels from (north, west), each `latStep` by `lonStep`
+// degrees.
+CountryRaster RasteriseWindow(const CountryTable& table, double north, double west, double latStep, double lonStep,
+                              int width, int height);
+
 }  // namespace datakit

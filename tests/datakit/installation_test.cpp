@@ -407,6 +407,44 @@ TEST_F(Installation, FlagPiconsPairEveryRecordWithItsFrames) {
   EXPECT_GT(fly.peRed, fly.peBlue + 60);
 }
 
+TEST_F(Installation, CityZoomTablesDescribeTheirMovies) {
+  struct City {
+    int id;
+    const char* movie;
+  } cities[] = {{28100, "clondon.avi"}, {28101, "cnewyork.avi"}, {28102, "ctokyo.avi"}, {28103, "cmoscow.avi"},
+                {28104, "cbombay.avi"}};
+  for (const City& c : cities) {
+    SCOPED_TRACE(c.movie);
+    std::ifstream f(kInstall / "resources" / ("zoom" + std::to_string(c.id) + ".bin"), std::ios::binary);
+    std::vector<uint8_t> t((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GE(t.size(), 80u);
+    auto be = [&](size_t at) { return int32_t(uint32_t(t[at]) << 24 | uint32_t(t[at + 1]) << 16 | uint32_t(t[at + 2]) << 8 | t[at + 3]); };
+    EXPECT_EQ(std::string(t.begin(), t.begin() + 4), "ZmCy");
+    const int levels = be(12);
+    ASSERT_GE(levels, 2);
+    ASSERT_EQ(be(16), levels);
+    ASSERT_EQ(t.size(), 80u + 40u * size_t(levels));
+    int frames = 0;
+    for (int i = 0; i < levels; ++i) {
+      const size_t r = 80 + 40 * size_t(i);
+      EXPECT_EQ(be(r), be(r + 4));                  // square grids of tiles
+      EXPECT_EQ(be(r + 24), i + 1 < levels ? i + 1 : -1);
+      EXPECT_EQ(be(r + 28), i - 1);
+      EXPECT_EQ(be(r + 32), frames);
+      EXPECT_EQ(be(r + 36), i);
+      frames += be(r) * be(r + 4);
+    }
+    Movie movie(c.movie);
+    ASSERT_TRUE(movie.open());
+    EXPECT_EQ(movie.length(), frames);
+    Frame tile;
+    ASSERT_TRUE(movie.Read(0, &tile));
+    EXPECT_EQ(tile.width, tile.height);
+    EXPECT_GE(tile.width, 312);
+    EXPECT_LE(tile.width, 484);
+  }
+}
+
 TEST_F(Installation, Frame71IsTheViewCentredOnTheEquatorAndTheMeridian) {
   Globe globe(0);
   EXPECT_EQ(globe.Show(0, 0), 71);
