@@ -46,30 +46,29 @@ bool RecordsHold(const CityZoomData* data) {
   return true;
 }
 
-CityZoomData* LoadCityZoomData(int id) {
+enum class LoadFailure { None, Resource, Lock, Memory };
+
+// The converted copy of the resource, or null with what failed; the caller reports it.
+CityZoomData* LoadCityZoomData(int id, LoadFailure* failure) {
   HINSTANCE instance = GetAppInstance();
   HRSRC found = FindResource(instance, MAKEINTRESOURCE(id), "TILE");
   HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-  if (!loaded) {
-    ReportError(kErrorResourceNotFound, 0, "City resource");
-    return nullptr;
-  }
+  *failure = LoadFailure::Resource;
+  if (!loaded) return nullptr;
   const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
   if (!bytes) {
-    ReportError(kErrorOwnText, 0, "Error locking resource in memory");
+    *failure = LoadFailure::Lock;
     return nullptr;
   }
   const size_t size = SizeofResource(instance, found);
   const int32_t count = size >= sizeof(CityZoomHead) ? static_cast<int32_t>(BigEndian(bytes + 16)) : -1;
   if (std::memcmp(bytes, "ZmCy", 4) != 0 || count < 1 || count > 64 ||
-      size < sizeof(CityZoomHead) + sizeof(CityZoomRecord) * static_cast<size_t>(count)) {
-    ReportError(kErrorResourceNotFound, 0, "City resource");
+      size < sizeof(CityZoomHead) + sizeof(CityZoomRecord) * static_cast<size_t>(count))
     return nullptr;
-  }
   const size_t total = sizeof(CityZoomHead) + sizeof(CityZoomRecord) * static_cast<size_t>(count);
   auto* data = static_cast<CityZoomData*>(std::malloc(total));
   if (!data) {
-    ReportError(kErrorMemory, 0);
+    *failure = LoadFailure::Memory;
     return nullptr;
   }
   std::memcpy(data, bytes, total);
@@ -82,9 +81,9 @@ CityZoomData* LoadCityZoomData(int id) {
   data->head.recordCount = count;
   if (!RecordsHold(data)) {
     std::free(data);
-    ReportError(kErrorResourceNotFound, 0, "City resource");
     return nullptr;
   }
+  *failure = LoadFailure::None;
   return data;
 }
 
@@ -111,9 +110,16 @@ CityZoomView::CityZoomView(int resourceId, const char* moviePath) {
     DrawDibSetPalette(drawDib, TheProgramPalette.handle);
 
   // Each failure frees what was made before it is reported, so that nothing outlives a fatal box.
-  data = LoadCityZoomData(resourceId);
+  LoadFailure failure = LoadFailure::None;
+  data = LoadCityZoomData(resourceId, &failure);
   if (!data) {
     Release();
+    if (failure == LoadFailure::Memory)
+      ReportError(kErrorMemory, 0);
+    else if (failure == LoadFailure::Lock)
+      ReportError(kErrorOwnText, 0, "Error locking resource in memory");
+    else
+      ReportError(kErrorResourceNotFound, 0, "City resource");
     return;
   }
   if (AVIStreamOpenFromFile(&stream, moviePath ? moviePath : "", streamtypeVIDEO, 0, OF_READ, nullptr) != 0 ||
