@@ -271,13 +271,16 @@ bool UseOdml(const ReadFile& file, const std::vector<StreamBuild>& builds, AviDa
     if (type != 0 || longs != 4 || entries > (indx.size() - 24) / 16) return false;
     for (uint32_t i = 0; i < entries; ++i) {
       const uint8_t* e = indx.data() + 24 + size_t(i) * 16;
+      // The entry's size is the index chunk's, with or without its 8-byte header depending on
+      // the writer: the chunk's own header says how much to read.
       uint64_t at = Get64(e);
-      uint32_t len = Get32(e + 8);
-      if (len < 8 + 24 || len > kMaxIndexBytes || at > file.size() || len > file.size() - at) return false;
-      std::vector<uint8_t> chunk(len);
-      if (!file.Read(at, chunk.data(), len)) return false;
-      uint32_t body = std::min<uint32_t>(Get32(chunk.data() + 4), len - 8);
-      if (!ReadStdIndex(file, chunk.data() + 8, body, s)) return false;
+      uint8_t head[8];
+      if (at > file.size() || file.size() - at < 8 || !file.Read(at, head, 8)) return false;
+      uint32_t body = Get32(head + 4);
+      if (body < 24 || body > kMaxIndexBytes || body > file.size() - at - 8) return false;
+      std::vector<uint8_t> chunk(body);
+      if (!file.Read(at + 8, chunk.data(), body)) return false;
+      if (!ReadStdIndex(file, chunk.data(), body, s)) return false;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/testing/testing.h"
@@ -143,6 +144,101 @@ TEST_F(MovieWindow, DrawDibStretchesAFrameIntoADC) {
   EXPECT_NE(pt::Pixel(100 + 90, 100 + 70), Colour(4));
   EXPECT_TRUE(DrawDibClose(dd));
   EXPECT_FALSE(DrawDibClose(dd));
+  AVIStreamGetFrameClose(g);
+  AVIStreamRelease(s);
+}
+
+TEST_F(MovieWindow, FullScreenPlayCoversTheScreenAndGoesAwayAtTheEndOrOnAKeyOrClick) {
+  MCI_OPEN_PARMS open{};
+  open.lpstrDeviceType = "avivideo";
+  open.lpstrElementName = "m.avi";
+  ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), 0u);
+  const MCIDEVICEID id = open.wDeviceID;
+  pt::RunUntilIdle();
+  const uint32_t desktop = pt::Pixel(700, 500);
+  MCI_PLAY_PARMS play{reinterpret_cast<DWORD_PTR>(parent_), 0, 0};
+
+  // The 40 x 30 movie grows by the largest whole factor that fits the 800 x 600 screen: 20.
+  ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+  pt::RunUntilIdle();
+  EXPECT_EQ(pt::Pixel(0, 0), Colour(1));
+  EXPECT_EQ(pt::Pixel(799, 599), Colour(1));
+  pt::AdvanceClock(250);
+  EXPECT_EQ(pt::Pixel(400, 300), Colour(3));
+  pt::AdvanceClock(300);
+  EXPECT_EQ(g_codes, (std::vector<UINT>{MCI_NOTIFY_SUCCESSFUL}));
+  pt::RunUntilIdle();
+  EXPECT_EQ(pt::Pixel(700, 500), desktop);  // the full-screen window is gone
+
+  // Twice the size, centred on black; a click or a key ends the play with ABORTED.
+  struct Case {
+    const char* what;
+    std::function<void()> interrupt;
+  } cases[] = {{"click", [] { pt::Click(400, 300); }}, {"key", [] { pt::PressKey(VK_SPACE); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_codes.clear();
+    ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLBY2, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+    pt::AdvanceClock(50);
+    EXPECT_EQ(pt::Pixel(360, 270), Colour(1));
+    EXPECT_EQ(pt::Pixel(439, 329), Colour(1));
+    EXPECT_EQ(pt::Pixel(359, 300), 0u);
+    EXPECT_EQ(pt::Pixel(700, 500), 0u);
+    c.interrupt();
+    pt::RunUntilIdle();
+    EXPECT_EQ(g_codes, (std::vector<UINT>{MCI_NOTIFY_ABORTED}));
+    EXPECT_EQ(pt::Pixel(700, 500), desktop);
+    MCI_STATUS_PARMS st{};
+    st.dwItem = MCI_STATUS_MODE;
+    ASSERT_EQ(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)), 0u);
+    EXPECT_EQ(st.dwReturn, DWORD_PTR(MCI_MODE_STOP));
+  }
+  EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+}
+
+TEST_F(MovieWindow, DrawDibOnThePaletteScreenShowsTheFrameInTheGivenPalette) {
+  DestroyWindow(parent_);
+  pt::Stop();
+  pt::StartOptions eight;
+  eight.bpp = 8;
+  ASSERT_TRUE(pt::Start(eight));
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Parent;
+  wc.lpszClassName = "MovieParent";
+  RegisterClass(&wc);  // the class may have outlived the layer's restart
+  parent_ = CreateWindowEx(0, "MovieParent", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(parent_);
+  PAVISTREAM s = nullptr;
+  ASSERT_EQ(AVIStreamOpenFromFile(&s, "m.avi", streamtypeVIDEO, 0, OF_READ, nullptr), AVIERR_OK);
+  PGETFRAME g = AVIStreamGetFrameOpen(s, nullptr);
+  auto* dib = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(g, 3));
+  ASSERT_TRUE(dib);
+  HDRAWDIB dd = DrawDibOpen();
+  HDC dc = GetDC(parent_);
+
+  // Without a palette the frame's colour becomes the nearest of the static colours.
+  ASSERT_TRUE(DrawDibDraw(dd, dc, 0, 0, 40, 30, dib, nullptr, 0, 0, -1, -1, 0));
+  EXPECT_NE(pt::Pixel(110, 110), Colour(4));
+
+  // The program's palette, in an order of its own, realised: the frame shows in its colours.
+  std::vector<uint8_t> buf(sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 8;
+  for (int i = 0; i < 8; ++i) {
+    uint32_t c = Colour(7 - i);
+    lp->palPalEntry[i] = {BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0};
+  }
+  HPALETTE pal = CreatePalette(lp);
+  ASSERT_TRUE(DrawDibSetPalette(dd, pal));
+  EXPECT_EQ(DrawDibGetPalette(dd), pal);
+  EXPECT_GT(DrawDibRealize(dd, dc, FALSE), 0u);
+  ASSERT_TRUE(DrawDibDraw(dd, dc, 0, 0, 80, 60, dib, nullptr, 0, 0, -1, -1, 0));
+  EXPECT_EQ(pt::Pixel(100, 100), Colour(4));
+  EXPECT_EQ(pt::Pixel(179, 159), Colour(4));
+  ReleaseDC(parent_, dc);
+  DrawDibClose(dd);
+  DeleteObject(pal);
   AVIStreamGetFrameClose(g);
   AVIStreamRelease(s);
 }
