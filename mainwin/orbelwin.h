@@ -86,6 +86,16 @@ class OrbelWin : public Appw {
   // selected place and the distance measure, a newly highlighted feature clears them. Set it to 0
   // when the user picks a feature anew.
   CountryID lastAnchoredFeature = 0;
+  // ---- the places list (control 2) and the subject list above it (control 1) ----
+  LRESULT ProcessSubjectCombo(int32_t id, WPARAM word, HWND handle);
+  void ChangePlaceList(int32_t index, int32_t mode);
+  void SetPlaceListType(int32_t index, int32_t mode);
+  void FillPlaceList(int32_t index, int32_t mode);
+  LRESULT MainListBoxHandler(int32_t id, WPARAM word, HWND handle);
+  int32_t GoToSelectedPlace(HINSTANCE instance, GlobeRecord* record, int ignored);
+  // 1 when the globe was redrawn on the way, else 0.
+  int MoveGlobeTo(GlobeRecord* record, BinaryAngle latitude, BinaryAngle longitude);
+  void SelectPlaceInList(int32_t place, int32_t placeType);
   void ListPlacesOfType(HWND listBox, int ignored, int32_t placeType);
   void ListPinFile(HWND listBox, const char* fileName);
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);
