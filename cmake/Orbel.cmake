@@ -1,6 +1,10 @@
 # Shared build settings for the program's own code.
 
 set(ORBEL_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+if(ORBEL_FUZZ)
+  # The fuzz build is clang's: its warnings are shown, while the gcc builds keep them errors.
+  set(ORBEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+endif()
 
 if(ORBEL_FUZZ)
   # Everything the fuzz targets link is instrumented, so coverage guides them into the parsers.
