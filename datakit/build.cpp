@@ -9,6 +9,7 @@
 #include "datakit/cityzoom.h"
 #include "datakit/colourtables.h"
 #include "datakit/earth.h"
+#include "datakit/features.h"
 #include "datakit/fontfile.h"
 #include "datakit/movies.h"
 #include "datakit/palette.h"
@@ -147,6 +148,7 @@ int BuildInstallation(const Kit& kit) {
     }
     std::vector<CountryPlace> places;
     Check(WritePlaceTables(kit, earth, &rc, &places, &error), error);
+    Check(WriteFeatureTables(kit, earth, &rc, &error), error);
     Check(WriteCityZoom(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteFlagPicons(kit, places, indexer, words, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);

@@ -89,6 +89,26 @@ TEST_F(PlaceTables, CityOrderListsAreSorted) {
   EXPECT_EQ(list[kCityCount], 0);
 }
 
+TEST_F(PlaceTables, VolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
+  EXPECT_EQ(Name(40, VOLCANOES), "Pinatubo");
+  const PlaceRecord* pinatubo = getPlaceRecordFromPlaceID(module_, 40, VOLCANOES);
+  ASSERT_NE(pinatubo, nullptr);
+  EXPECT_NEAR(BinaryAngleToDegrees(pinatubo->latitude), 15.13, 0.05);
+  EXPECT_EQ(int{pinatubo->code}, kCodeVolcano);
+  EXPECT_EQ(int{pinatubo->mapPinField}, 6);
+  struct Kind {
+    int records, count;
+  } kinds[] = {{16014, kVolcanoCount}, {16048, kOceanDepthCount}};
+  for (const Kind& k : kinds) {
+    HRSRC r = FindResource(module_, MAKEINTRESOURCE(k.records), RT_RCDATA);
+    ASSERT_NE(r, nullptr) << k.records;
+    EXPECT_EQ(SizeofResource(module_, r), DWORD(k.count * 18)) << k.records;
+  }
+  const int16_t* deepest = LoadQuantList(module_, OCEAN_DEPTHS);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(Name(deepest[kOceanDepthCount - 1], OCEAN_DEPTHS), "Challenger Deep");
+}
+
 TEST_F(PlaceTables, CountryRecordsKeepTheProgramsIdsAndParents) {
   struct Expect {
     int id, parent;
