@@ -59,6 +59,10 @@ std::shared_ptr<FaceFile> OpenFace(const std::string& path, long index) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   FT_Face f = nullptr;
   if (!Lib() || FT_New_Face(Lib(), path.c_str(), index, &f) != 0) return nullptr;
+  // A Windows bitmap font's only character map counts codes from its first character and is not
+  // a Unicode one, so FreeType leaves it unselected: without it every character would come out
+  // as the default one.
+  if (!f->charmap && f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
   auto ff = std::make_shared<FaceFile>();
   ff->path = path;
   ff->index = index;
