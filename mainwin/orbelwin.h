@@ -155,8 +155,7 @@ class OrbelWin : public Appw {
 // Control ids of the frame player's buttons, found with GetDlgItem.
 enum : int { kFramePlayerPlay = 21, kFramePlayerNarrationOff = 22, kFramePlayerStop = 23, kFramePlayerNarrationOn = 24 };
 
-// The main globe's record (one program-wide slot).
-extern GlobeRecord* MainGlobeRecord;
+// The main globe's record (one program-wide slot) is theMainGlobe, declared in globe/tiling.h.
 // The two picon frame sets of the main window's module.
 extern PiconFrames exhibitPiconFrames;
 extern PiconFrames flagPiconFrames;
