@@ -13,6 +13,13 @@ ChildWindow::ChildWindow(int32_t code) : dialogCode(code), ownProcedure(ChildObj
 
 ChildWindow::ChildWindow(int32_t id, int32_t code) : controlId(id), dialogCode(code), ownProcedure(ChildObjectWindowProc) {}
 
+ChildWindow::~ChildWindow() {
+  HWND window = GetHandle();
+  if (window && savedProcedure && IsWindow(window) &&
+      reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) == ownProcedure)
+    SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(savedProcedure));
+}
+
 const ClassDescriptor& ChildWindow::isA() const { return classDescriptor; }
 
 LRESULT ChildWindow::DefProc(UINT message, WPARAM wParam, LPARAM lParam) {

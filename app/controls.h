@@ -17,6 +17,9 @@ class ChildWindow : public WindowObject {
  public:
   explicit ChildWindow(int32_t dialogCode);
   ChildWindow(int32_t id, int32_t dialogCode);
+  // Does not destroy the window. A window that outlives its object gets its own procedure back,
+  // so it goes on as the plain system control (and frees what it keeps when it ends).
+  ~ChildWindow() override;
 
   static ClassDescriptor classDescriptor;
   const ClassDescriptor& isA() const override;

@@ -179,14 +179,20 @@ TEST_F(ControlsTest, FontsAreTheWindowsOwn) {
   c.Destroy();
 }
 
-TEST_F(ControlsTest, DeletingAControlLeavesItsWindowAndLaterMessagesFindNoObject) {
+TEST_F(ControlsTest, DeletingAControlLeavesItsWindowWorkingAsThePlainSystemControl) {
   auto* c = new Control(6);
-  ASSERT_EQ(c->CreateW(parent.GetHandle(), nullptr, "button", "x", WS_CHILD | WS_VISIBLE, Rect(0, 0, 30, 30)), 1);
+  ASSERT_EQ(c->CreateW(parent.GetHandle(), nullptr, "button", "x", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
+                       Rect(0, 0, 30, 30)),
+            1);
   HWND window = c->GetHandle();
+  const WNDPROC buttonProc = c->GetSavedProcedure();
   delete c;
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(FindWindowObject(window), &theUndefined);
-  SendMessage(window, WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)), buttonProc);
+  SendMessage(window, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(SendMessage(window, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessage(window, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON, DLGC_BUTTON);
   DestroyWindow(window);
 }
 
