@@ -117,6 +117,16 @@ TEST_F(PlaceListTest, EnterWithNothingSelectedStillTellsTheOwner) {
   EXPECT_EQ(Selection(), LB_ERR);
 }
 
+TEST_F(PlaceListTest, EnterWithTextButNoSelectionFindsTheRowAndKeepsTheText) {
+  ClickEdit();
+  ASSERT_TRUE(pt::TypeText("gha"));
+  SendMessage(list.GetHandle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  pt::PressKey(VK_RETURN);
+  EXPECT_EQ(Selection(), 3);
+  EXPECT_EQ(EditText(), "gha");
+  EXPECT_EQ(SelectionChangesTold(), 1);
+}
+
 TEST_F(PlaceListTest, ARowPickedWithTheMouseFillsTheEdit) {
   RECT row{};
   SendMessage(list.GetHandle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
