@@ -6,35 +6,17 @@
 #include <vector>
 
 #include "globe/tilewriter.h"
+#include "support/globe_view_fixture.h"
 
 namespace {
 
-// The 9 x 16 grids of the shipped tables store angles a few units inside the round values, so
-// that both steps come out as 0x0FFFFEB5 and cell (7, 4) is centred on (0, 0).
-ViewRectangle ShippedGrid(int level, int firstFrame) {
-  ViewRectangle r{};
-  r.rows = 9;
-  r.cols = 16;
-  r.topLatitude = 0x3FFFFAD4;
-  r.leftLongitude = static_cast<BinaryAngle>(0x9000090D);
-  r.latitudeSpan = 0x7FFFF5A8;
-  r.longitudeSpan = 0xEFFFEC9B;
-  r.zoomInLink = r.zoomOutLink = -1;
-  for (int& n : r.neighbour) n = -1;
-  r.firstFrame = firstFrame;
-  r.level = level;
+// The shipped 9 x 16 grids (cell (7, 4) centred on (0, 0)) and header, level k's first frame at
+// k * 144.
+using globe_view_fixture::GlobeHeader;
+ViewRectangle Grid(int level, int firstFrame = -1) {
+  ViewRectangle r = globe_view_fixture::ShippedGrid(level, 9);
+  if (firstFrame >= 0) r.firstFrame = firstFrame;
   return r;
-}
-
-TileHeader GlobeHeader(int levels) {
-  TileHeader h{};
-  h.version = 2;
-  h.levelCount = levels;
-  h.cameraDistance = 51022000;
-  h.baseScale = 500101;
-  const int32_t scales[] = {500101, 707249, 1000201, 1414498, 2000402, 2828996, 4000805, 5657992, 8001610, 11315985};
-  for (int i = 0; i < 10; ++i) h.levelScale[i] = scales[i];
-  return h;
 }
 
 struct RecordFixture : ::testing::Test {
@@ -58,7 +40,7 @@ struct RecordFixture : ::testing::Test {
 };
 
 TEST_F(RecordFixture, NearestViewOfTheLevelZeroGrid) {
-  Use(GlobeHeader(9), {ShippedGrid(0, 0), ShippedGrid(1, 144), ShippedGrid(2, 288), ShippedGrid(3, 432)});
+  Use(GlobeHeader(9), {Grid(0, 0), Grid(1, 144), Grid(2, 288), Grid(3, 432)});
   struct Case {
     double lat, lon;
     int col, row;
@@ -86,14 +68,14 @@ TEST_F(RecordFixture, NearestViewOfTheLevelZeroGrid) {
 }
 
 TEST_F(RecordFixture, LevelsPickTheirOwnRectangleAndFrames) {
-  Use(GlobeHeader(9), {ShippedGrid(0, 0), ShippedGrid(1, 144), ShippedGrid(2, 288), ShippedGrid(3, 432)}, 2);
+  Use(GlobeHeader(9), {Grid(0, 0), Grid(1, 144), Grid(2, 288), Grid(3, 432)}, 2);
   SelectNearestView(&record, 0, 0);
   EXPECT_EQ(record.viewRectangle, 2);
   EXPECT_EQ(record.frame, 288 + 71);
 }
 
 TEST_F(RecordFixture, LatitudeClampAndRoundingOfTheCurrentPosition) {
-  Use(GlobeHeader(9), {ShippedGrid(0, 0)});
+  Use(GlobeHeader(9), {Grid(0, 0)});
   SetGlobeLatLong(&record, DegreesToBinaryAngle(95.0), DegreesToBinaryAngle(0.5));
   EXPECT_EQ(record.targetLatitude, 0x40000000);
   EXPECT_EQ(record.currentLatitude, 0x40000000);
@@ -103,7 +85,7 @@ TEST_F(RecordFixture, LatitudeClampAndRoundingOfTheCurrentPosition) {
 }
 
 TEST_F(RecordFixture, FrameIndexWrapsColumnsAndClampsRows) {
-  Use(GlobeHeader(1), {ShippedGrid(0, 10)});
+  Use(GlobeHeader(1), {Grid(0, 10)});
   record.framesPerView = 3;
   record.timeStep = 2;
   EXPECT_EQ(GlobeFrameIndex(&record, 16, 0), 10 + 2);
@@ -117,7 +99,7 @@ TEST_F(RecordFixture, FrameIndexWrapsColumnsAndClampsRows) {
 }
 
 TEST_F(RecordFixture, CameraOfTheRecordMatchesTheFrames) {
-  Use(GlobeHeader(9), {ShippedGrid(0, 0)});
+  Use(GlobeHeader(9), {Grid(0, 0)});
   SetGlobeLatLong(&record, 0, 0);
   ScreenPoint p = LatLongToGlobePoint(&record, 0, 0);
   EXPECT_EQ(p.x, 60 + 156);
@@ -141,7 +123,7 @@ TEST_F(RecordFixture, CameraOfTheRecordMatchesTheFrames) {
 }
 
 TEST(TileImages, ConversionRejectsShortImages) {
-  std::vector<uint8_t> image = EncodeTileTable(GlobeHeader(1), {ShippedGrid(0, 0), ShippedGrid(0, 144)});
+  std::vector<uint8_t> image = EncodeTileTable(GlobeHeader(1), {Grid(0, 0), Grid(0, 144)});
   for (size_t size : {size_t(0), size_t(100), sizeof(TileHeader), image.size() - 1})
     EXPECT_EQ(ConvertTileTable(image.data(), size), nullptr) << size;
   TilingTable* t = ConvertTileTable(image.data(), image.size());
@@ -175,11 +157,11 @@ struct TileResources : ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("orbel-tiles-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    Write("t16100.bin", EncodeTileTable(GlobeHeader(9), {ShippedGrid(0, 0), ShippedGrid(1, 144), ShippedGrid(2, 288),
-                                                         ShippedGrid(3, 432)}));
+    Write("t16100.bin", EncodeTileTable(GlobeHeader(9), {Grid(0, 0), Grid(1, 144), Grid(2, 288),
+                                                         Grid(3, 432)}));
     Write("t16105.bin", EncodeTileTable(GlobeHeader(1), {MakeGridRectangle(5, 8, 90, -135, 45, 0, 0)}));
     Write("t16102.bin",
-          EncodeTileTable(GlobeHeader(1), {ShippedGrid(0, 0), ShippedGrid(1, 144), ShippedGrid(2, 288)}));
+          EncodeTileTable(GlobeHeader(1), {Grid(0, 0), Grid(1, 144), Grid(2, 288)}));
     module = orbel::test::RegisterRcScript(
         "16100 TILE \"t16100.bin\"\n16105 TILE \"t16105.bin\"\n16102 TILE \"t16102.bin\"\n", dir.string());
     ASSERT_NE(module, nullptr);
