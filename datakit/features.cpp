@@ -45,6 +45,193 @@ const std::vector<FeatureFact>& VolcanoFacts() {
   return facts;
 }
 
+const std::vector<FeatureFact>& MountainFacts() {
+  // Summit positions and heights (metres above sea level). Sheep Mountain, a ridge of the
+  // Bighorn Basin, has no height of its own in the table: the grid gives it.
+  static const std::vector<FeatureFact> facts = {
+      {"Aconcagua", -32.653, -70.011, 6961},
+      {"Aletschhorn", 46.465, 7.993, 4193},
+      {"Alpamayo", -8.879, -77.655, 5947},
+      {"Ama Dablam", 27.861, 86.861, 6812},
+      {"Ancohuma", -15.851, -68.566, 6427},
+      {"Aneto", 42.631, 0.657, 3404},
+      {"Annapurna", 28.596, 83.820, 8091},
+      {"Apo", 6.987, 125.271, 2954},
+      {"Ararat", 39.702, 44.298, 5137},
+      {"Aspiring", -44.384, 168.728, 3033},
+      {"Assiniboine", 50.870, -115.651, 3618},
+      {"Ausangate", -13.787, -71.227, 6384},
+      {"Baltoro Kangri", 35.640, 76.673, 7312},
+      {"Bartle Frere", -17.398, 145.813, 1622},
+      {"Barre des Écrins", 44.922, 6.360, 4102},
+      {"Baruntse", 27.872, 86.980, 7129},
+      {"Batura Sar", 36.510, 74.524, 7795},
+      {"Belukha", 49.807, 86.590, 4506},
+      {"Ben Nevis", 56.797, -5.004, 1345},
+      {"Bernina", 46.382, 9.908, 4049},
+      {"Blanca Peak", 37.577, -105.486, 4374},
+      {"Bona", 61.386, -141.749, 5044},
+      {"Bonete", -28.018, -68.754, 6759},
+      {"Borah Peak", 44.137, -113.781, 3859},
+      {"Broad Peak", 35.811, 76.568, 8051},
+      {"Brocken", 51.800, 10.617, 1141},
+      {"Carrauntoohil", 51.999, -9.743, 1039},
+      {"Cerro Torre", -49.293, -73.098, 3128},
+      {"Chirripó", 9.484, -83.489, 3820},
+      {"Cho Oyu", 28.094, 86.661, 8188},
+      {"Chogolisa", 35.613, 76.576, 7665},
+      {"Chomolhari", 27.827, 89.269, 7326},
+      {"Cinto", 42.379, 8.945, 2706},
+      {"Columbia", 52.147, -117.441, 3747},
+      {"Cook", -43.595, 170.142, 3724},
+      {"Corno Grande", 42.469, 13.566, 2912},
+      {"Coropuna", -15.520, -72.660, 6377},
+      {"Cristóbal Colón", 10.838, -73.687, 5730},
+      {"Dachstein", 47.475, 13.606, 2995},
+      {"Denali", 63.069, -151.007, 6190},
+      {"Dent Blanche", 46.034, 7.612, 4357},
+      {"Dhaulagiri", 28.697, 83.487, 8167},
+      {"Distaghil Sar", 36.326, 75.188, 7885},
+      {"Doi Inthanon", 18.588, 98.487, 2565},
+      {"Dom", 46.094, 7.859, 4545},
+      {"Duarte", 19.023, -70.998, 3098},
+      {"Dufourspitze", 45.937, 7.867, 4634},
+      {"Dykh-Tau", 43.053, 43.133, 5205},
+      {"Eiger", 46.577, 8.005, 3967},
+      {"Elbert", 39.118, -106.445, 4401},
+      {"Elbrus", 43.355, 42.439, 5642},
+      {"Everest", 27.988, 86.925, 8849},
+      {"Fansipan", 22.303, 103.775, 3143},
+      {"Fitz Roy", -49.271, -73.043, 3405},
+      {"Foraker", 62.961, -151.398, 5304},
+      {"Galdhøpiggen", 61.636, 8.313, 2469},
+      {"Gannett Peak", 43.184, -109.654, 4209},
+      {"Gasherbrum I", 35.725, 76.696, 8080},
+      {"Gasherbrum II", 35.758, 76.653, 8035},
+      {"Gauri Sankar", 27.953, 86.335, 7134},
+      {"Gerlachovsky Stit", 49.164, 20.134, 2655},
+      {"Glittertind", 61.651, 8.557, 2465},
+      {"Gongga Shan", 29.595, 101.879, 7556},
+      {"Gran Paradiso", 45.517, 7.267, 4061},
+      {"Grand Teton", 43.741, -110.802, 4199},
+      {"Grandes Jorasses", 45.869, 6.988, 4208},
+      {"Grossglockner", 47.074, 12.694, 3798},
+      {"Gunnbjørn Fjeld", 68.919, -29.899, 3694},
+      {"Gurla Mandhata", 30.438, 81.298, 7694},
+      {"Gyachung Kang", 28.098, 86.742, 7952},
+      {"Harvard", 38.924, -106.321, 4396},
+      {"Hermon", 33.416, 35.857, 2814},
+      {"Himalchuli", 28.435, 84.640, 7893},
+      {"Hkakabo Razi", 28.333, 97.533, 5881},
+      {"Hoverla", 48.160, 24.500, 2061},
+      {"Huascarán", -9.122, -77.604, 6768},
+      {"Humphreys Peak", 35.346, -111.678, 3851},
+      {"Illimani", -16.650, -67.783, 6438},
+      {"Ismoil Somoni", 38.942, 72.015, 7495},
+      {"Istor-o-Nal", 36.380, 71.900, 7403},
+      {"Jannu", 27.683, 88.044, 7710},
+      {"Jengish Chokusu", 42.035, 80.125, 7439},
+      {"Jungfrau", 46.537, 7.962, 4158},
+      {"K2", 35.881, 76.513, 8611},
+      {"Kailash", 31.067, 81.313, 6638},
+      {"Kamet", 30.920, 79.592, 7756},
+      {"Kangchenjunga", 27.703, 88.148, 8586},
+      {"Kangto", 27.866, 92.533, 7060},
+      {"Kanjut Sar", 36.205, 75.418, 7760},
+      {"Katahdin", 45.904, -68.921, 1606},
+      {"Kazbek", 42.697, 44.518, 5047},
+      {"Kebnekaise", 67.901, 18.545, 2097},
+      {"Kenya", -0.152, 37.308, 5199},
+      {"Khan Tengri", 42.211, 80.175, 7010},
+      {"Kinabalu", 6.075, 116.558, 4095},
+      {"Kings Peak", 40.776, -110.373, 4123},
+      {"Kongur Tagh", 38.594, 75.313, 7649},
+      {"Korab", 41.790, 20.546, 2764},
+      {"Kosciuszko", -36.456, 148.263, 2228},
+      {"Koshtan-Tau", 43.050, 43.233, 5151},
+      {"Kula Kangri", 28.227, 90.615, 7538},
+      {"Lhotse", 27.962, 86.933, 8516},
+      {"Logan", 60.567, -140.405, 5959},
+      {"Longs Peak", 40.255, -105.615, 4346},
+      {"Lucania", 61.021, -140.466, 5226},
+      {"Machapuchare", 28.495, 83.949, 6993},
+      {"Mafadi", -29.202, 29.357, 3450},
+      {"Makalu", 27.889, 87.089, 8485},
+      {"Manaslu", 28.550, 84.559, 8163},
+      {"Mansfield", 44.544, -72.814, 1340},
+      {"Marcy", 44.113, -73.924, 1629},
+      {"Margherita Peak", 0.386, 29.872, 5109},
+      {"Marmolada", 46.434, 11.851, 3343},
+      {"Masherbrum", 35.641, 76.305, 7821},
+      {"Massive", 39.187, -106.476, 4398},
+      {"Matterhorn", 45.976, 7.658, 4478},
+      {"Mercedario", -31.979, -70.113, 6720},
+      {"Mitchell", 35.765, -82.265, 2037},
+      {"Moldoveanu", 45.599, 24.736, 2544},
+      {"Mont Blanc", 45.833, 6.865, 4808},
+      {"Monte Perdido", 42.675, 0.034, 3355},
+      {"Monte Viso", 44.667, 7.093, 3841},
+      {"Muztagh Ata", 38.276, 75.116, 7546},
+      {"Mulhacén", 37.053, -3.311, 3479},
+      {"Musala", 42.179, 23.585, 2925},
+      {"Namcha Barwa", 29.630, 95.055, 7782},
+      {"Nanda Devi", 30.376, 79.971, 7816},
+      {"Nanga Parbat", 35.237, 74.589, 8126},
+      {"Narodnaya", 65.034, 60.115, 1895},
+      {"Noshaq", 36.433, 71.829, 7492},
+      {"Nuptse", 27.967, 86.886, 7861},
+      {"Olympus", 40.086, 22.358, 2918},
+      {"Ortler", 46.509, 10.545, 3905},
+      {"Ossa", -41.871, 146.035, 1617},
+      {"Pikes Peak", 38.841, -105.044, 4302},
+      {"Pissis", -27.755, -68.799, 6793},
+      {"Piz Palü", 46.378, 9.961, 3900},
+      {"Pulag", 16.583, 120.883, 2922},
+      {"Pumori", 28.015, 86.828, 7161},
+      {"Puncak Jaya", -4.079, 137.158, 4884},
+      {"Puncak Trikora", -4.267, 138.667, 4750},
+      {"Rakaposhi", 36.142, 74.489, 7788},
+      {"Ras Dashen", 13.236, 38.372, 4550},
+      {"Robson", 53.110, -119.156, 3954},
+      {"Rysy", 49.179, 20.088, 2503},
+      {"Saint Elias", 60.292, -140.931, 5489},
+      {"Salcantay", -13.333, -72.550, 6271},
+      {"Saser Kangri", 34.867, 77.752, 7672},
+      {"Scafell Pike", 54.454, -3.212, 978},
+      {"Sheep", 44.630, -108.130, 0},
+      {"Shishapangma", 28.352, 85.780, 8027},
+      {"Shkhara", 42.997, 43.113, 5193},
+      {"Sinai", 28.539, 33.975, 2285},
+      {"Snezka", 50.736, 15.740, 1603},
+      {"Snowdon", 53.068, -4.076, 1085},
+      {"Table Mountain", -33.963, 18.404, 1085},
+      {"Tahat", 23.289, 5.534, 2908},
+      {"Tasman", -43.566, 170.160, 3497},
+      {"Thabana Ntlenyana", -29.467, 29.267, 3482},
+      {"Tilicho", 28.683, 83.808, 7134},
+      {"Tirich Mir", 36.255, 71.842, 7708},
+      {"Toubkal", 31.060, -7.916, 4167},
+      {"Triglav", 46.378, 13.837, 2864},
+      {"Uluru", -25.345, 131.036, 863},
+      {"Uncompahgre", 38.072, -107.462, 4361},
+      {"Ushba", 43.125, 42.669, 4710},
+      {"Vignemale", 42.774, -0.147, 3298},
+      {"Vinson", -78.525, -85.617, 4892},
+      {"Waddington", 51.374, -125.264, 4019},
+      {"Washington", 44.270, -71.303, 1917},
+      {"Weisshorn", 46.101, 7.716, 4506},
+      {"Wheeler Peak", 36.557, -105.417, 4013},
+      {"Whitney", 36.579, -118.292, 4421},
+      {"Wildspitze", 46.885, 10.867, 3768},
+      {"Wilhelm", -5.780, 145.030, 4509},
+      {"Yerupajá", -10.267, -76.900, 6635},
+      {"Yushan", 23.470, 120.957, 3952},
+      {"Zinalrothorn", 46.065, 7.690, 4221},
+      {"Zugspitze", 47.421, 10.985, 2962},
+  };
+  return facts;
+}
+
 const std::vector<FeatureFact>& OceanDepthFacts() {
   // Deepest soundings (metres below sea level).
   static const std::vector<FeatureFact> facts = {
@@ -66,7 +253,8 @@ const std::vector<FeatureFact>& OceanDepthFacts() {
   return facts;
 }
 
-std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, bool depths) {
+std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind) {
+  const bool depths = kind == FactKind::Depth;
   std::string wrong;
   for (const FeatureFact& f : facts) {
     // The grid's extreme within about 30 km: 5-minute cells smooth peaks and trenches alike.
@@ -83,6 +271,7 @@ std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts
     // Steep cones narrower than a cell sink into its mean, and small volcanic islands into the
     // sea around them: high ground or an outline of land must remain near the summit.
     bool ok = depths ? extreme < -0.5 * f.value : (extreme > std::min(0.1 * f.value, 100.0) || land);
+    if (kind == FactKind::Mountain) ok = f.value ? extreme > 0.2 * f.value : land;
     if (!ok)
       wrong += std::string(f.name) + " (grid " + std::to_string(int(extreme)) + " m, fact " +
                std::to_string(depths ? -f.value : f.value) + " m); ";
@@ -92,14 +281,23 @@ std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts
 
 namespace {
 
-std::vector<placewriter::Place> Places(const std::vector<FeatureFact>& facts, int16_t code, int16_t icon) {
+// The highest value of the grid within about 10 km, in whole metres.
+int GridHeight(const Earth& earth, double lat, double lon) {
+  double best = -1e9;
+  for (double dy = -0.1; dy <= 0.1001; dy += 0.025)
+    for (double dx = -0.1; dx <= 0.1001; dx += 0.025) best = std::max(best, earth.elevation.Sample(lat + dy, lon + dx));
+  return int(std::lround(best));
+}
+
+std::vector<placewriter::Place> Places(const Earth& earth, const std::vector<FeatureFact>& facts, int16_t code,
+                                       int16_t icon) {
   std::vector<placewriter::Place> places;
   for (const FeatureFact& f : facts) {
     placewriter::Place p;
     p.name = ToMacRoman(f.name, f.name);
     p.latitude = DegreesToBinaryAngle(f.latitude);
     p.longitude = DegreesToBinaryAngle(f.longitude);
-    p.value = f.value;
+    p.value = f.value ? f.value : GridHeight(earth, f.latitude, f.longitude);
     p.code = code;
     p.mapPinField = icon;
     places.push_back(p);
@@ -124,15 +322,19 @@ bool WriteKind(const Kit& kit, int firstId, const std::string& stem, const std::
 }  // namespace
 
 bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error) {
-  std::string wrong = CheckFacts(earth, VolcanoFacts(), false) + CheckFacts(earth, OceanDepthFacts(), true);
+  std::string wrong = CheckFacts(earth, VolcanoFacts(), FactKind::Volcano) +
+                      CheckFacts(earth, MountainFacts(), FactKind::Mountain) +
+                      CheckFacts(earth, OceanDepthFacts(), FactKind::Depth);
   if (!wrong.empty()) {
     *error = "facts that disagree with the elevation grid: " + wrong;
     return false;
   }
-  if (!WriteKind(kit, 16013, "volc", Places(VolcanoFacts(), kCodeVolcano, 6), rc, error) ||
-      !WriteKind(kit, 16047, "deep", Places(OceanDepthFacts(), kCodeOceanDepth, 4), rc, error))
+  if (!WriteKind(kit, 16013, "volc", Places(earth, VolcanoFacts(), kCodeVolcano, 6), rc, error) ||
+      !WriteKind(kit, 16033, "mount", Places(earth, MountainFacts(), kCodeMountain, 3), rc, error) ||
+      !WriteKind(kit, 16047, "deep", Places(earth, OceanDepthFacts(), kCodeOceanDepth, 4), rc, error))
     return false;
-  Progress("volcanoes: " + std::to_string(VolcanoFacts().size()) + ", ocean depths: " +
+  Progress("mountains: " + std::to_string(MountainFacts().size()) + ", volcanoes: " +
+           std::to_string(VolcanoFacts().size()) + ", ocean depths: " +
            std::to_string(OceanDepthFacts().size()) + " (checked against the elevation grid)");
   return true;
 }

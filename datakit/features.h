@@ -1,4 +1,4 @@
-// Natural features no packaged source names: volcanoes and ocean deeps, from the kit's own
+// Natural features no packaged source names: mountains, volcanoes and ocean deeps, from the kit's own
 // tables of well-known facts, each position checked against the elevation grid in the build.
 #pragma once
 
@@ -19,11 +19,13 @@ struct FeatureFact {
 };
 
 const std::vector<FeatureFact>& VolcanoFacts();
+const std::vector<FeatureFact>& MountainFacts();  // a value of 0: the height the grid gives
 const std::vector<FeatureFact>& OceanDepthFacts();
 
-// Empty when every fact agrees with the grid: a volcano stands on land near its place with
-// high ground around it, a deep lies in deep water.
-std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, bool depths);
+// Empty when every fact agrees with the grid: a volcano stands on land or high ground near its
+// place, a mountain's grid summit keeps a fifth of its height, a deep lies in deep water.
+enum class FactKind { Volcano, Mountain, Depth };
+std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind);
 
 bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error);
 

@@ -89,8 +89,9 @@ TEST_F(PlaceTables, CityOrderListsAreSorted) {
   EXPECT_EQ(list[kCityCount], 0);
 }
 
-TEST_F(PlaceTables, VolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
+TEST_F(PlaceTables, MountainsVolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
   EXPECT_EQ(Name(40, VOLCANOES), "Pinatubo");
+  EXPECT_EQ(Name(150, MOUNTAINS), "Sheep");
   const PlaceRecord* pinatubo = getPlaceRecordFromPlaceID(module_, 40, VOLCANOES);
   ASSERT_NE(pinatubo, nullptr);
   EXPECT_NEAR(BinaryAngleToDegrees(pinatubo->latitude), 15.13, 0.05);
@@ -98,7 +99,7 @@ TEST_F(PlaceTables, VolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
   EXPECT_EQ(int{pinatubo->mapPinField}, 6);
   struct Kind {
     int records, count;
-  } kinds[] = {{16014, kVolcanoCount}, {16048, kOceanDepthCount}};
+  } kinds[] = {{16014, kVolcanoCount}, {16034, kMountainCount}, {16048, kOceanDepthCount}};
   for (const Kind& k : kinds) {
     HRSRC r = FindResource(module_, MAKEINTRESOURCE(k.records), RT_RCDATA);
     ASSERT_NE(r, nullptr) << k.records;

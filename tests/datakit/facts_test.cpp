@@ -1,0 +1,30 @@
+// The build's check of the kit's own fact tables against the elevation grid.
+#include <gtest/gtest.h>
+
+#include "datakit/earth.h"
+#include "datakit/features.h"
+
+namespace {
+
+TEST(FeatureFacts, TheGridRejectsMisplacedPlacesAndAcceptsTheTables) {
+  datakit::Earth earth;
+  std::string error;
+  datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, "/nonexistent");
+  ASSERT_TRUE(datakit::LoadEarth(kit, &earth, &error)) << error;
+
+  EXPECT_EQ(datakit::CheckFacts(earth, datakit::VolcanoFacts(), datakit::FactKind::Volcano), "");
+  EXPECT_EQ(datakit::CheckFacts(earth, datakit::MountainFacts(), datakit::FactKind::Mountain), "");
+  EXPECT_EQ(datakit::CheckFacts(earth, datakit::OceanDepthFacts(), datakit::FactKind::Depth), "");
+
+  // Everest with its longitude's sign lost lies in the Atlantic; the Mariana deep moved onto
+  // the Philippines; a peak with a height it does not have near its place.
+  const std::vector<datakit::FeatureFact> mountains = {{"Everest", 27.988, -86.925, 8849},
+                                                      {"Brocken", 51.800, 10.617, 6000}};
+  const std::vector<datakit::FeatureFact> depths = {{"Challenger Deep", 11.35, 122.20, 10994}};
+  std::string wrong = datakit::CheckFacts(earth, mountains, datakit::FactKind::Mountain);
+  EXPECT_NE(wrong.find("Everest"), std::string::npos) << wrong;
+  EXPECT_NE(wrong.find("Brocken"), std::string::npos) << wrong;
+  EXPECT_NE(datakit::CheckFacts(earth, depths, datakit::FactKind::Depth).find("Challenger"), std::string::npos);
+}
+
+}  // namespace
