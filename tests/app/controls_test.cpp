@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/mainpopup.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
 
@@ -219,6 +220,21 @@ TEST_F(ControlsTest, ClassDescriptorsNameTheClasses) {
   Control v(9);
   EXPECT_EQ(v.GetFirstValue(), 9);
   EXPECT_EQ(v.GetSecondValue(), 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowPopupListTest, IsAPopupListWithTheSameValues) {
+  MainWindowPopupList bare;
+  MainWindowPopupList list(4, 10, 20);
+  EXPECT_STREQ(list.isA().name(), PopupList().isA().name());
+  EXPECT_EQ(list.GetControlId(), 4);
+  EXPECT_EQ(list.GetFirstValue(), 10);
+  EXPECT_EQ(list.GetSecondValue(), 20);
+  EXPECT_EQ(MainWindowPopupList(7).GetFirstValue(), 7);
+  EXPECT_EQ(bare.GetControlId(), 0);
 }
 
 }  // namespace
