@@ -415,6 +415,11 @@ LRESULT WINAPI DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
         info->saved_focus = FocusedControl(hDlg);
       } else if (info->saved_focus && IsWindow(info->saved_focus)) {
         SetFocus(info->saved_focus);
+      } else {
+        // Nothing has the focus yet (WM_INITDIALOG answered FALSE and set none): the dialog takes
+        // it, which hands it to the first tab stop, so Enter and Esc reach the dialog manager.
+        HWND focus = GetFocus();
+        if (focus != hDlg && !IsChild(hDlg, focus)) SetFocus(hDlg);
       }
       return 0;
     case WM_SETFOCUS: {

@@ -110,6 +110,22 @@ TEST_F(DialogTest, EnterChoosesTheDefaultButtonAndEscapeCancels) {
   }
 }
 
+// A dialog procedure that answers FALSE to WM_INITDIALOG and sets no focus itself.
+INT_PTR CALLBACK NoFocusProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) return FALSE;
+  return Proc(dlg, msg, wp, lp);
+}
+
+TEST_F(DialogTest, EnterAndEscapeWorkWhenInitialisationSetsNoFocus) {
+  for (auto [key, result] : {std::pair{VK_RETURN, INT_PTR(IDYES)}, {VK_ESCAPE, INT_PTR(IDCANCEL)}}) {
+    pt::RunStepsWhenIdle({[&] {
+      pt::OpenDialog();
+      pt::PressKey(key);
+    }});
+    EXPECT_EQ(DialogBoxParam(module(), "DLG_YESNO", nullptr, NoFocusProc, 0), result) << key;
+  }
+}
+
 TEST_F(DialogTest, TabWalksTheTabStopsAndEnterOnAButtonPressesIt) {
   HWND focus_after_tab = nullptr, yes = nullptr, no = nullptr;
   pt::RunStepsWhenIdle({[&] {
