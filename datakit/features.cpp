@@ -232,6 +232,190 @@ const std::vector<FeatureFact>& MountainFacts() {
   return facts;
 }
 
+const std::vector<FeatureFact>& SeaLakeFacts() {
+  // A point in the water for the label, and the area in km².
+  static const std::vector<FeatureFact> facts = {
+      {"Adriatic Sea", 43.0, 15.5, 138600},
+      {"Aegean Sea", 39.0, 25.0, 214000},
+      {"Andaman Sea", 10.0, 96.0, 797700},
+      {"Arabian Sea", 15.0, 65.0, 3862000},
+      {"Arafura Sea", -9.5, 135.0, 650000},
+      {"Aral Sea", 45.0, 59.7, 68000},
+      {"Arctic Ocean", 85.0, 0.0, 14056000},
+      {"Atlantic Ocean", 0.0, -25.0, 106460000},
+      {"Baffin Bay", 73.0, -66.0, 689000},
+      {"Baltic Sea", 58.0, 20.0, 377000},
+      {"Banda Sea", -5.5, 127.0, 470000},
+      {"Barents Sea", 74.0, 40.0, 1400000},
+      {"Bay of Bengal", 15.0, 88.0, 2172000},
+      {"Bay of Biscay", 45.0, -4.0, 223000},
+      {"Beaufort Sea", 72.0, -140.0, 476000},
+      {"Bering Sea", 58.0, -178.0, 2000000},
+      {"Black Sea", 43.0, 35.0, 436400},
+      {"Bohai Sea", 38.5, 120.0, 78000},
+      {"Caribbean Sea", 15.0, -75.0, 2754000},
+      {"Caspian Sea", 42.0, 50.5, 371000},
+      {"Celebes Sea", 3.0, 122.0, 280000},
+      {"Chesapeake Bay", 37.8, -76.1, 11600},
+      {"Chukchi Sea", 69.0, -171.0, 620000},
+      {"Coral Sea", -18.0, 155.0, 4791000},
+      {"Dead Sea", 31.5, 35.5, 605},
+      {"East China Sea", 29.0, 125.0, 1249000},
+      {"East Siberian Sea", 73.0, 160.0, 987000},
+      {"English Channel", 50.2, -1.5, 75000},
+      {"Flores Sea", -7.5, 121.0, 240000},
+      {"Great Bear Lake", 66.0, -121.0, 31153},
+      {"Great Salt Lake", 41.1, -112.5, 4400},
+      {"Great Slave Lake", 61.5, -114.5, 27200},
+      {"Greenland Sea", 76.0, -5.0, 1205000},
+      {"Gulf of Aden", 12.5, 48.0, 530000},
+      {"Gulf of Alaska", 57.0, -145.0, 1533000},
+      {"Gulf of Bothnia", 62.5, 20.0, 117000},
+      {"Gulf of California", 27.5, -111.0, 160000},
+      {"Gulf of Carpentaria", -14.0, 139.0, 300000},
+      {"Gulf of Finland", 60.0, 26.5, 30000},
+      {"Gulf of Guinea", 2.0, 3.0, 2350000},
+      {"Gulf of Maine", 43.0, -68.5, 93000},
+      {"Gulf of Mannar", 8.5, 79.0, 10500},
+      {"Gulf of Mexico", 25.0, -90.0, 1550000},
+      {"Gulf of Oman", 24.5, 58.5, 181000},
+      {"Gulf of Riga", 57.6, 23.5, 18100},
+      {"Gulf of St. Lawrence", 48.5, -62.0, 226000},
+      {"Gulf of Thailand", 9.5, 101.5, 320000},
+      {"Gulf of Tonkin", 20.0, 107.5, 126250},
+      {"Hudson Bay", 60.0, -85.0, 1230000},
+      {"Indian Ocean", -20.0, 80.0, 70560000},
+      {"Ionian Sea", 38.0, 18.5, 169000},
+      {"Irish Sea", 53.7, -5.0, 46000},
+      {"Java Sea", -5.0, 111.0, 320000},
+      {"Kara Sea", 76.0, 70.0, 880000},
+      {"Kattegat", 56.8, 11.5, 30000},
+      {"Labrador Sea", 58.0, -55.0, 841000},
+      {"Laccadive Sea", 8.0, 75.0, 786000},
+      {"Lake Alakol", 46.1, 81.7, 2650},
+      {"Lake Albert", 1.7, 30.9, 5300},
+      {"Lake Argentino", -50.3, -72.8, 1466},
+      {"Lake Assal", 11.65, 42.4, 54},
+      {"Lake Athabasca", 59.2, -109.5, 7850},
+      {"Lake Atitlán", 14.7, -91.2, 130},
+      {"Lake Baikal", 53.5, 108.0, 31500},
+      {"Lake Balaton", 46.85, 17.7, 592},
+      {"Lake Balkhash", 46.5, 74.5, 16400},
+      {"Lake Biwa", 35.25, 136.1, 670},
+      {"Lake Chad", 13.2, 14.1, 1350},
+      {"Lake Champlain", 44.5, -73.3, 1269},
+      {"Lake Chapala", 20.2, -103.0, 1100},
+      {"Lake Como", 46.0, 9.27, 146},
+      {"Lake Constance", 47.6, 9.4, 536},
+      {"Lake Dongting", 29.3, 112.9, 2820},
+      {"Lake Edward", -0.35, 29.6, 2325},
+      {"Lake Erie", 42.2, -81.2, 25700},
+      {"Lake Eyre", -28.4, 137.3, 9500},
+      {"Lake Gairdner", -31.6, 135.8, 4349},
+      {"Lake Garda", 45.65, 10.67, 370},
+      {"Lake Geneva", 46.45, 6.5, 580},
+      {"Lake Huron", 44.8, -82.4, 59600},
+      {"Lake Inari", 69.0, 27.8, 1040},
+      {"Lake Issyk-Kul", 42.4, 77.3, 6236},
+      {"Lake Kariba", -17.0, 27.8, 5580},
+      {"Lake Khanka", 45.0, 132.4, 4190},
+      {"Lake Khövsgöl", 51.0, 100.5, 2760},
+      {"Lake Kivu", -2.0, 29.2, 2700},
+      {"Lake Kyoga", 1.5, 33.0, 1720},
+      {"Lake Ladoga", 60.8, 31.5, 17700},
+      {"Lake Maggiore", 46.0, 8.65, 212},
+      {"Lake Malawi", -12.0, 34.5, 29600},
+      {"Lake Managua", 12.3, -86.4, 1042},
+      {"Lake Manitoba", 51.0, -98.8, 4624},
+      {"Lake Maracaibo", 9.8, -71.6, 13210},
+      {"Lake Mead", 36.2, -114.4, 640},
+      {"Lake Michigan", 44.0, -87.0, 58000},
+      {"Lake Mistassini", 51.0, -73.3, 2335},
+      {"Lake Mweru", -9.0, 28.7, 5120},
+      {"Lake Mälaren", 59.4, 17.0, 1140},
+      {"Lake Nasser", 23.0, 32.7, 5250},
+      {"Lake Neusiedl", 47.8, 16.75, 315},
+      {"Lake Nicaragua", 11.6, -85.4, 8264},
+      {"Lake Nipigon", 49.8, -88.5, 4848},
+      {"Lake Ohrid", 41.0, 20.75, 358},
+      {"Lake Okeechobee", 26.95, -80.8, 1890},
+      {"Lake Onega", 61.7, 35.5, 9700},
+      {"Lake Ontario", 43.7, -77.9, 18960},
+      {"Lake Peipus", 58.7, 27.5, 3555},
+      {"Lake Poopó", -18.8, -67.1, 1000},
+      {"Lake Poyang", 29.1, 116.3, 3585},
+      {"Lake Qinghai", 36.9, 100.2, 4317},
+      {"Lake Saimaa", 61.3, 28.2, 4400},
+      {"Lake Sevan", 40.3, 45.3, 1242},
+      {"Lake Superior", 47.7, -87.5, 82100},
+      {"Lake Tahoe", 39.1, -120.0, 496},
+      {"Lake Taihu", 31.2, 120.2, 2250},
+      {"Lake Tana", 12.0, 37.3, 3000},
+      {"Lake Tanganyika", -6.0, 29.5, 32900},
+      {"Lake Taupo", -38.8, 175.9, 616},
+      {"Lake Taymyr", 74.5, 102.5, 4560},
+      {"Lake Tengiz", 50.4, 69.0, 1590},
+      {"Lake Titicaca", -15.8, -69.4, 8372},
+      {"Lake Toba", 2.6, 98.8, 1130},
+      {"Lake Tonlé Sap", 12.9, 104.1, 2700},
+      {"Lake Torrens", -31.0, 137.9, 5745},
+      {"Lake Turkana", 3.6, 36.1, 6405},
+      {"Lake Tuz", 38.7, 33.4, 1665},
+      {"Lake Urmia", 37.7, 45.3, 5200},
+      {"Lake Van", 38.6, 42.9, 3755},
+      {"Lake Victoria", -1.0, 33.0, 68800},
+      {"Lake Volta", 7.5, -0.2, 8502},
+      {"Lake Vänern", 58.9, 13.3, 5650},
+      {"Lake Vättern", 58.4, 14.6, 1893},
+      {"Lake Winnipeg", 52.5, -97.8, 24514},
+      {"Lake Zaysan", 48.0, 84.0, 1810},
+      {"Lake of the Woods", 49.2, -94.9, 4350},
+      {"Laptev Sea", 76.0, 125.0, 672000},
+      {"Loch Ness", 57.3, -4.45, 56},
+      {"Lough Neagh", 54.6, -6.4, 392},
+      {"Mediterranean Sea", 35.0, 18.0, 2500000},
+      {"Molucca Sea", 0.5, 126.0, 200000},
+      {"Mozambique Channel", -18.0, 41.0, 1400000},
+      {"Nam Co", 30.7, 90.6, 1920},
+      {"Nettilling Lake", 66.5, -70.5, 5542},
+      {"North Sea", 56.0, 3.0, 575000},
+      {"Norwegian Sea", 69.0, 2.0, 1383000},
+      {"Pacific Ocean", 0.0, -160.0, 165250000},
+      {"Pechora Sea", 69.5, 55.0, 81263},
+      {"Persian Gulf", 27.0, 51.0, 251000},
+      {"Philippine Sea", 20.0, 130.0, 5695000},
+      {"Red Sea", 20.0, 38.5, 438000},
+      {"Reindeer Lake", 57.3, -102.3, 6650},
+      {"Ross Sea", -75.0, -175.0, 637000},
+      {"Salton Sea", 33.3, -115.8, 890},
+      {"Sargasso Sea", 28.0, -60.0, 5200000},
+      {"Scotia Sea", -57.0, -45.0, 900000},
+      {"Sea of Azov", 46.0, 36.5, 39000},
+      {"Sea of Japan", 40.0, 135.0, 978000},
+      {"Sea of Marmara", 40.7, 28.2, 11350},
+      {"Sea of Okhotsk", 53.0, 150.0, 1583000},
+      {"Skagerrak", 57.8, 9.0, 32000},
+      {"Solomon Sea", -8.0, 153.0, 720000},
+      {"South China Sea", 12.0, 113.0, 3500000},
+      {"Southern Ocean", -65.0, 60.0, 21960000},
+      {"Sulu Sea", 8.0, 120.0, 260000},
+      {"Tasman Sea", -40.0, 160.0, 2300000},
+      {"Timor Sea", -11.0, 127.0, 610000},
+      {"Tyrrhenian Sea", 40.0, 12.0, 275000},
+      {"Weddell Sea", -72.0, -45.0, 2800000},
+      {"White Sea", 65.5, 38.0, 90000},
+      {"Yellow Sea", 36.0, 123.0, 380000},
+      {"Lake Manasarovar", 30.7, 81.5, 410},
+  };
+  return facts;
+}
+
+int SizeRank(int areaKm2) {
+  // 20 for a lake of 50 km² up to 100 for the Pacific, by the logarithm of the area.
+  double t = (std::log10(std::max(areaKm2, 1)) - std::log10(50.0)) / (std::log10(165.25e6) - std::log10(50.0));
+  return int(std::lround(20 + 80 * std::clamp(t, 0.0, 1.0)));
+}
+
 const std::vector<FeatureFact>& OceanDepthFacts() {
   // Deepest soundings (metres below sea level).
   static const std::vector<FeatureFact> facts = {
@@ -253,12 +437,19 @@ const std::vector<FeatureFact>& OceanDepthFacts() {
   return facts;
 }
 
+bool IsInlandWater(const std::string& name) {
+  for (const char* w : {"Lake", "Loch ", "Lough ", "Nam Co", "Aral Sea", "Dead Sea", "Salton Sea"})
+    if (name.find(w) != std::string::npos) return true;
+  return false;
+}
+
 std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind) {
   const bool depths = kind == FactKind::Depth;
   std::string wrong;
   for (const FeatureFact& f : facts) {
     // The grid's extreme within about 30 km: 5-minute cells smooth peaks and trenches alike.
     double extreme = depths ? 1e9 : -1e9;
+    double lowest = 1e9;
     bool land = false;
     for (double dy = -0.3; dy <= 0.3001; dy += 0.05)
       for (double dx = -0.3; dx <= 0.3001; dx += 0.05) {
@@ -266,13 +457,17 @@ std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts
         double lon = f.longitude + dx / std::max(0.2, std::cos(f.latitude * M_PI / 180));
         double m = earth.elevation.Sample(lat, lon);
         land = land || earth.raster.At(lat, lon) != 0;
+        lowest = std::min(lowest, m);
         extreme = depths ? std::min(extreme, m) : std::max(extreme, m);
       }
     // Steep cones narrower than a cell sink into its mean, and small volcanic islands into the
     // sea around them: high ground or an outline of land must remain near the summit.
     bool ok = depths ? extreme < -0.5 * f.value : (extreme > std::min(0.1 * f.value, 100.0) || land);
     if (kind == FactKind::Mountain) ok = f.value ? extreme > 0.2 * f.value : land;
-    if (!ok)
+    // Seas reach below sea level near their label; lakes lie within the countries' outlines.
+    if (kind == FactKind::Water) ok = lowest < 0 || (IsInlandWater(f.name) && earth.raster.At(f.latitude, f.longitude) != 0);
+    if (!ok && kind == FactKind::Water) wrong += std::string(f.name) + " (on dry land); ";
+    if (!ok && kind != FactKind::Water)
       wrong += std::string(f.name) + " (grid " + std::to_string(int(extreme)) + " m, fact " +
                std::to_string(depths ? -f.value : f.value) + " m); ";
   }
@@ -324,7 +519,8 @@ bool WriteKind(const Kit& kit, int firstId, const std::string& stem, const std::
 bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error) {
   std::string wrong = CheckFacts(earth, VolcanoFacts(), FactKind::Volcano) +
                       CheckFacts(earth, MountainFacts(), FactKind::Mountain) +
-                      CheckFacts(earth, OceanDepthFacts(), FactKind::Depth);
+                      CheckFacts(earth, OceanDepthFacts(), FactKind::Depth) +
+                      CheckFacts(earth, SeaLakeFacts(), FactKind::Water);
   if (!wrong.empty()) {
     *error = "facts that disagree with the elevation grid: " + wrong;
     return false;
@@ -333,7 +529,10 @@ bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std
       !WriteKind(kit, 16033, "mount", Places(earth, MountainFacts(), kCodeMountain, 3), rc, error) ||
       !WriteKind(kit, 16047, "deep", Places(earth, OceanDepthFacts(), kCodeOceanDepth, 4), rc, error))
     return false;
-  Progress("mountains: " + std::to_string(MountainFacts().size()) + ", volcanoes: " +
+  std::vector<FeatureFact> ranked = SeaLakeFacts();
+  for (FeatureFact& f : ranked) f.value = SizeRank(f.value);
+  if (!WriteKind(kit, 16041, "sea", Places(earth, ranked, kCodeSeaLake, 13), rc, error)) return false;
+  Progress("seas and lakes: " + std::to_string(ranked.size()) + ", mountains: " + std::to_string(MountainFacts().size()) + ", volcanoes: " +
            std::to_string(VolcanoFacts().size()) + ", ocean depths: " +
            std::to_string(OceanDepthFacts().size()) + " (checked against the elevation grid)");
   return true;

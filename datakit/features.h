@@ -21,10 +21,16 @@ struct FeatureFact {
 const std::vector<FeatureFact>& VolcanoFacts();
 const std::vector<FeatureFact>& MountainFacts();  // a value of 0: the height the grid gives
 const std::vector<FeatureFact>& OceanDepthFacts();
+const std::vector<FeatureFact>& SeaLakeFacts();  // value: area in km²
+// The seas' and lakes' value: a size rank from 20 (50 km² or less) to 100 (the Pacific).
+int SizeRank(int areaKm2);
+// Lakes and the inland seas, whose surface lies above or below sea level inside the land.
+bool IsInlandWater(const std::string& name);
 
 // Empty when every fact agrees with the grid: a volcano stands on land or high ground near its
-// place, a mountain's grid summit keeps a fifth of its height, a deep lies in deep water.
-enum class FactKind { Volcano, Mountain, Depth };
+// place, a mountain's grid summit keeps a fifth of its height, a deep lies in deep water,
+// a sea or lake label lies in water or on a country's ground (lakes lie inside countries).
+enum class FactKind { Volcano, Mountain, Depth, Water };
 std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind);
 
 bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error);

@@ -6,6 +6,12 @@
 
 namespace {
 
+TEST(FeatureFacts, SizeRanksRunFromSmallLakesToThePacific) {
+  EXPECT_EQ(datakit::SizeRank(10), 20);
+  EXPECT_EQ(datakit::SizeRank(165250000), 100);
+  EXPECT_LT(datakit::SizeRank(68000), datakit::SizeRank(371000));  // the Aral Sea below the Caspian
+}
+
 TEST(FeatureFacts, TheGridRejectsMisplacedPlacesAndAcceptsTheTables) {
   datakit::Earth earth;
   std::string error;
@@ -15,6 +21,9 @@ TEST(FeatureFacts, TheGridRejectsMisplacedPlacesAndAcceptsTheTables) {
   EXPECT_EQ(datakit::CheckFacts(earth, datakit::VolcanoFacts(), datakit::FactKind::Volcano), "");
   EXPECT_EQ(datakit::CheckFacts(earth, datakit::MountainFacts(), datakit::FactKind::Mountain), "");
   EXPECT_EQ(datakit::CheckFacts(earth, datakit::OceanDepthFacts(), datakit::FactKind::Depth), "");
+  EXPECT_EQ(datakit::CheckFacts(earth, datakit::SeaLakeFacts(), datakit::FactKind::Water), "");
+  const std::vector<datakit::FeatureFact> water = {{"Red Sea", 20.0, 18.5, 438000}};  // in the Sahara
+  EXPECT_NE(datakit::CheckFacts(earth, water, datakit::FactKind::Water).find("Red Sea"), std::string::npos);
 
   // Everest with its longitude's sign lost lies in the Atlantic; the Mariana deep moved onto
   // the Philippines; a peak with a height it does not have near its place.

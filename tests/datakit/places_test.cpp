@@ -89,9 +89,14 @@ TEST_F(PlaceTables, CityOrderListsAreSorted) {
   EXPECT_EQ(list[kCityCount], 0);
 }
 
-TEST_F(PlaceTables, MountainsVolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
+TEST_F(PlaceTables, FeatureKindsHaveTheirCountsAndTheNumbersTheProgramNames) {
   EXPECT_EQ(Name(40, VOLCANOES), "Pinatubo");
   EXPECT_EQ(Name(150, MOUNTAINS), "Sheep");
+  EXPECT_EQ(Name(6, SEAS_LAKES), "Aral Sea");
+  const int16_t* bySize = LoadQuantList(module_, SEAS_LAKES);
+  ASSERT_NE(bySize, nullptr);
+  EXPECT_EQ(Name(bySize[kSeaLakeCount - 1], SEAS_LAKES), "Pacific Ocean");
+  EXPECT_EQ(int32_t{getPlaceRecordFromPlaceID(module_, bySize[kSeaLakeCount - 1], SEAS_LAKES)->value}, 100);
   const PlaceRecord* pinatubo = getPlaceRecordFromPlaceID(module_, 40, VOLCANOES);
   ASSERT_NE(pinatubo, nullptr);
   EXPECT_NEAR(BinaryAngleToDegrees(pinatubo->latitude), 15.13, 0.05);
@@ -99,7 +104,7 @@ TEST_F(PlaceTables, MountainsVolcanoesAndOceanDepthsHaveTheirCountsAndNumbers) {
   EXPECT_EQ(int{pinatubo->mapPinField}, 6);
   struct Kind {
     int records, count;
-  } kinds[] = {{16014, kVolcanoCount}, {16034, kMountainCount}, {16048, kOceanDepthCount}};
+  } kinds[] = {{16014, kVolcanoCount}, {16034, kMountainCount}, {16042, kSeaLakeCount}, {16048, kOceanDepthCount}};
   for (const Kind& k : kinds) {
     HRSRC r = FindResource(module_, MAKEINTRESOURCE(k.records), RT_RCDATA);
     ASSERT_NE(r, nullptr) << k.records;
