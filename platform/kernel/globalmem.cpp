@@ -49,8 +49,8 @@ void* Allocate(size_t size, bool zero) {
   return zero ? std::calloc(1, n) : std::malloc(n);
 }
 
+// The block behind a handle (movable) or a pointer (fixed); a miss sets ERROR_INVALID_HANDLE.
 Block* Find(Heap& heap, const void* h, bool* movable) {
-  if (!h) return nullptr;
   if (auto it = heap.movable.find(h); it != heap.movable.end()) {
     *movable = true;
     return it->second.get();
@@ -59,6 +59,7 @@ Block* Find(Heap& heap, const void* h, bool* movable) {
     *movable = false;
     return it->second.get();
   }
+  SetLastError(ERROR_INVALID_HANDLE);
   return nullptr;
 }
 
@@ -96,10 +97,7 @@ HGLOBAL ReAlloc(HGLOBAL h, SIZE_T bytes, UINT flags) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (flags & GMEM_MODIFY) {
     b->discardable = (flags & GMEM_DISCARDABLE) != 0;
     if (movable || !(flags & GMEM_MOVEABLE)) return h;
@@ -168,10 +166,7 @@ HGLOBAL Free(HGLOBAL h) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return h;
-  }
+  if (!b) return h;
   std::free(b->data);
   if (movable)
     heap.movable.erase(h);
@@ -185,10 +180,7 @@ LPVOID Lock(HGLOBAL h) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (!movable) return b->data;
   if (!b->data) {
     SetLastError(ERROR_DISCARDED);
@@ -203,10 +195,7 @@ BOOL Unlock(HGLOBAL h) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!b) return FALSE;
   if (!movable || b->locks == 0) {  // a fixed block's lock count is always zero
     SetLastError(ERROR_NOT_LOCKED);
     return FALSE;
@@ -221,10 +210,7 @@ SIZE_T Size(HGLOBAL h) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (!b) return 0;
   return b->size;
 }
 
@@ -233,10 +219,7 @@ UINT Flags(HGLOBAL h) {
   std::lock_guard<std::mutex> g(heap.mutex);
   bool movable = false;
   Block* b = Find(heap, h, &movable);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return GMEM_INVALID_HANDLE;
-  }
+  if (!b) return GMEM_INVALID_HANDLE;
   UINT flags = b->locks > 0xFF ? 0xFF : b->locks;
   if (b->discardable) flags |= GMEM_DISCARDABLE;
   if (movable && !b->data) flags |= GMEM_DISCARDED;

@@ -354,11 +354,8 @@ HWND WindowFromDC(HDC dc) {
 // ---- painting -----------------------------------------------------------------------------------
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !ps) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return nullptr;
-  }
+  Window* w = FromHandleWithOut(hwnd, ps);
+  if (!w) return nullptr;
   DrawCaretIfShown(w, false);
   SendNcPaintIfDirty(w);
   if (!FromHandle(hwnd)) return nullptr;
@@ -493,11 +490,8 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT out, BOOL erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !rgn) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return ERROR;
-  }
+  Window* w = FromHandleWithOut(hwnd, rgn);
+  if (!w) return ERROR;
   if (erase && !w->update.Empty()) EraseNow(w);
   HRGN h = MakeHrgn(w->update);
   if (!h) return ERROR;

@@ -178,6 +178,15 @@ Window* FromHandle(HWND hwnd) {
   return w && w->handle == hwnd ? w : nullptr;
 }
 
+Window* FromHandleWithOut(HWND hwnd, const void* out) {
+  Window* w = FromHandle(hwnd);
+  if (!w || !out) {
+    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
+    return nullptr;
+  }
+  return w;
+}
+
 Window* Desktop() {
   EnsureDesktop();
   return g_slots[0].window.get();
@@ -1079,31 +1088,22 @@ HINSTANCE GetWindowInstance(HWND hwnd) {
 // ---- coordinates --------------------------------------------------------------------------------
 
 BOOL GetWindowRect(HWND hwnd, LPRECT out) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !out) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, out);
+  if (!w) return FALSE;
   *out = WindowRectOnScreen(w);
   return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT out) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !out) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, out);
+  if (!w) return FALSE;
   *out = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !pt) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, pt);
+  if (!w) return FALSE;
   POINT o = ClientOrigin(w);
   pt->x += o.x;
   pt->y += o.y;
@@ -1111,11 +1111,8 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !pt) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, pt);
+  if (!w) return FALSE;
   POINT o = ClientOrigin(w);
   pt->x -= o.x;
   pt->y -= o.y;

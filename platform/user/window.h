@@ -69,6 +69,9 @@ struct Window {
 
 // The handle table: null for a handle that is not a live window.
 Window* FromHandle(HWND hwnd);
+// The window behind hwnd when both it and the caller's out-parameter are good. Otherwise null,
+// with the last error naming whichever was bad (the handle first).
+Window* FromHandleWithOut(HWND hwnd, const void* out);
 Window* Desktop();
 // Every live window, parents before children, top of the z-order first.
 std::vector<Window*> AllWindows();

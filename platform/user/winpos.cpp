@@ -387,11 +387,8 @@ BOOL CloseWindow(HWND hwnd) {
 }
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* out) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !out) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, out);
+  if (!w) return FALSE;
   out->length = sizeof(*out);
   out->flags = 0;
   out->showCmd = !(w->style & WS_VISIBLE) ? SW_HIDE
@@ -405,11 +402,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* out) {
 }
 
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
-  Window* w = FromHandle(hwnd);
-  if (!w || !placement) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
-    return FALSE;
-  }
+  Window* w = FromHandleWithOut(hwnd, placement);
+  if (!w) return FALSE;
   w->normal = placement->rcNormalPosition;
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
     const RECT& r = placement->rcNormalPosition;

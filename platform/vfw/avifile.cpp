@@ -25,6 +25,16 @@ int g_init_count = 0;
 
 constexpr uint32_t kVids = FourCC('v', 'i', 'd', 's');
 
+// Drops one reference; the last one takes the object off its live list and frees it.
+template <class Object>
+ULONG DropReference(Object* o, std::unordered_set<const void*>& live) {
+  if (!o) return 0;
+  if (--o->refs > 0) return o->refs;
+  live.erase(o);
+  delete o;
+  return 0;
+}
+
 LONG StreamLength(const StreamData& s) {
   return LONG(std::min<uint64_t>(s.IndexedSamples(), 0x7fffffff));
 }
@@ -111,14 +121,7 @@ ULONG WINAPI AVIFileAddRef(PAVIFILE file) {
   return f ? ++f->refs : 0;
 }
 
-ULONG WINAPI AVIFileRelease(PAVIFILE file) {
-  FileObject* f = LookupFile(file);
-  if (!f) return 0;
-  if (--f->refs > 0) return f->refs;
-  LiveFiles().erase(f);
-  delete f;
-  return 0;
-}
+ULONG WINAPI AVIFileRelease(PAVIFILE file) { return DropReference(LookupFile(file), LiveFiles()); }
 
 HRESULT WINAPI AVIFileInfo(PAVIFILE file, AVIFILEINFO* info, LONG size) {
   FileObject* f = LookupFile(file);
@@ -173,14 +176,7 @@ ULONG WINAPI AVIStreamAddRef(PAVISTREAM stream) {
   return s ? ++s->refs : 0;
 }
 
-ULONG WINAPI AVIStreamRelease(PAVISTREAM stream) {
-  StreamObject* s = LookupStream(stream);
-  if (!s) return 0;
-  if (--s->refs > 0) return s->refs;
-  LiveStreams().erase(s);
-  delete s;
-  return 0;
-}
+ULONG WINAPI AVIStreamRelease(PAVISTREAM stream) { return DropReference(LookupStream(stream), LiveStreams()); }
 
 HRESULT WINAPI AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFO* info, LONG size) {
   StreamObject* s = LookupStream(stream);

@@ -88,17 +88,28 @@ int StreamOfChunk(uint32_t id) {
 }
 bool IsPaletteChunk(uint32_t id) { return (id >> 16) == (uint32_t('p') | uint32_t('c') << 8); }
 
+// Walks the chunks of a list held in memory, handing each its id, its data and as much of the
+// data as lies inside the list (a last chunk may claim more than is there). fn answers false to
+// stop the walk, which then answers false too.
+template <class Fn>
+bool WalkChunks(const uint8_t* p, size_t size, Fn&& fn) {
+  size_t pos = 0;
+  while (pos + 8 <= size) {
+    uint32_t id = Get32(p + pos), len = Get32(p + pos + 4);
+    size_t data = pos + 8;
+    if (!fn(id, p + data, std::min<size_t>(len, size - data))) return false;
+    if (len > size - data) break;
+    pos = data + len + (len & 1);
+  }
+  return true;
+}
+
 struct StreamBuild {
   std::vector<uint8_t> indx;  // the stream's OpenDML super index, raw
 };
 
 void ParseStrl(const uint8_t* p, size_t size, StreamData& s, StreamBuild& build) {
-  size_t pos = 0;
-  while (pos + 8 <= size) {
-    uint32_t id = Get32(p + pos), len = Get32(p + pos + 4);
-    size_t data = pos + 8;
-    size_t avail = std::min<size_t>(len, size - data);
-    const uint8_t* d = p + data;
+  WalkChunks(p, size, [&](uint32_t id, const uint8_t* d, size_t avail) {
     if (id == kStrh && avail >= 48) {
       s.type = Get32(d);
       s.handler = Get32(d + 4);
@@ -126,19 +137,13 @@ void ParseStrl(const uint8_t* p, size_t size, StreamData& s, StreamBuild& build)
     } else if (id == kIndx) {
       build.indx.assign(d, d + avail);
     }
-    if (len > size - data) break;
-    pos = data + len + (len & 1);
-  }
+    return true;
+  });
 }
 
 bool ParseHdrl(const uint8_t* p, size_t size, AviData& out, std::vector<StreamBuild>& builds) {
-  size_t pos = 0;
   bool have_avih = false;
-  while (pos + 8 <= size) {
-    uint32_t id = Get32(p + pos), len = Get32(p + pos + 4);
-    size_t data = pos + 8;
-    size_t avail = std::min<size_t>(len, size - data);
-    const uint8_t* d = p + data;
+  bool whole = WalkChunks(p, size, [&](uint32_t id, const uint8_t* d, size_t avail) {
     if (id == kAvih && avail >= 40) {
       out.usec_per_frame = Get32(d);
       out.max_bytes_per_sec = Get32(d + 4);
@@ -159,10 +164,9 @@ bool ParseHdrl(const uint8_t* p, size_t size, AviData& out, std::vector<StreamBu
       out.streams.push_back(std::move(s));
       builds.push_back(std::move(b));
     }
-    if (len > size - data) break;
-    pos = data + len + (len & 1);
-  }
-  return have_avih && !out.streams.empty();
+    return true;
+  });
+  return whole && have_avih && !out.streams.empty();
 }
 
 bool UsesByteSamples(const StreamData& s) { return s.type != kVids && s.sample_size > 0; }
