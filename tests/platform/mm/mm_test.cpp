@@ -15,8 +15,8 @@
 #include "platform/mm/wav.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/scratch_folder.h"
 
-namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 namespace {
@@ -79,11 +79,7 @@ void Spit(const std::string& name, const std::vector<uint8_t>& b) {
 class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orbel_mm_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("/tmp/orbel_mm_"));
     ASSERT_TRUE(pt::Start());
     WNDCLASS wc{};
     wc.lpfnWndProc = Listener;
@@ -100,8 +96,7 @@ class Sound : public ::testing::Test {
     pt::RunUntilIdle();
     DestroyWindow(hwnd_);
     pt::Stop();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    folder_.Leave();
   }
 
   MCIDEVICEID Open(const char* file, const char* alias = nullptr) {
@@ -128,7 +123,7 @@ class Sound : public ::testing::Test {
     return codes;
   }
 
-  fs::path dir_, old_;
+  ScratchFolder folder_;
   HWND hwnd_ = nullptr;
 };
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/win.h"
+#include "support/scratch_folder.h"
 #include "platform/vfw/aviwriter.h"
 #include "platform/vfw/riff.h"
 
-namespace fs = std::filesystem;
 using plat::vfw::AviAudioOptions;
 using plat::vfw::AviCodec;
 using plat::vfw::AviVideoOptions;
@@ -25,19 +25,14 @@ namespace {
 class Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orbel_vfw_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("/tmp/orbel_vfw_"));
     AVIFileInit();
   }
   void TearDown() override {
     AVIFileExit();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    folder_.Leave();
   }
-  fs::path dir_, old_;
+  ScratchFolder folder_;
 };
 
 std::vector<uint32_t> Ramp(int n, int seed = 0) {

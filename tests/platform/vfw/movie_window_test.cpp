@@ -9,8 +9,8 @@
 #include "platform/testing/testing.h"
 #include "platform/vfw/aviwriter.h"
 #include "platform/win.h"
+#include "support/scratch_folder.h"
 
-namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 namespace {
@@ -30,11 +30,7 @@ LRESULT CALLBACK Parent(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class MovieWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orbel_mciwnd_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("/tmp/orbel_mciwnd_"));
     plat::vfw::AviWriter w;
     plat::vfw::AviVideoOptions v;
     v.width = 40;
@@ -59,14 +55,13 @@ class MovieWindow : public ::testing::Test {
   void TearDown() override {
     DestroyWindow(parent_);
     pt::Stop();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    folder_.Leave();
   }
   uint32_t Shown() {
     pt::RunUntilIdle();
     return pt::Pixel(100 + 20, 100 + 15);
   }
-  fs::path dir_, old_;
+  ScratchFolder folder_;
   HWND parent_ = nullptr;
 };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/win.h"
+#include "support/scratch_folder.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -122,19 +122,14 @@ std::vector<uint8_t> BuildMovie(const Layout& l) {
 class OpenDml : public ::testing::TestWithParam<Layout> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orbel_odml_XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("/tmp/orbel_odml_"));
     AVIFileInit();
   }
   void TearDown() override {
     AVIFileExit();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    folder_.Leave();
   }
-  fs::path dir_, old_;
+  ScratchFolder folder_;
 };
 
 TEST_P(OpenDml, FramesAreFoundThroughTheStandardIndexes) {
