@@ -17,7 +17,7 @@
 namespace {
 
 namespace pt = plat::testing;
-using app_test::FrameworkTest;
+using app_test::FrameTest;
 using app_test::RecordingFrame;
 
 // A control that records what the frame hands it.
@@ -36,18 +36,7 @@ class Probe : public Control {
   }
 };
 
-class AppwTest : public FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    ASSERT_TRUE(frame.Open());
-  }
-  void TearDown() override {
-    frame.Destroy();
-    FrameworkTest::TearDown();
-  }
-  RecordingFrame frame;
-};
+class AppwTest : public FrameTest {};
 
 TEST_F(AppwTest, AButtonsClickReachesThatButtonAndNotificationsGoToTheFrame) {
   Button b(0);

@@ -16,8 +16,7 @@
 namespace {
 
 namespace pt = plat::testing;
-using app_test::FrameworkTest;
-using app_test::RecordingFrame;
+using app_test::FrameTest;
 using app_test::ScreenColour;
 using app_test::SolidBitmap;
 
@@ -39,21 +38,12 @@ class Counting : public Base {
   }
 };
 
-class ButtonsTest : public FrameworkTest {
+class ButtonsTest : public FrameTest {
  protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    ASSERT_TRUE(frame.Open());
-  }
-  void TearDown() override {
-    frame.Destroy();
-    FrameworkTest::TearDown();
-  }
   COLORREF FaceOf(HWND button) {
     POINT c = pt::CenterOf(button);
     return ScreenColour(c.x, c.y);
   }
-  RecordingFrame frame;
 };
 
 TEST_F(ButtonsTest, BitmapButtonShowsItsFacesAndSendsItsCommand) {

@@ -10,8 +10,7 @@
 namespace {
 
 namespace pt = plat::testing;
-using app_test::FrameworkTest;
-using app_test::RecordingFrame;
+using app_test::FrameTest;
 using app_test::ScreenColour;
 
 // A list whose rows are only the background picture, counting the rows it was asked to draw.
@@ -25,16 +24,8 @@ class BackgroundList : public OrbelZRW {
   }
 };
 
-class ListBoxTest : public FrameworkTest {
+class ListBoxTest : public FrameTest {
  protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    ASSERT_TRUE(frame.Open());
-  }
-  void TearDown() override {
-    frame.Destroy();
-    FrameworkTest::TearDown();
-  }
   template <typename List>
   void Fill(List& list, std::initializer_list<const char*> rows) {
     for (const char* r : rows) SendMessage(list.GetHandle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r));
@@ -45,7 +36,6 @@ class ListBoxTest : public FrameworkTest {
     SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
     return app_test::OnScreen(list, r.left + x, r.top + 1);
   }
-  RecordingFrame frame;
 };
 
 TEST_F(ListBoxTest, GreyListShowsGreyRowsAndTheSelectedRowBlackWithWhiteText) {

@@ -12,14 +12,13 @@
 namespace {
 
 namespace pt = plat::testing;
-using app_test::FrameworkTest;
-using app_test::RecordingFrame;
+using app_test::FrameTest;
 
-class PlaceListTest : public FrameworkTest {
+class PlaceListTest : public FrameTest {
  protected:
   void SetUp() override {
-    FrameworkTest::SetUp();
-    ASSERT_TRUE(frame.Open());
+    FrameTest::SetUp();
+    if (HasFatalFailure()) return;
     frame.addControl(&list, 2);
     ASSERT_EQ(list.CreateW(frame.GetHandle(), Rect(20, 20, 200, 150)), 1);
     for (const char* name : {"France", "Germany", "French Guiana", "Ghana"})
@@ -28,8 +27,7 @@ class PlaceListTest : public FrameworkTest {
   }
   void TearDown() override {
     list.Destroy();
-    frame.Destroy();
-    FrameworkTest::TearDown();
+    FrameTest::TearDown();
   }
   HWND Edit() { return list.searchEdit.GetHandle(); }
   std::string EditText() { return list.searchEdit.GetTextString().str(); }
@@ -44,7 +42,6 @@ class PlaceListTest : public FrameworkTest {
       if (c.wParam == MAKEWPARAM(2, LBN_SELCHANGE) && c.lParam == reinterpret_cast<LPARAM>(list.GetHandle())) ++n;
     return n;
   }
-  RecordingFrame frame;
   PlaceList list{0};
 };
 

@@ -10,8 +10,7 @@
 
 namespace {
 
-using app_test::FrameworkTest;
-using app_test::RecordingFrame;
+using app_test::FrameTest;
 
 class CommandControl : public Control {
  public:
@@ -25,18 +24,9 @@ class CommandControl : public Control {
   std::vector<int32_t>* log_;
 };
 
-class ToolBarTest : public FrameworkTest {
+class ToolBarTest : public FrameTest {
  protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    ASSERT_TRUE(frame.Open());
-  }
-  void TearDown() override {
-    frame.Destroy();
-    FrameworkTest::TearDown();
-  }
   static int X(const Tool* t) { return t->control->GetRect().x; }
-  RecordingFrame frame;
 };
 
 TEST(SizeTest, WidthAloneGivesAFourByThreeShape) {

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
+#include "support/solid_bitmap.h"
 #include "platform/win.h"
 
 namespace {
@@ -14,16 +15,7 @@ namespace {
 namespace pt = plat::testing;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-struct Transparent : ::testing::Test {
-  HDC screen = NULL;
-  void SetUp() override {
-    ASSERT_TRUE(pt::Start());
-    screen = GetDC(NULL);
-  }
-  void TearDown() override {
-    ReleaseDC(NULL, screen);
-    pt::Stop();
-  }
+struct Transparent : test_bitmaps::ScreenDcTest {
   // A bitmap whose pixel (x, y) is colours[y][x].
   HBITMAP Picture(const std::vector<std::vector<COLORREF>>& colours) {
     const int h = int(colours.size()), w = int(colours[0].size());

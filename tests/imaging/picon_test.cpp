@@ -10,6 +10,7 @@
 #include "mainwin/orbelwin.h"
 #include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
+#include "support/solid_bitmap.h"
 #include "support/error_trap.h"
 #include "support/imaging_avicount_double.h"
 #include "support/imaging_fixtures.h"
@@ -79,14 +80,7 @@ struct Picons : ::testing::Test {
       std::vector<uint8_t> bits(size_t(info.bmWidthBytes) * size_t(h), uint8_t(colour));
       SetBitmapBits(b, DWORD(bits.size()), bits.data());
     } else {
-      HDC dc = CreateCompatibleDC(screen);
-      HGDIOBJ old = SelectObject(dc, b);
-      HBRUSH brush = CreateSolidBrush(colour);
-      RECT r = {0, 0, w, h};
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
-      SelectObject(dc, old);
-      DeleteDC(dc);
+      test_bitmaps::FillBitmap(screen, b, w, h, colour);
     }
     return b;
   }

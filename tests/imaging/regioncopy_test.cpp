@@ -6,6 +6,7 @@
 
 #include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
+#include "support/solid_bitmap.h"
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
 
@@ -40,16 +41,7 @@ struct RegionScreen : ::testing::Test {
   }
   // A bitmap of the screen's format filled with one colour.
   HBITMAP Filled(int w, int h, COLORREF colour) {
-    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, b);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r = {0, 0, w, h};
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return b;
+    return test_bitmaps::FilledBitmap(screen, w, h, colour);
   }
   static int Count(HBITMAP b, uint32_t colour, RECT* box) {
     pt::Capture c;

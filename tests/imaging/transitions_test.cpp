@@ -6,6 +6,7 @@
 
 #include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
+#include "support/solid_bitmap.h"
 
 namespace {
 
@@ -33,28 +34,10 @@ TEST(Dissolve, BitLengthsAndTapMasks) {
   }
 }
 
-struct TransitionScreen : ::testing::Test {
-  HDC screen = NULL;
-  void SetUp() override {
-    ASSERT_TRUE(pt::Start());
-    screen = GetDC(NULL);
-  }
-  void TearDown() override {
-    ReleaseDC(NULL, screen);
-    pt::Stop();
-  }
+struct TransitionScreen : test_bitmaps::ScreenDcTest {
   // A memory DC showing a bitmap of one colour, and a bitmap of another.
   HBITMAP Filled(int w, int h, COLORREF colour) {
-    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, b);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r = {0, 0, w, h};
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return b;
+    return test_bitmaps::FilledBitmap(screen, w, h, colour);
   }
   static int Count(HDC dc, uint32_t colour) {
     pt::Capture c;

@@ -17,6 +17,7 @@
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
 #include "platform/win.h"
+#include "support/solid_bitmap.h"
 
 namespace app_test {
 
@@ -49,15 +50,7 @@ inline COLORREF ScreenColour(int x, int y) {
 // A display-compatible bitmap of one colour; the caller (or the button given it) deletes it.
 inline HBITMAP SolidBitmap(COLORREF colour, int width, int height) {
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  HBRUSH brush = CreateSolidBrush(colour);
-  RECT all{0, 0, width, height};
-  FillRect(memory, &all, brush);
-  DeleteObject(brush);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  HBITMAP bitmap = test_bitmaps::FilledBitmap(screen, width, height, colour);
   ReleaseDC(nullptr, screen);
   return bitmap;
 }
@@ -123,6 +116,20 @@ class FrameworkTest : public testing::Test {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
   }
+};
+
+// The framework in place with a plain frame window open; the window goes before the layer stops.
+class FrameTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    ASSERT_TRUE(frame.Open());
+  }
+  void TearDown() override {
+    frame.Destroy();
+    FrameworkTest::TearDown();
+  }
+  RecordingFrame frame;
 };
 
 }  // namespace app_test
