@@ -110,7 +110,10 @@ std::string Credits() {
          "Font file (orbelft.fon): rasterised from Liberation Sans, SIL Open Font License 1.1 (Debian's\r\n"
          "fonts-liberation).\r\n"
          "Flags (flag.avi): svg-country-flags 1.2.10, public domain.\r\n"
-         "Continents and the groups of former states: well-known facts, listed in the kit's own tables.\r\n";
+         "Continents and the groups of former states: well-known facts, listed in the kit's own tables.\r\n"
+         "Mountains, volcanoes, ocean deeps, seas and lakes: well-known facts (names, positions, heights,\r\n"
+         "depths and areas) in the kit's own tables, each position checked against ETOPO5 in the build;\r\n"
+         "the height of Sheep Mountain is the ETOPO5 grid's.\r\n";
 }
 
 }  // namespace
