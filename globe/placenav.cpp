@@ -263,6 +263,21 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
     mainFrameShown = theMainGlobe->frame;
     getModeSpecificAVIFrame(globeReader, globeFrame);
   };
+  // The globe turned to a country's location (music paused on the way), its frame taken over
+  // and drawn with labels, grid and the distance measure brought up to date.
+  auto turnToCountry = [&](BinaryAngle latitude, BinaryAngle longitude) {
+    {
+      BusyWithMusicPaused busy;
+      MoveGlobeTo(theMainGlobe, latitude, longitude);
+    }
+    takeOverFrame();
+    HDC dc = GetDC(window);
+    updateGlobeFeatureList(this, dc, theMainGlobe, 7);
+    GlobeGridOverlay(globeReader, DisplayFlags, 1);
+    RefreshDistanceMeasure(1);
+    DrawGlobe(dc);
+    ReleaseDC(window, dc);
+  };
 
   if (HIWORD(word) == LBN_DBLCLK) {
     if (submode == CONTINENTS || submode == GROUPS) {
@@ -298,17 +313,7 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
       theMainGlobe->country = static_cast<int16_t>(place);
       BinaryAngle latitude, longitude;
       GetRecordLocation(instance, place, &latitude, &longitude, COUNTRIES);
-      {
-        BusyWithMusicPaused busy;
-        MoveGlobeTo(theMainGlobe, latitude, longitude);
-      }
-      takeOverFrame();
-      HDC dc = GetDC(window);
-      updateGlobeFeatureList(this, dc, theMainGlobe, 7);
-      GlobeGridOverlay(globeReader, DisplayFlags, 1);
-      RefreshDistanceMeasure(1);
-      DrawGlobe(dc);
-      ReleaseDC(window, dc);
+      turnToCountry(latitude, longitude);
     }
     chart->selectCountry(static_cast<CountryID>(place));
     FocusAndSelectSearchEdit(window);
@@ -345,17 +350,7 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
       const int code = GetRecordLocation(instance, place, &latitude, &longitude, submode);
       if (theMainGlobe) {
         theMainGlobe->country = static_cast<int16_t>(code);
-        {
-          BusyWithMusicPaused busy;
-          MoveGlobeTo(theMainGlobe, latitude, longitude);
-        }
-        takeOverFrame();
-        HDC dc = GetDC(window);
-        updateGlobeFeatureList(this, dc, theMainGlobe, 7);
-        GlobeGridOverlay(globeReader, DisplayFlags, 1);
-        RefreshDistanceMeasure(1);
-        DrawGlobe(dc);
-        ReleaseDC(window, dc);
+        turnToCountry(latitude, longitude);
       }
       FocusAndSelectSearchEdit(window);
       ShowPiconOfPlace(window, place);
