@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +407,36 @@ TEST_F(Installation, FlagPiconsPairEveryRecordWithItsFrames) {
   EXPECT_GT(hoist.peBlue, hoist.peRed + 40);
   EXPECT_GT(middle.peRed + middle.peGreen + middle.peBlue, 600);
   EXPECT_GT(fly.peRed, fly.peBlue + 60);
+}
+
+TEST_F(Installation, MiniIconStripAndIdTableAgree) {
+  std::ifstream t(kInstall / "resources" / "miniids.bin", std::ios::binary);
+  std::vector<uint8_t> raw((std::istreambuf_iterator<char>(t)), {});
+  ASSERT_EQ(raw.size(), 429u * 2u);
+  std::vector<int> ids;
+  for (size_t i = 0; i < raw.size(); i += 2) ids.push_back(int16_t(raw[i] | raw[i + 1] << 8));
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 10), (std::vector<int>{128, 129, 130, 132, 150, 151, 152, 153, 196, 197}));
+  EXPECT_EQ(std::vector<int>(ids.end() - 5, ids.end()), (std::vector<int>{1384, 1385, 1386, 1387, 2304}));
+
+  std::ifstream f(kInstall / "dibs" / "minicons.bmp", std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_GT(b.size(), 1078u);
+  auto le32 = [&](size_t at) { return int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+  const int width = le32(18), height = le32(22);
+  EXPECT_EQ(width, 25 * 16);
+  EXPECT_EQ(height, 18 * 16);
+  EXPECT_EQ(b[28], 8);
+  // The cell of France's flag shows the tricolour.
+  const int k = int(std::find(ids.begin(), ids.end(), 1000 + Pixel("fr")) - ids.begin());
+  ASSERT_LT(k, 429);
+  auto colour = [&](int x, int y) {
+    const int px = (k % 25) * 16 + x, py = (k / 25) * 16 + y;
+    const uint8_t index = b[size_t(le32(10)) + size_t(height - 1 - py) * size_t(width) + size_t(px)];
+    const uint8_t* q = &b[54 + 4 * size_t(index)];
+    return std::array<int, 3>{q[2], q[1], q[0]};
+  };
+  EXPECT_GT(colour(2, 8)[2], colour(2, 8)[0] + 40);   // blue at the hoist
+  EXPECT_GT(colour(13, 8)[0], colour(13, 8)[2] + 60);  // red at the fly
 }
 
 TEST_F(Installation, CityZoomTablesDescribeTheirMovies) {
