@@ -235,12 +235,6 @@ using namespace plat::gdi;
 
 namespace {
 
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
 BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   DCObj* d = DC(dst);
   if (!d) return FALSE;

@@ -37,6 +37,11 @@ long Round(double v) { return std::lround(v); }
 }  // namespace
 
 DCObj* PeekDC(HDC dc) { return Peek<DCObj>(dc, OBJ_DC); }
+DCObj* DC(HDC dc) {
+  DCObj* d = PeekDC(dc);
+  if (!d) SetError(kErrInvalidHandle);
+  return d;
+}
 std::shared_ptr<DCObj> FindDC(HDC dc) { return Find<DCObj>(dc, OBJ_DC); }
 
 HDC NewDC(DCType type, std::shared_ptr<Surface> surf) {
@@ -130,16 +135,6 @@ std::shared_ptr<Surface> SurfaceOfDC(HDC dc) {
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
-
-namespace {
-
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
-}  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------
 

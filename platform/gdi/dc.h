@@ -58,6 +58,8 @@ struct DCObj : Object {
 };
 
 DCObj* PeekDC(HDC dc);
+// PeekDC for a public call: an unknown handle also sets the last error.
+DCObj* DC(HDC dc);
 std::shared_ptr<DCObj> FindDC(HDC dc);
 HDC NewDC(DCType type, std::shared_ptr<Surface> surf);
 

@@ -16,12 +16,6 @@ namespace {
 
 constexpr size_t kUnknown = std::numeric_limits<size_t>::max();
 
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
 // A DC to take the palette from when the caller gave none: the screen's default state.
 DCObj& FallbackDC() {
   static HDC dc = nullptr;

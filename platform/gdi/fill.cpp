@@ -175,12 +175,6 @@ using namespace plat::gdi;
 
 namespace {
 
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
 RECT LogicalRect(DCObj& d, const RECT& r) { return ToSurfaceRect(d, r.left, r.top, r.right, r.bottom); }
 
 }  // namespace

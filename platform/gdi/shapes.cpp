@@ -11,12 +11,6 @@ using namespace plat::gdi;
 
 namespace {
 
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
 // The ternary operation that applies a binary pen operation with the pattern as the pen.
 uint8_t Rop3FromRop2(int rop2) {
   uint8_t r = 0;

@@ -14,12 +14,6 @@ using namespace plat::gdi;
 
 namespace {
 
-DCObj* DC(HDC dc) {
-  DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
-  return d;
-}
-
 int Length(LPCSTR text, int count) {
   if (!text) return 0;
   return count < 0 ? static_cast<int>(std::strlen(text)) : count;
