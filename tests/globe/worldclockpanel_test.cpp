@@ -39,10 +39,10 @@ int32_t DayOfYear(int month, int day) {
   return before[month - 1] + day - 1;
 }
 
-// Seconds since 1970 UTC of a 1995 date and time.
-int64_t At1995(int month, int day, int hour, int minute) {
+// Seconds since 1970 UTC of a date and time (in 1995 unless told).
+int64_t At1995(int month, int day, int hour, int minute, int year = 1995) {
   std::tm t{};
-  t.tm_year = 95;
+  t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = day;
   t.tm_hour = hour;
@@ -304,7 +304,17 @@ TEST_F(WorldClockPanel, ADayPastTheNewMonthsEndBecomesItsLastDay) {
   EXPECT_EQ(WorldClockPanelList(kDayListId)->itemCount(), 31);
   EXPECT_EQ(Shown(kDayListId), "28");
   EXPECT_EQ(theWorldClock.clockTime, DayOfYear(3, 28) * kDay + 8 * kHour);
+  // The computer's leap day opens on the last day the list has, without an error.
+  {
+    ErrorTrap trap;
+    SetTime(At1995(2, 29, 8, 0, 1996));
+    ASSERT_EQ(CreateWorldClockPanel(), 1);
+    EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+    EXPECT_EQ(Shown(kDayListId), "28");
+    EXPECT_EQ(Shown(kMonthListId), "February");
+  }
   // A day that fits the new month is kept as it is.
+  Choose(kMonthListId, 2);
   Choose(kDayListId, 29);
   Choose(kMonthListId, 3);  // April
   EXPECT_EQ(Shown(kDayListId), "30");
