@@ -31,6 +31,21 @@ bool DecodeToDevice(DCObj& dc, const DibInfo& dib, const void* bits, int first, 
   return true;
 }
 
+// Decodes a band of DIB rows [first, first + count) whose bits begin with row `first`, one row at
+// a time, into their place in the whole picture `decoded`.
+bool DecodeBandInPlace(const DibInfo& dib, const uint8_t* src, int first, int count, Surface& decoded) {
+  for (int r = 0; r < count; ++r) {
+    Surface one;
+    DibInfo row = dib;
+    row.height = 1;
+    row.top_down = true;
+    if (!DecodeDib(row, src + dib.stride * r, kUnknown, 0, 1, &one)) return false;
+    int y = dib.top_down ? first + r : dib.height - 1 - (first + r);
+    std::memcpy(decoded.Row8(y), one.Row8(0), decoded.Stride());
+  }
+  return true;
+}
+
 // Which rows of the picture (top-down) DIB rows [first, first + count) are.
 void RowsOf(const DibInfo& d, int first, int count, int* top, int* bottom) {
   if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
@@ -118,15 +133,7 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void*
     count = dib.height;
   } else {
     count = std::min(count, dib.height - std::min(first, dib.height));
-    for (int r = 0; r < count; ++r) {
-      Surface one;
-      DibInfo row = dib;
-      row.height = 1;
-      row.top_down = true;
-      if (!DecodeDib(row, src + dib.stride * r, kUnknown, 0, 1, &one)) return 0;
-      int y = dib.top_down ? first + r : dib.height - 1 - (first + r);
-      std::memcpy(decoded.Row8(y), one.Row8(0), decoded.Stride());
-    }
+    if (!DecodeBandInPlace(dib, src, first, count, decoded)) return 0;
   }
   DibSurfaceToDevice(d ? *d : FallbackDC(), dib, decoded, s.fmt, &dev);
   int top, bottom;
@@ -376,16 +383,7 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
   if (band && dib.compression != BI_RLE8 && dib.compression != BI_RLE4) {
     first = static_cast<int>(std::min<UINT>(start, static_cast<UINT>(dib.height)));
     count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(dib.height - first)));
-    // The band's bits begin with its first row: decode them into their place.
-    for (int r = 0; r < count; ++r) {
-      Surface one;
-      DibInfo row = dib;
-      row.height = 1;
-      row.top_down = true;
-      if (!DecodeDib(row, src + dib.stride * r, kUnknown, 0, 1, &one)) return 0;
-      int yy = dib.top_down ? first + r : dib.height - 1 - (first + r);
-      std::memcpy(decoded.Row8(yy), one.Row8(0), decoded.Stride());
-    }
+    if (!DecodeBandInPlace(dib, src, first, count, decoded)) return 0;
   } else if (!DecodeDib(dib, src, kUnknown, 0, dib.height, &decoded, &written)) {
     return 0;
   }
