@@ -17,6 +17,7 @@
 #include "datakit/picons.h"
 #include "datakit/places.h"
 #include "datakit/render.h"
+#include "datakit/startup.h"
 #include "datakit/tiles.h"
 
 namespace datakit {
@@ -156,6 +157,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteCityZoom(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteFlagPicons(kit, places, indexer, words, &rc, &error), error);
     Check(WriteMiniIcons(kit, places, palette, indexer, &rc, &error), error);
+    Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");

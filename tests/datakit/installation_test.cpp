@@ -439,6 +439,27 @@ TEST_F(Installation, MiniIconStripAndIdTableAgree) {
   EXPECT_GT(colour(13, 8)[0], colour(13, 8)[2] + 60);  // red at the fly
 }
 
+TEST_F(Installation, StartUpPicturesFitTheirFrame) {
+  for (const char* name : {"qj.bmp", "vxqsplsh.bmp", "zrw.bmp"}) {
+    SCOPED_TRACE(name);
+    std::ifstream f(kInstall / "dibs" / name, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(b.size(), 54u);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[18] | b[19] << 8, 320);
+    EXPECT_EQ(b[22] | b[23] << 8, 240);
+    EXPECT_EQ(b[28], 8);
+  }
+  Movie startup("startup.avi");
+  ASSERT_TRUE(startup.open());
+  Frame f;
+  ASSERT_TRUE(startup.Read(0, &f));
+  EXPECT_EQ(f.width, 320);
+  EXPECT_EQ(f.height, 240);
+  EXPECT_NE(f.At(160, 120), 0);  // the Earth in the middle
+  EXPECT_EQ(f.At(2, 2), 0);      // space in the corner
+}
+
 TEST_F(Installation, CityZoomTablesDescribeTheirMovies) {
   struct City {
     int id;
