@@ -17,6 +17,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/features_mappins_double.h"
+#include "support/globe_frame_dib.h"
 #include "support/globe_view_fixture.h"
 #include "support/imaging_fixtures.h"
 #include "support/rc_support.h"
@@ -26,23 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A 312 x 312 frame of one value with a grey colour table, as a reader holds it after a fetch.
-struct Frame {
-  HGLOBAL handle;
-  PAVI reader{};
-  explicit Frame(int bits) : handle(NewDib(bits, 312, 312)) {
-    reader.currentFrame = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
+struct Frame : globe_frame_dib::FrameDib {
+  explicit Frame(int bits) : FrameDib(bits, 7) {
     if (bits == 8) {
       auto* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<uint8_t*>(reader.currentFrame) + 40);
       for (int i = 0; i < 256; ++i) table[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
     }
-    std::memset(DibBits(reader.currentFrame), 7, DibStride(reader.currentFrame) * 312);
-    reader.currentFrameNumber = 0;
-    BuildPAVIRowTable(&reader);
-  }
-  ~Frame() {
-    std::free(reader.rowTable);
-    GlobalUnlock(handle);
-    FreeGlobalHandle(handle);
   }
   DWORD At(int x, int y) { return PAVIGetPixel(&reader, x, y); }
 };

@@ -15,6 +15,7 @@
 #include "support/globe_frames_double.h"
 #include "support/globe_mode_double.h"
 #include "support/globe_places_fixture.h"
+#include "support/globe_frame_dib.h"
 #include "support/globe_view_fixture.h"
 
 namespace {
@@ -22,21 +23,8 @@ namespace {
 BinaryAngle Deg(double d) { return DegreesToBinaryAngle(d); }
 
 // A 312 x 312 frame that a test fills, held by a reader as if it had just been fetched.
-struct Frame {
-  HGLOBAL handle;
-  PAVI reader{};
-  Frame(int bits, uint8_t fill, int number = 0) : handle(NewDib(bits, 312, 312)) {
-    reader.currentFrame = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
-    std::memset(DibBits(reader.currentFrame), fill, DibStride(reader.currentFrame) * 312);
-    reader.currentFrameNumber = number;
-    reader.frameCount = 1000;
-    BuildPAVIRowTable(&reader);
-  }
-  ~Frame() {
-    std::free(reader.rowTable);
-    GlobalUnlock(handle);
-    FreeGlobalHandle(handle);
-  }
+struct Frame : globe_frame_dib::FrameDib {
+  Frame(int bits, uint8_t fill, int number = 0) : FrameDib(bits, fill, number) { reader.frameCount = 1000; }
   DWORD At(int x, int y) { return PAVIGetPixel(&reader, x, y); }
   void Fill(int x0, int y0, int x1, int y1, uint8_t value) {  // inclusive, y from the top
     for (int y = y0; y <= y1; ++y)

@@ -15,6 +15,7 @@
 #include "support/error_trap.h"
 #include "support/features_mappins_double.h"
 #include "support/globe_places_fixture.h"
+#include "support/globe_frame_dib.h"
 #include "support/globe_view_fixture.h"
 
 namespace {
@@ -96,20 +97,8 @@ TEST(GreatCircle, PointsAlongTheCircle) {
 }
 
 // A 312 x 312 8-bit globe frame filled with one value, drawn into as the frame reader's.
-struct Frame {
-  HGLOBAL handle = NewDib(8, 312, 312);
-  PAVI reader{};
-  Frame() {
-    reader.currentFrame = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
-    std::memset(DibBits(reader.currentFrame), 7, DibStride(reader.currentFrame) * 312);
-    reader.currentFrameNumber = 0;
-    BuildPAVIRowTable(&reader);
-  }
-  ~Frame() {
-    std::free(reader.rowTable);
-    GlobalUnlock(handle);
-    FreeGlobalHandle(handle);
-  }
+struct Frame : globe_frame_dib::FrameDib {
+  Frame() : FrameDib(8, 7) {}
   int At(int x, int y) { return static_cast<int>(PAVIGetPixel(&reader, x, y)); }
   int Changed() {
     int n = 0;
