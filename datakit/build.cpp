@@ -157,6 +157,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteCityZoom(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteFlagPicons(kit, places, indexer, words, &rc, &error), error);
     Check(WriteMiniIcons(kit, places, palette, indexer, &rc, &error), error);
+    Check(WriteExhibitPicons(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datakit/earth.h"
 #include "datakit/image.h"
+#include "datakit/render.h"
 #include "datakit/movies.h"
 #include "globe/camera.h"
 #include "globe/placewriter.h"
@@ -67,7 +69,94 @@ PiconPair FlagPicon(const RgbaImage& flag, const ColourIndexer& indexer) {
   return p;
 }
 
+// A picture framed like the flags: a black line round it, a yellow rim when highlighted, and
+// opaque inside the frame only.
+PiconPair FramedPicture(const std::vector<uint8_t>& picture) {
+  PiconPair p;
+  for (int k = 0; k < 2; ++k) {
+    p.image[k] = picture;
+    p.alpha[k].assign(kWidth * kHeight, 0);
+  }
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t at = size_t(y) * kWidth + size_t(x);
+      const int ring = std::min({x, y, kWidth - 1 - x, kHeight - 1 - y});
+      for (int k = 0; k < 2; ++k) p.alpha[k][at] = ring >= 3 || (k == 1) ? 255 : 0;
+      if (ring == 3) p.image[0][at] = p.image[1][at] = kIndexBlack;
+      if (ring < 3) p.image[1][at] = kIndexYellow;
+    }
+  return p;
+}
+
+struct Exhibit {
+  int16_t mode;
+  double latitude, longitude;
+  int look;     // 0 day, 1 relief, 2 night
+  bool global;  // a whole-Earth topic: a distant view and a wide range
+};
+
+// The place each mode is about (for whole-Earth topics a place that shows them well).
+constexpr Exhibit kExhibits[] = {
+    {2101, 0, -30, 0, true},        {2102, -5, -60, 0, true},      {2103, 10, 20, 1, true},
+    {2104, 35, 140, 1, true},       {2105, 45, 10, 2, true},       {2106, 36.1, -112.1, 1, true},
+    {2107, 0, -150, 0, true},       {2108, 64.5, -19, 1, true},    {2109, 51.48, 0, 0, true},
+    {2201, 46.5, 9.5, 1, false},    {2202, 28, 86.9, 1, false},    {2203, 40, -106, 1, false},
+    {2204, 44.63, -108.13, 1, false}, {2301, 23, 10, 0, false},    {2302, 38, 15, 0, false},
+    {2303, -15, -70, 1, false},     {2304, -3, -60, 0, false},     {2305, -2.3, 34.8, 0, false},
+    {2306, 60, 100, 0, false},      {2307, 48, 10, 0, false},      {2308, 40, -100, 0, false},
+    {2309, 68, -150, 0, false},     {2401, 51, 14, 0, false},      {2402, 45, 59.7, 0, false},
+    {2403, 15.13, 120.35, 0, false}, {2404, -80, 0, 0, true},      {2405, -50, -40, 0, true},
+    {2406, 23, 90, 0, false},       {2407, 30.05, 31.25, 0, false}, {2501, 18.94, 72.84, 0, false},
+    {2502, 51.51, -0.13, 0, false}, {2503, 55.76, 37.62, 0, false}, {2504, 40.71, -74.01, 0, false},
+    {2505, 37.77, -122.42, 0, false}, {2506, 35.69, 139.69, 0, false}, {2601, 51, 14, 0, false},
+    {2602, -0.7, -90.5, 0, false},  {2603, 75, -40, 0, true},      {2604, 0.5, 114, 0, false},
+    {2605, 51.39, 30.1, 0, false},  {2606, 60.8, -146.9, 0, false}, {2607, 46, -50, 0, false},
+    {2608, -80, 0, 0, true},        {2609, 23, 90, 2, true},       {2610, 43.08, -78.95, 0, false},
+    {2611, 36, -115, 0, false},     {2612, 0, -90, 0, true},       {2613, 27.99, 86.93, 1, false},
+    {2614, 40, -100, 1, true},      {2615, 50, 10, 1, true},       {2616, 20, -155, 1, true},
+    {2618, 40, -90, 2, true},       {2619, 0, 20, 1, true},
+};
+
 }  // namespace
+
+bool WriteExhibitPicons(const Kit& kit, const Earth& earth, const ColourIndexer& indexer,
+                        const std::vector<uint32_t>& palette, std::string* rc, std::string* error) {
+  std::vector<PiconPair> pairs;
+  std::vector<PiconRecordSpec> records;
+  std::vector<uint8_t> picture(kWidth * kHeight);
+  for (const Exhibit& e : kExhibits) {
+    // A globe of about 70 pixels' radius for the topics, a regional view for the places.
+    View view{DegreesToBinaryAngle(e.latitude), DegreesToBinaryAngle(e.longitude), e.global ? 910000 : 3900000,
+              51022000, kWidth, kHeight};
+    RenderColour(view,
+                 [&](double a, double b) { return e.look == 1 ? earth.Physical(a, b) : (e.look == 2 ? earth.Night(a, b) : earth.Day(a, b)); },
+                 indexer, picture.data());
+    pairs.push_back(FramedPicture(picture));
+    const int group = e.mode / 100;
+    const int16_t code = int16_t(group == 21 ? 0 : (group <= 23 ? 1 : (group <= 25 ? 2 : 5)));
+    const int16_t home = int16_t(e.look == 1 ? 2001 : 2000);
+    const int16_t weight = int16_t(group == 25 ? 1000 : (e.global ? 300 : 600));
+    const int32_t range = e.global ? (1 << 28) : (group == 25 ? (1 << 25) : (1 << 26));
+    records.push_back({e.latitude, e.longitude, home, code, int16_t(2000 + records.size()), int16_t(2 * records.size()),
+                       int16_t(e.global ? 0 : 3), weight, e.mode, range});
+  }
+  MovieSpec image{kit.Folder("avi") / "exhib.avi", kWidth, kHeight, int(2 * pairs.size()), plat::vfw::AviCodec::Raw, palette};
+  std::vector<uint32_t> grey;
+  for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
+  MovieSpec alpha{kit.Folder("avi") / "exhbmask.avi", kWidth, kHeight, int(2 * pairs.size()), plat::vfw::AviCodec::Rle8, grey};
+  auto frame = [&](bool mask) {
+    return [&pairs, mask](int f, uint8_t* px) {
+      const PiconPair& p = pairs[size_t(f / 2)];
+      const std::vector<uint8_t>& src = mask ? p.alpha[f % 2] : p.image[f % 2];
+      std::copy(src.begin(), src.end(), px);
+    };
+  };
+  if (!WriteMovie(image, kit.threads, frame(false), error) || !WriteMovie(alpha, kit.threads, frame(true), error)) return false;
+  if (!WriteFile(kit.Resources() / "picexhib.bin", EncodePiconRecords(records), error)) return false;
+  *rc += placewriter::RcDataLine(27000, "picexhib.bin") + "\r\n";
+  Progress("exhib.avi, exhbmask.avi: " + std::to_string(records.size()) + " exhibit picons");
+  return true;
+}
 
 std::vector<uint8_t> EncodePiconRecords(const std::vector<PiconRecordSpec>& records) {
   std::vector<uint8_t> out;

@@ -23,6 +23,13 @@ struct PiconRecordSpec {
 // 26 bytes per record, then the terminator record.
 std::vector<uint8_t> EncodePiconRecords(const std::vector<PiconRecordSpec>& records);
 
+struct Earth;
+
+// exhib.avi, exhbmask.avi and RCDATA 27000: one exhibit per mode it leads to, a view of the
+// globe over the mode's place.
+bool WriteExhibitPicons(const Kit& kit, const Earth& earth, const ColourIndexer& indexer,
+                        const std::vector<uint32_t>& palette, std::string* rc, std::string* error);
+
 // flag.avi, flagmask.avi and RCDATA 27001.
 bool WriteFlagPicons(const Kit& kit, const std::vector<CountryPlace>& places, const ColourIndexer& indexer,
                      const std::vector<uint32_t>& palette, std::string* rc, std::string* error);

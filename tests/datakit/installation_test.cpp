@@ -498,6 +498,30 @@ TEST_F(Installation, CityZoomTablesDescribeTheirMovies) {
   }
 }
 
+TEST_F(Installation, ExhibitPiconsLeadToOneModeEach) {
+  std::ifstream f(kInstall / "resources" / "picexhib.bin", std::ios::binary);
+  std::vector<uint8_t> t((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_EQ(t.size(), 54u * 26u);
+  auto i16 = [&](size_t at) { return int16_t(t[at] | t[at + 1] << 8); };
+  std::set<int> modes;
+  for (size_t r = 0; r < 53; ++r) {
+    const size_t at = r * 26;
+    EXPECT_TRUE(i16(at + 8) == 2000 || i16(at + 8) == 2001);
+    EXPECT_EQ(i16(at + 14), int(2 * r));
+    EXPECT_GE(i16(at + 18), 200);
+    EXPECT_LE(i16(at + 18), 1000);
+    EXPECT_TRUE(modes.insert(i16(at + 20)).second) << i16(at + 20);
+  }
+  EXPECT_TRUE(modes.count(2505));  // the story city picon of San Francisco
+  Movie image("exhib.avi"), alpha("exhbmask.avi");
+  ASSERT_TRUE(image.open() && alpha.open());
+  EXPECT_EQ(image.length(), 106);
+  Frame mask;
+  ASSERT_TRUE(alpha.Read(2, &mask));
+  EXPECT_EQ(mask.At(80, 40), 255);
+  EXPECT_EQ(mask.At(0, 0), 0);
+}
+
 TEST_F(Installation, Frame71IsTheViewCentredOnTheEquatorAndTheMeridian) {
   Globe globe(0);
   EXPECT_EQ(globe.Show(0, 0), 71);
