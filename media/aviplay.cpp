@@ -10,6 +10,7 @@
 #include "app/registry.h"
 #include "imaging/avireader.h"
 #include "imaging/palette.h"
+#include "media/moviebar.h"
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 
@@ -268,14 +269,26 @@ MoviePlayer::MoviePlayer(HWND window_, POINT position, const char* filePath, int
   length = AVIStreamLength(videoStream);
   width = info.rcFrame.right - info.rcFrame.left;
   height = info.rcFrame.bottom - info.rcFrame.top;
-  // The control bar needs the framework's bitmap buttons; a player asked for one plays without.
-  (void)withControlBar;
+  // The bar row lies under the movie, the side strip right of it. There is one bar at a time: a
+  // second player asked for one while another's is up plays without.
+  if (withControlBar && !theMovieControlBar) {
+    controlBar_ = new MovieControlBar(this, x, y + zoom * height, zoom * width, 16, x + zoom * width, y, 16,
+                                      zoom * height + 16);
+    theMovieControlBar = controlBar_;
+    controlBar_->CreateW(window);
+  }
 
   getter = ZRW_AVIStreamOpenFrame(videoStream, 8);
   if (!getter) ReportError(kErrorOwnText, 1, "Cannot open movie %s", fileName);
 }
 
 MoviePlayer::~MoviePlayer() {
+  if (controlBar_) {
+    controlBar_->Destroy();
+    delete controlBar_;
+    if (theMovieControlBar == controlBar_) theMovieControlBar = nullptr;
+    controlBar_ = nullptr;
+  }
   if (getter) AVIStreamGetFrameClose(getter);
   getter = nullptr;
   EndDrawing();
@@ -386,7 +399,10 @@ void MoviePlayer::ShowFrameInRect(int32_t n, RECT rectangle) {
   soundStart = (rate && current != length - 1) ? ScaleSample(samplesPerSecond, current + 1, rate) : -1;
 }
 
-void MoviePlayer::Stop() { keepPlaying = 0; }
+void MoviePlayer::Stop() {
+  if (controlBar_) controlBar_->ShowPlayButton();
+  keepPlaying = 0;
+}
 
 void MoviePlayer::Play() {
   if (MovieIgnoreNextPlay) {
@@ -400,6 +416,7 @@ void MoviePlayer::Play() {
     GetWindowRect(MainWindowHandle, &wr);
     AlignWindowToFourPixels(MainWindowHandle, zoom == 2 ? 0 : x, y, 0);
   }
+  if (controlBar_) controlBar_->ShowPauseButton();
   playing = 1;
   keepPlaying = 1;
 
@@ -416,6 +433,7 @@ void MoviePlayer::Play() {
 
   while (current < length && keepPlaying) {
     if (current % (2 * rate) == 0) {
+      if (controlBar_) controlBar_->UpdateSlider(current, 1);
       // Let a few finished sound buffers come back so the track keeps streaming.
       MSG msg;
       for (int i = 0; i < 4 && PeekMessage(&msg, window, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE); ++i)
@@ -445,7 +463,18 @@ void MoviePlayer::Play() {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x8001) break;
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8001) {
+      // The click that paused lands on the play button shown in the pause button's place and
+      // must not start the movie again.
+      if (controlBar_ && controlBar_->PlayButton().GetHandle()) {
+        POINT cursor;
+        RECT button;
+        GetCursorPos(&cursor);
+        GetWindowRect(controlBar_->PlayButton().GetHandle(), &button);
+        if (PtInRect(&button, cursor)) MovieIgnoreNextPlay = 1;
+      }
+      break;
+    }
   }
 
   playing = 0;
@@ -457,6 +486,7 @@ void MoviePlayer::Play() {
   const int32_t samplesPerSecond = info.dwScale ? static_cast<int32_t>(info.dwRate / info.dwScale) : 0;
   soundStart = ScaleSample(samplesPerSecond, current, rate);
   AviSoundStop();
+  if (controlBar_) controlBar_->EndOfPlay();
   lastMissed = missed;
   if (quit) return;  // no box on the way out of the program
   char text[64];

@@ -27,6 +27,7 @@ class MoviePlayer {
   void ShowFrameInRect(int32_t n, RECT rectangle);
   void Play();
   void Stop();
+  MovieControlBar* GetControlBar() const { return controlBar_; }
 
   int32_t x = 0, y = 0;
   int32_t width = 0, height = 0;
@@ -54,6 +55,7 @@ class MoviePlayer {
  private:
   BITMAPINFOHEADER* formatSample_ = nullptr;  // frame 1's header, for the DrawDib begin
   int32_t drawWidth_ = 0, drawHeight_ = 0;
+  MovieControlBar* controlBar_ = nullptr;  // this player's bar, when it has one
 };
 
 // The control bar of the player (at most one at a time), and the player's two program-wide flags.
