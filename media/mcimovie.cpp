@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "app/buttons.h"
 #include "app/errors.h"
 #include "app/program.h"
+#include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
+#include "media/filename.h"
 #include "media/soundmgr.h"
 
 int MciPlayErrorShown = 0;
@@ -49,10 +52,69 @@ MciMovie::MciMovie(HWND parent, POINT position, const char* filePath, int withCo
   width = width_;
   height = height_;
   CreateW(parent, filePath, withControls);
+  if (withControls) makeSuperPlayButton(parent);
   theSoundManager.SetSoundKind(kSoundMovie);
 }
 
+namespace {
+constexpr int32_t kSuperPlayId = 29;
+
+// One face of the button from its bitmap file, as a device bitmap in the program palette.
+HBITMAP LoadButtonFace(const char* name, bool* readable) {
+  char path[260];
+  FileName(name, path);
+  HGLOBAL dib = LoadDibFile(path);
+  *readable = dib != NULL;
+  if (!dib) {
+    ReportError(kErrorOwnText, 1, "Cannot find super play button, (%s)", path);
+    return nullptr;
+  }
+  HBITMAP bitmap = BitmapHandleFromDibHandle(dib, TheProgramPalette.handle, DIB_RGB_COLORS, 0);
+  FreeGlobalHandle(dib);
+  if (!bitmap) ReportError(kErrorMemory, 1);
+  return bitmap;
+}
+}  // namespace
+
+void MciMovie::makeSuperPlayButton(HWND parent) {
+  bool readable = false;
+  HBITMAP up = LoadButtonFace("splayup.bmp", &readable);
+  HBITMAP down = nullptr;
+  if (readable) {
+    down = LoadButtonFace("splaydo.bmp", &readable);
+    if (!readable && up) {
+      DeleteObject(up);
+      up = nullptr;
+    }
+  }
+  BITMAP size{};
+  if (up) GetObject(up, sizeof size, &size);
+  auto* button = new BitmapButton(kSuperPlayId, up, down, down, up, 0);
+  superPlayButton = button;
+  HWND main = MainHandle();
+  const Rect place(x + 320, y, size.bmWidth, size.bmHeight);
+  button->CreateW(main ? main : parent, WS_CHILD | WS_VISIBLE, &place);
+  if (MainWindowObject) {
+    MainWindowObject->addControl(button, kSuperPlayId);
+    // A main window that has a control 29 already keeps its own; this one stays the movie's.
+    superPlayButtonOwned = MainWindowObject->findControl(kSuperPlayId) != button;
+  } else {
+    superPlayButtonOwned = 1;
+  }
+  if (button->GetHandle()) ShowWindow(button->GetHandle(), SW_SHOW);
+}
+
 MciMovie::~MciMovie() {
+  if (superPlayButton) {
+    auto* button = static_cast<BitmapButton*>(superPlayButton);
+    if (superPlayButtonOwned || !MainWindowObject) {
+      button->Destroy();
+      delete button;
+    } else {
+      MainWindowObject->removeControl(kSuperPlayId);
+    }
+    superPlayButton = nullptr;
+  }
   Stop();
   Close();
 }

@@ -36,6 +36,10 @@ class MciMovie {
   int32_t playing = 0;
   int32_t created = 0;
   void* superPlayButton = nullptr;  // the "Super Play" button of a movie mode; null without controls
+  int32_t superPlayButtonOwned = 0;  // the button is not in the main window's controls: delete it here
+
+ private:
+  void makeSuperPlayButton(HWND parent);
 };
 
 // One report per run of a play that fails, for Play and for SuperPlay.

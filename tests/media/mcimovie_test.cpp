@@ -3,9 +3,13 @@
 // that a modal play hands back to the main loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/buttons.h"
 #include "app/program.h"
 #include "media/mcimovie.h"
 #include "platform/testing/testing.h"
+#include "support/app_frame_fixture.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
 #include "support/media_fixtures.h"
@@ -22,6 +26,10 @@ class MciMovieTest : public testing::Test {
     spec.height = 48;
     spec.frames = 15;  // one second
     ASSERT_TRUE(media_fixtures::WriteMovie(folder.File("m.avi"), spec));
+    // The "Super Play" button's faces, where the installation keeps bitmaps by default.
+    std::filesystem::create_directories(folder.File("dibs"));
+    ASSERT_TRUE(app_test::WriteSolidBmp(folder.File("dibs/splayup.bmp"), 40, 20, RGB(255, 0, 0)));
+    ASSERT_TRUE(app_test::WriteSolidBmp(folder.File("dibs/splaydo.bmp"), 40, 20, RGB(0, 0, 255)));
     plat::testing::RunUntilIdle();
   }
   void TearDown() override {
@@ -126,6 +134,41 @@ TEST_F(MciMovieTest, AMissingMovieIsReportedAndThePlayReturns) {
   movie.Play(1);
   EXPECT_LE(trap.boxes().size(), 2u);
   EXPECT_EQ(movie.IsPlaying(), 0);
+}
+
+TEST_F(MciMovieTest, AMovieWithControlsHasASuperPlayButtonBesideIt) {
+  HWND button = nullptr;
+  {
+    MciMovie movie(window.GetHandle(), POINT{20, 30}, "m.avi", 1, 64, 48);
+    ASSERT_NE(movie.superPlayButton, nullptr);
+    button = GetDlgItem(window.GetHandle(), 29);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(IsWindowVisible(button));
+    RECT r;
+    GetWindowRect(button, &r);
+    MapWindowPoints(nullptr, window.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 340);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right - r.left, 40) << "the size of the up face";
+    EXPECT_EQ(r.bottom - r.top, 20);
+    auto* faces = static_cast<BitmapButton*>(movie.superPlayButton);
+    EXPECT_NE(faces->GetUpBitmap(), nullptr);
+    EXPECT_NE(faces->GetDownBitmap(), nullptr);
+  }
+  EXPECT_FALSE(IsWindow(button)) << "the button goes with its movie";
+  MciMovie bare(window.GetHandle(), POINT{20, 30}, "m.avi", 0, 64, 48);
+  EXPECT_EQ(bare.superPlayButton, nullptr);
+}
+
+TEST_F(MciMovieTest, AMissingSuperPlayFaceIsReportedAndTheButtonStillMade) {
+  std::filesystem::remove(folder.File("dibs/splaydo.bmp"));
+  ErrorTrap trap;
+  MciMovie movie(window.GetHandle(), POINT{0, 0}, "m.avi", 1, 64, 48);
+  ASSERT_EQ(trap.boxes().size(), 1u);
+  EXPECT_NE(trap.firstText().find("Cannot find super play button, (dibs\\splaydo.bmp)"), std::string::npos)
+      << trap.firstText();
+  EXPECT_NE(movie.superPlayButton, nullptr);
+  EXPECT_NE(GetDlgItem(window.GetHandle(), 29), nullptr);
 }
 
 }  // namespace
