@@ -1,0 +1,248 @@
+#include "globe/grouplist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/placelist.h"
+#include "app/program.h"
+#include "app/textconv.h"
+#include "features/prefs.h"
+#include "globe/labels.h"
+#include "globe/places.h"
+#include "globe/tiling.h"
+#include "mainwin/orbelwin.h"
+#include "platform/testing/dialog_driver.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "support/error_trap.h"
+#include "support/globe_grouplist_double.h"
+#include "support/globe_placenav_double.h"
+#include "support/globe_places_fixture.h"
+#include "support/globe_view_fixture.h"
+#include "support/imaging_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+using globe_placenav_double::Recorded;
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+// Group 360 of the test tables: names stored in the Macintosh character set (0x81 becomes the
+// ANSI 0xC2, 0x99 the ANSI 0xF4), inserted in this order. Folded, "C\xF4te" and "Cote" are equal,
+// so they stay in the order they came in; byte order would put both accented names last.
+constexpr CountryID kGroup = 360;
+const std::vector<std::pair<CountryID, const char*>> kMembers = {
+    {101, "Zambia"}, {102, "\x81land"}, {103, "C\x99te"}, {104, "Cote"}, {105, "Albania"}};
+
+globe_places_fixture::PlaceSet PlacesWithGroup() {
+  globe_places_fixture::PlaceSet set = globe_places_fixture::StandardPlaces();
+  std::vector<int16_t>& members = set.groups[kGroup - kFirstGroup];
+  members.clear();
+  for (const auto& [id, name] : kMembers) {
+    members.push_back(static_cast<int16_t>(id));
+    set.countryNames[static_cast<size_t>(set.countries[id - 1].nameIndex - 1)] = name;
+  }
+  return set;
+}
+
+// The main window over the shipped globe views, highlighting a group, with its background picture
+// in the working folder; the dialog opens from the program's own template.
+struct GroupListDialog : ::testing::Test {
+  static void SetUpTestSuite() { ASSERT_TRUE(pt::Start()); }
+  static void TearDownTestSuite() { pt::Stop(); }
+
+  imaging_fixtures::GreyInstall install;
+  ErrorTrap errors;  // an error box fails the test below instead of waiting for an answer
+  globe_grouplist_double::ProgramWithPlaces program{PlacesWithGroup()};
+  globe_view_fixture::View view;
+  OrbelWin window;
+  HWND main = nullptr;
+  bool expectErrors = false;
+
+  void SetUp() override {
+    ASSERT_NE(program.module(), nullptr);
+    fs::create_directories(install.dir() / "dibs");
+    fs::copy_file(fs::path(ORBEL_SOURCE_DIR) / "resources/bitmaps/editback.bmp", install.dir() / "dibs/back.bmp");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "GroupListMain";
+    RegisterClass(&wc);
+    main = CreateWindowEx(0, "GroupListMain", "", WS_POPUP | WS_VISIBLE, 10, 20, 640, 480, nullptr, nullptr, nullptr,
+                          nullptr);
+    window.SetHandle(main);
+    window.backgroundFileName = "back.bmp";
+    window.highlightedFeature = kGroup;
+    window.labelQueue = CreatePlaceQueue();
+    window.mode = 2000;
+    window.layout = kLayoutMainWithSmallGlobe;
+    MainWindowHandle = main;
+    MainWindowObject = &window;
+    AppInstance = program.module();
+    theMainGlobe = &view.record;
+    globe_placenav_double::Reset();
+    FlyingGlobeMovements = ContinuousGridlinesUpdate = ContinuousSlaveUpdate = 0;
+  }
+  void TearDown() override {
+    CloseGroupListDialog();
+    if (!expectErrors) {
+      EXPECT_EQ(errors.firstText(), "");
+    }
+    DeletePlaceQueue(window.labelQueue);
+    window.labelQueue = nullptr;
+    window.SetHandle(nullptr);
+    DestroyWindow(main);
+    MainWindowHandle = nullptr;
+    MainWindowObject = nullptr;
+    AppInstance = nullptr;
+    theMainGlobe = nullptr;
+  }
+
+  HWND Open() {
+    HWND dialog = OpenGroupListDialog(main);
+    pt::RunUntilIdle();
+    return dialog;
+  }
+  HWND Box() { return GetGroupList() ? GetGroupList()->GetHandle() : nullptr; }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> out;
+    char text[256];
+    for (int i = 0; ReadListBoxText(Box(), i, text, sizeof text); ++i) out.push_back(text);
+    return out;
+  }
+  // Clicks the middle of a row of the dialog's list.
+  void ClickRow(int index) {
+    RECT r{};
+    ASSERT_NE(SendMessage(Box(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)), LB_ERR);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(Box(), &p);
+    pt::Click(p.x, p.y);
+    pt::RunUntilIdle();
+  }
+  static RECT ChildRect(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+};
+
+void ExpectRect(const RECT& r, int x, int y, int w, int h) {
+  EXPECT_EQ(r.left, x);
+  EXPECT_EQ(r.top, y);
+  EXPECT_EQ(r.right - r.left, w);
+  EXPECT_EQ(r.bottom - r.top, h);
+}
+
+TEST_F(GroupListDialog, OpensBesideTheGlobeListingTheMembersByTheirUnaccentedNames) {
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetGroupListDialog(), dialog);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+
+  // Shown with their accents, ordered without them; equal folded names in the order they came.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"\xC2land", "Albania", "C\xF4te", "Cote", "Zambia"}));
+  const int ids[] = {102, 105, 103, 104, 101};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SendMessage(Box(), LB_GETITEMDATA, static_cast<WPARAM>(i), 0), ids[i]) << i;
+  EXPECT_EQ(SendMessage(Box(), LB_GETCURSEL, 0, 0), 0);
+
+  // 224 x 286 at the main window's client point (390, 74); Cancel left of OK at the bottom.
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  POINT corner = {390, 74};
+  ClientToScreen(main, &corner);
+  ExpectRect(frame, corner.x, corner.y, 224, 286);
+  ExpectRect(ChildRect(dialog, IDCANCEL), 9, 245, 88, 24);
+  ExpectRect(ChildRect(dialog, IDOK), 114, 245, 88, 24);
+  EXPECT_EQ(pt::ButtonCaption(dialog, IDCANCEL), "Cancel");
+  EXPECT_EQ(pt::ButtonCaption(dialog, IDOK), "OK");
+
+  // The typing field above the list has the focus, ready for a search.
+  EXPECT_EQ(GetFocus(), GetGroupList()->GetSearchEdit().GetHandle());
+  // Nothing was flown to or drawn on opening.
+  EXPECT_TRUE(Recorded().globeFramesDrawn.empty());
+  EXPECT_EQ(window.highlightedFeature, kGroup);
+}
+
+TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
+  view.Show(40, -60, 2);
+  BinaryAngle lat = 0, lon = 0;
+  const int code = GetRecordLocation(program.module(), 101, &lat, &lon, COUNTRIES);
+  ASSERT_FALSE(IsLatLongVisible(&view.record, lat, lon));
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+
+  ClickRow(4);  // Zambia, country 101
+  EXPECT_EQ(SendMessage(Box(), LB_GETCURSEL, 0, 0), 4);
+  EXPECT_EQ(window.highlightedFeature, 101);
+  EXPECT_EQ(view.record.country, code);
+  EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
+  ASSERT_FALSE(Recorded().globeFramesDrawn.empty());
+  EXPECT_EQ(Recorded().globeFramesDrawn.back(), view.record.frame);
+  EXPECT_EQ(window.globeFrame, view.record.frame);
+  ASSERT_FALSE(Recorded().featureListFlags.empty());
+  EXPECT_EQ(Recorded().featureListFlags.back(), 7);
+  EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{101});
+  EXPECT_EQ(GetFocus(), GetGroupList()->GetSearchEdit().GetHandle());
+  EXPECT_EQ(GetGroupListDialog(), dialog);  // stays open for the next choice
+
+  // A second choice moves on to that member.
+  globe_placenav_double::Reset();
+  ClickRow(1);  // Albania, country 105
+  EXPECT_EQ(window.highlightedFeature, 105);
+  ASSERT_EQ(GetRecordLocation(program.module(), 105, &lat, &lon, COUNTRIES), view.record.country);
+  EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
+  EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{105});
+}
+
+TEST_F(GroupListDialog, OkAndCancelCloseIt) {
+  for (int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pt::PressButton(dialog, button));
+    pt::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(GetGroupListDialog(), nullptr);
+    EXPECT_EQ(GetGroupList(), nullptr);
+    EXPECT_EQ(window.highlightedFeature, kGroup);  // closing chooses nothing
+    EXPECT_EQ(CloseGroupListDialog(), 0);
+  }
+  // The main window closes it too, once.
+  HWND dialog = Open();
+  EXPECT_EQ(CloseGroupListDialog(), 1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(CloseGroupListDialog(), 0);
+}
+
+TEST_F(GroupListDialog, AGroupWithoutMembersListsNothingAndASelectionChangeDoesNothing) {
+  window.highlightedFeature = 319;  // an empty record
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(Rows().empty());
+  SendMessage(dialog, WM_COMMAND, MAKELONG(kGroupListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(Box()));
+  pt::RunUntilIdle();
+  EXPECT_EQ(window.highlightedFeature, 319);
+  EXPECT_TRUE(Recorded().globeFramesDrawn.empty());
+  EXPECT_TRUE(Recorded().piconPlaces.empty());
+}
+
+TEST_F(GroupListDialog, ASecondDialogIsReportedAndReplacesTheFirst) {
+  HWND first = Open();
+  ASSERT_NE(first, nullptr);
+  expectErrors = true;
+  HWND second = Open();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(errors.firstText().rfind("Group List dialog created when there is already one present", 0), 0u);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(GetGroupListDialog(), second);
+  EXPECT_EQ(Rows().size(), kMembers.size());
+  ClickRow(2);
+  EXPECT_EQ(window.highlightedFeature, 103);
+}
+
+}  // namespace
