@@ -26,6 +26,19 @@ struct Words {
   const std::string* Next() { return More() ? &w[at++] : nullptr; }
 };
 
+// The "on" or "off" that follows "audio" or "video" in a set command; false when neither does.
+bool TakeOnOff(Words& w, DWORD& flags) {
+  if (w.Take("on")) {
+    flags |= MCI_SET_ON;
+    return true;
+  }
+  if (w.Take("off")) {
+    flags |= MCI_SET_OFF;
+    return true;
+  }
+  return false;
+}
+
 MCIERROR Split(const char* text, std::vector<std::string>& out) {
   const char* p = text;
   while (*p) {
@@ -295,20 +308,10 @@ MCIERROR WINAPI mciSendString(LPCSTR command, LPSTR ret, UINT ret_size, HWND cal
       } else if (args.Take("audio")) {
         args.Take("all");
         flags |= MCI_SET_AUDIO;
-        if (args.Take("on"))
-          flags |= MCI_SET_ON;
-        else if (args.Take("off"))
-          flags |= MCI_SET_OFF;
-        else
-          return MCIERR_MISSING_PARAMETER;
+        if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
       } else if (args.Take("video")) {
         flags |= MCI_SET_VIDEO;
-        if (args.Take("on"))
-          flags |= MCI_SET_ON;
-        else if (args.Take("off"))
-          flags |= MCI_SET_OFF;
-        else
-          return MCIERR_MISSING_PARAMETER;
+        if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
       } else {
         return MCIERR_UNRECOGNIZED_KEYWORD;
       }
