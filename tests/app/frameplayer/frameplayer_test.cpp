@@ -1,0 +1,173 @@
+// The time-bar frame player with the main window's globe drawing recorded: positions picked on the
+// bar show that time step of the current view, and a play runs the steps round until the stop
+// button, a stop from the main window or a quit ends it, dropping clicks on the main window.
+#include "app/frameplayer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "mainwin/orbelwin.h"
+#include "platform/testing/dialog_driver.h"
+#include "support/app_frame_fixture.h"
+#include "support/globe_placenav_double.h"
+#include "support/media_menus_double.h"
+#include "support/rc_support.h"
+
+namespace {
+
+namespace pt = plat::testing;
+
+struct CountingMain : OrbelWin {
+  int clicks = 0;
+  LRESULT ProcessLeftBD(UINT, WPARAM, LPARAM) override {
+    ++clicks;
+    return 0;
+  }
+};
+
+// Actions run while a play is under way, counted in the bar's repaints: the play loop repaints
+// the bar once a step and takes only one message a step, so a timer would wait behind the paints.
+struct Pending {
+  int steps;
+  std::function<void()> action;
+};
+std::vector<Pending> pending;
+WNDPROC barProcedure = nullptr;
+TimeBarPlayer* playing = nullptr;
+LRESULT CALLBACK BarHook(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT && playing && playing->IsPlaying() && !pending.empty() && --pending.front().steps <= 0) {
+    auto action = pending.front().action;
+    pending.erase(pending.begin());
+    pt::SetAutoRun(false);  // the input waits for the play loop
+    action();
+    pt::SetAutoRun(true);
+  }
+  return CallWindowProc(barProcedure, h, m, w, l);
+}
+
+class FramePlayerTest : public app_test::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
+    std::stringstream script;
+    script << in.rdbuf();
+    rc = std::make_unique<orbel::test::ScopedRcScript>(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+    ASSERT_NE(rc->module(), nullptr);
+    oldInstance = AppInstance;
+    AppInstance = rc->module();
+    ASSERT_EQ(main.createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                GetAppInstance(), nullptr),
+              1);
+    oldMain = MainWindowObject;
+    MainWindowObject = &main;
+    for (int id : {kFramePlayerPlay, kFramePlayerNarrationOff, kFramePlayerStop, kFramePlayerNarrationOn})
+      CreateWindowEx(0, "button", "", WS_CHILD | (id == kFramePlayerStop ? 0 : WS_VISIBLE), 20 + 30 * (id - 20), 440, 24,
+                     24, main.GetHandle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    static const int32_t years[10] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1998, 1999};
+    bar = std::make_unique<YearBar>(years, 10, MAKEINTRESOURCE(185));
+    ASSERT_EQ(bar->CreateW(main.GetHandle(), 100, 400, 300, 30), 1);
+    ShowWindow(bar->GetHandle(), SW_SHOW);
+    main.globeFrame = 23;  // view 2 of a run of 10 time steps, step 3
+    player = std::make_unique<TimeBarPlayer>("", bar.get(), 10);
+    pt::RunUntilIdle();
+    globe_placenav_double::Reset();
+    media_menus_double::Reset();
+    pending.clear();
+    playing = player.get();
+    barProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(bar->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarHook)));
+  }
+  void TearDown() override {
+    SetWindowLongPtr(bar->GetHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barProcedure));
+    playing = nullptr;
+    player.reset();
+    bar->Destroy();
+    bar.reset();
+    main.Destroy();
+    MainWindowObject = oldMain;
+    AppInstance = oldInstance;
+    rc.reset();
+    FrameworkTest::TearDown();
+  }
+  // Runs the action after that many steps of the coming play.
+  static void After(int steps, std::function<void()> action) { pending.push_back({steps, std::move(action)}); }
+  HWND Item(int id) { return GetDlgItem(main.GetHandle(), id); }
+  const std::vector<int32_t>& Drawn() { return globe_placenav_double::Recorded().globeFramesDrawn; }
+
+  std::unique_ptr<orbel::test::ScopedRcScript> rc;
+  HINSTANCE oldInstance = nullptr;
+  OrbelWin* oldMain = nullptr;
+  CountingMain main;
+  std::unique_ptr<YearBar> bar;
+  std::unique_ptr<TimeBarPlayer> player;
+};
+
+TEST_F(FramePlayerTest, APickedPositionShowsThatTimeStepOfTheView) {
+  player->yearChanged(7);
+  EXPECT_EQ(main.globeFrame, 27);
+  player->showFrame(10);
+  player->showFrame(-1);
+  EXPECT_EQ(Drawn(), std::vector<int32_t>{27});
+  EXPECT_EQ(globe_placenav_double::Recorded().featureListFlags, std::vector<int>{7});
+}
+
+TEST_F(FramePlayerTest, PlayRunsTheStepsRoundUntilTheStopButton) {
+  bar->setPosition(8);
+  bool stopShown = false;
+  After(4, [&] {
+    stopShown = IsWindowVisible(Item(kFramePlayerStop));
+    const POINT p = pt::CenterOf(Item(kFramePlayerStop));
+    pt::Click(p.x, p.y);
+  });
+  player->play();
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_FALSE(player->ResumesAfterSound());
+  // The globe drawn without features, then steps 8, 9 and round to 0, then redrawn with features.
+  const auto& drawn = Drawn();
+  ASSERT_GE(drawn.size(), 4u);
+  EXPECT_EQ(drawn[1], 28);
+  EXPECT_EQ(drawn[2], 29);
+  EXPECT_EQ(drawn[3], 20);
+  const auto& flags = globe_placenav_double::Recorded().featureListFlags;
+  ASSERT_FALSE(flags.empty());
+  EXPECT_EQ(flags.front(), 0);
+  EXPECT_EQ(flags.back(), 7);
+  EXPECT_TRUE(IsWindowVisible(Item(kFramePlayerPlay)));
+  EXPECT_FALSE(IsWindowVisible(Item(kFramePlayerStop)));
+  EXPECT_EQ(media_menus_double::Recorded().grayed, std::vector<std::string>{"&Display"});
+  EXPECT_EQ(media_menus_double::Recorded().enabled, std::vector<std::string>{"&Display"});
+}
+
+TEST_F(FramePlayerTest, ClicksOnTheMainWindowAreDroppedAndAStopEndsThePlay) {
+  size_t before = 0;
+  After(2, [&] {
+    before = Drawn().size();
+    pt::Click(320, 200);
+  });
+  After(4, [&] { player->stop(); });
+  player->play();
+  pt::RunUntilIdle();
+  EXPECT_EQ(main.clicks, 0);
+  EXPECT_GT(Drawn().size(), before + 2) << "the play went on after the click";
+  EXPECT_FALSE(player->ResumesAfterSound());
+}
+
+TEST_F(FramePlayerTest, WithoutASoundFileTheSoundSwitchDoesNothing) {
+  EXPECT_EQ(player->toggleSound(), 0);
+  EXPECT_FALSE(player->IsSoundPlaying());
+  EXPECT_TRUE(IsWindowVisible(Item(kFramePlayerNarrationOff)));
+  const std::string longName(400, 'a');
+  TimeBarPlayer named(longName.c_str(), bar.get(), 10);
+  EXPECT_EQ(std::string(named.GetSoundFile()).size(), 259u);
+}
+
+}  // namespace
