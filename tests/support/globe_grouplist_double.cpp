@@ -31,32 +31,7 @@ ProgramWithPlaces::ProgramWithPlaces(const globe_places_fixture::PlaceSet& set) 
   }
   std::stringstream script;
   script << in.rdbuf() << "\n";
-  auto add = [&](int id, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ + "/r" + std::to_string(id) + ".bin";
-    ASSERT_TRUE(placewriter::WriteResourceFile(path, bytes));
-    script << placewriter::RcDataLine(id, path);
-  };
-  for (int kind = 1; kind <= 10; ++kind) {
-    if (set.kinds[kind].empty()) continue;
-    const PlaceType type = static_cast<PlaceType>(kind);
-    placewriter::KindTables t = placewriter::EncodeFeatureKind(set.kinds[kind]);
-    add(getkNamesResouceValue(type), t.names);
-    add(getkRecordDataFromType(type), t.records);
-    add(getkPlaceLBList(type), t.listBox);
-    add(getkQuantResouceValue(type), t.quant);
-    add(getkLatList(type), t.byLatitude);
-    add(getkLongList(type), t.byLongitude);
-  }
-  add(16005, placewriter::EncodeNames(set.countryNames));
-  add(16006, placewriter::EncodeCountryRecords(set.countries));
-  add(16007, placewriter::EncodeIdList(set.countryOrder, true));
-  add(16039, placewriter::EncodeIdList(set.groupOrder, true));
-  add(16040, placewriter::EncodeIdList(set.continentOrder, true));
-  add(kClickTableId, placewriter::EncodeClickTable(set.clickExceptions));
-  add(kTerritoryBoxesId, placewriter::EncodeTerritoryBoxes(set.territories));
-  for (size_t g = 0; g < set.groups.size(); ++g)
-    add(kFirstGroup + static_cast<int>(g), placewriter::EncodeIdList(set.groups[g], true));
-  for (const auto& [id, bytes] : set.extra) add(id, bytes);
+  script << globe_places_fixture::PlaceTablesScript(set, dir_);
   module_ = orbel::test::RegisterRcScript(script.str(), resources);
 }
 

@@ -116,27 +116,23 @@ PlaceSet StandardPlaces() {
   return s;
 }
 
-Tables::Tables(const PlaceSet& set) {
-  static std::atomic<int> serial{0};
-  dir_ = (fs::temp_directory_path() /
-          ("orbel-places-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
-             .string();
-  fs::create_directories(dir_);
+std::string PlaceTablesScript(const PlaceSet& set, const std::string& dir) {
   std::string script;
   auto add = [&](int id, const std::vector<uint8_t>& bytes) {
-    std::string path = dir_ + "/r" + std::to_string(id) + ".bin";
-    ASSERT_TRUE(placewriter::WriteResourceFile(path, bytes));
+    std::string path = dir + "/r" + std::to_string(id) + ".bin";
+    EXPECT_TRUE(placewriter::WriteResourceFile(path, bytes)) << path;
     script += placewriter::RcDataLine(id, path);
   };
   for (int kind = 1; kind <= 10; ++kind) {
     if (set.kinds[kind].empty()) continue;
+    const PlaceType type = static_cast<PlaceType>(kind);
     placewriter::KindTables t = placewriter::EncodeFeatureKind(set.kinds[kind]);
-    add(getkNamesResouceValue(kind), t.names);
-    add(getkRecordDataFromType(kind), t.records);
-    add(getkPlaceLBList(kind), t.listBox);
-    add(getkQuantResouceValue(kind), t.quant);
-    add(getkLatList(kind), t.byLatitude);
-    add(getkLongList(kind), t.byLongitude);
+    add(getkNamesResouceValue(type), t.names);
+    add(getkRecordDataFromType(type), t.records);
+    add(getkPlaceLBList(type), t.listBox);
+    add(getkQuantResouceValue(type), t.quant);
+    add(getkLatList(type), t.byLatitude);
+    add(getkLongList(type), t.byLongitude);
   }
   add(16005, placewriter::EncodeNames(set.countryNames));
   add(16006, placewriter::EncodeCountryRecords(set.countries));
@@ -148,7 +144,16 @@ Tables::Tables(const PlaceSet& set) {
   for (size_t g = 0; g < set.groups.size(); ++g)
     add(kFirstGroup + static_cast<int>(g), placewriter::EncodeIdList(set.groups[g], true));
   for (const auto& [id, bytes] : set.extra) add(id, bytes);
-  module_ = orbel::test::RegisterRcScript(script);
+  return script;
+}
+
+Tables::Tables(const PlaceSet& set) {
+  static std::atomic<int> serial{0};
+  dir_ = (fs::temp_directory_path() /
+          ("orbel-places-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+             .string();
+  fs::create_directories(dir_);
+  module_ = orbel::test::RegisterRcScript(PlaceTablesScript(set, dir_));
 }
 
 Tables::~Tables() {

@@ -32,6 +32,10 @@ struct PlaceSet {
 // world of the continents; 380 and 381 holding each other).
 PlaceSet StandardPlaces();
 
+// Writes the tables of `set` as files in `dir` and answers the resource-script lines that name
+// them (a failed write fails the test).
+std::string PlaceTablesScript(const PlaceSet& set, const std::string& dir);
+
 class Tables {
  public:
   explicit Tables(const PlaceSet& set);
