@@ -30,18 +30,6 @@ void RedrawNow(int id) {
   if (HWND b = Button(id)) RedrawWindow(b, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-bool IsModeCommand(const MSG& msg) {
-  return msg.message == WM_COMMAND && LOWORD(msg.wParam) >= 2000 && LOWORD(msg.wParam) <= 3000;
-}
-
-void PostAgain(const MSG& msg) {
-  if (msg.message == WM_QUIT) {
-    PostQuitMessage(static_cast<int>(msg.wParam));
-    return;
-  }
-  PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-}
-
 }  // namespace
 
 TimeBarPlayer::TimeBarPlayer(const char* file, TimeBar* b, int32_t count) : bar(b), frameCount(count) {
@@ -130,13 +118,13 @@ void TimeBarPlayer::play() {
       case WM_SYSCOMMAND:
         stopped = true;
         restore = false;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_COMMAND:
         if (!IsModeCommand(msg)) break;
         stopped = true;
         restore = false;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_LBUTTONDOWN:
         if (toMain) return;
@@ -145,17 +133,17 @@ void TimeBarPlayer::play() {
           resumeAfterSound = 0;
           return;
         }
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_LBUTTONUP:
         if (toMain) return;
         stopped = true;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_LBUTTONDBLCLK:
         if (toMain || (msg.hwnd && msg.hwnd == barWindow)) return;
         stopped = true;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       default:
         break;

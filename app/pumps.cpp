@@ -151,3 +151,15 @@ DWORD BusyWaitUntil(DWORD tick) {
 }
 
 DWORD BusyWait(DWORD milliseconds) { return BusyWaitUntil(GetTickCount() + milliseconds); }
+
+bool IsModeCommand(const MSG& message) {
+  return message.message == WM_COMMAND && LOWORD(message.wParam) >= 2000 && LOWORD(message.wParam) <= 3000;
+}
+
+void RepostForMainLoop(const MSG& message) {
+  if (message.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return;
+  }
+  PostMessage(message.hwnd, message.message, message.wParam, message.lParam);
+}

@@ -30,3 +30,9 @@ DWORD WaitSwallowingInput(DWORD milliseconds);
 DWORD WaitUntilMessage(DWORD milliseconds, const UINT* list, int16_t count);
 DWORD BusyWaitUntil(DWORD tick);
 DWORD BusyWait(DWORD milliseconds);
+
+// What a play loop hands back to the main loop: a menu command that changes the mode (ids
+// 2000-3000), and any message put back as it came (the quit message, which has no window, through
+// PostQuitMessage).
+bool IsModeCommand(const MSG& message);
+void RepostForMainLoop(const MSG& message);

@@ -6,6 +6,7 @@
 
 #include "app/errors.h"
 #include "app/program.h"
+#include "app/pumps.h"
 #include "app/transbmp.h"
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
@@ -42,19 +43,6 @@ bool IsBlank(const char* text) {
 
 int16_t XOf(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int16_t YOf(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
-
-bool IsModeCommand(const MSG& msg) {
-  return msg.message == WM_COMMAND && LOWORD(msg.wParam) >= 2000 && LOWORD(msg.wParam) <= 3000;
-}
-
-// Puts a message back for the main loop; the quit message has no window and goes back as such.
-void PostAgain(const MSG& msg) {
-  if (msg.message == WM_QUIT) {
-    PostQuitMessage(static_cast<int>(msg.wParam));
-    return;
-  }
-  PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-}
 
 }  // namespace
 
@@ -515,13 +503,13 @@ void TimeLineBar::play() {
       case WM_SYSCOMMAND:
         stopped = true;
         restoreButtons = false;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_COMMAND:
         if (IsModeCommand(msg)) {
           stopped = true;
           restoreButtons = false;
-          PostAgain(msg);
+          RepostForMainLoop(msg);
           return;
         }
         break;
@@ -532,13 +520,13 @@ void TimeLineBar::play() {
           resumeAfterSound = 0;
           return;
         }
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       case WM_LBUTTONUP:
       case WM_LBUTTONDBLCLK:
         if (msg.hwnd && msg.hwnd == MainWindowHandle) return;
         stopped = true;
-        PostAgain(msg);
+        RepostForMainLoop(msg);
         return;
       default:
         break;
