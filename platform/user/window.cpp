@@ -424,6 +424,26 @@ static bool ExtraRange(const std::vector<uint8_t>& extra, int index, size_t size
   return index >= 0 && static_cast<size_t>(index) + size <= extra.size();
 }
 
+// A word of a window's or class's extra bytes: read, or replaced (answering the old value). Outside
+// the extra bytes the answer is 0 with ERROR_INVALID_INDEX.
+template <typename T>
+static T ReadExtra(const std::vector<uint8_t>& extra, int index) {
+  T v{};
+  if (!ExtraRange(extra, index, sizeof(T))) {
+    SetError(kErrInvalidIndex);
+    return v;
+  }
+  memcpy(&v, extra.data() + index, sizeof(T));
+  return v;
+}
+
+template <typename T>
+static T SwapExtra(std::vector<uint8_t>& extra, int index, T value) {
+  T old = ReadExtra<T>(extra, index);
+  if (ExtraRange(extra, index, sizeof(T))) memcpy(extra.data() + index, &value, sizeof(T));
+  return old;
+}
+
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w) {
@@ -432,15 +452,7 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
   }
   WindowClass* c = w->cls;
   if (!c) return 0;
-  if (index >= 0) {
-    if (!ExtraRange(c->extra, index, sizeof(ULONG_PTR))) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    ULONG_PTR v;
-    memcpy(&v, c->extra.data() + index, sizeof(v));
-    return v;
-  }
+  if (index >= 0) return ReadExtra<ULONG_PTR>(c->extra, index);
   switch (index) {
     case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(c->menu_id ? MAKEINTRESOURCE(c->menu_id) : c->menu_name.c_str());
     case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c->background);
@@ -486,15 +498,7 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 
 DWORD GetClassLong(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
-  if (w && w->cls && index >= 0) {
-    if (!ExtraRange(w->cls->extra, index, 4)) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    DWORD v;
-    memcpy(&v, w->cls->extra.data() + index, 4);
-    return v;
-  }
+  if (w && w->cls && index >= 0) return ReadExtra<DWORD>(w->cls->extra, index);
   switch (index) {
     case GCL_CBWNDEXTRA:
     case GCL_CBCLSEXTRA:
@@ -509,16 +513,7 @@ DWORD GetClassLong(HWND hwnd, int index) {
 
 DWORD SetClassLong(HWND hwnd, int index, LONG value) {
   Window* w = FromHandle(hwnd);
-  if (w && w->cls && index >= 0) {
-    if (!ExtraRange(w->cls->extra, index, 4)) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    DWORD old;
-    memcpy(&old, w->cls->extra.data() + index, 4);
-    memcpy(w->cls->extra.data() + index, &value, 4);
-    return old;
-  }
+  if (w && w->cls && index >= 0) return SwapExtra<DWORD>(w->cls->extra, index, static_cast<DWORD>(value));
   if (index == GCL_STYLE) return static_cast<DWORD>(SetClassLongPtr(hwnd, index, value));
   if (!w) SetError(kErrInvalidWindowHandle);
   else SetError(kErrInvalidIndex);
@@ -532,13 +527,7 @@ WORD GetClassWord(HWND hwnd, int index) {
     return 0;
   }
   if (index == GCW_ATOM) return w->cls->atom;
-  if (!ExtraRange(w->cls->extra, index, 2)) {
-    SetError(kErrInvalidIndex);
-    return 0;
-  }
-  WORD v;
-  memcpy(&v, w->cls->extra.data() + index, 2);
-  return v;
+  return ReadExtra<WORD>(w->cls->extra, index);
 }
 
 // ---- creation and destruction ------------------------------------------------------------------
@@ -740,15 +729,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  if (index >= 0) {
-    if (!ExtraRange(w->extra, index, sizeof(LONG_PTR))) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    LONG_PTR v;
-    memcpy(&v, w->extra.data() + index, sizeof(v));
-    return v;
-  }
+  if (index >= 0) return ReadExtra<LONG_PTR>(w->extra, index);
   switch (index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
     case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
@@ -770,16 +751,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  if (index >= 0) {
-    if (!ExtraRange(w->extra, index, sizeof(LONG_PTR))) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    LONG_PTR old;
-    memcpy(&old, w->extra.data() + index, sizeof(old));
-    memcpy(w->extra.data() + index, &value, sizeof(value));
-    return old;
-  }
+  if (index >= 0) return SwapExtra<LONG_PTR>(w->extra, index, value);
   LONG_PTR old = GetWindowLongPtr(hwnd, index);
   switch (index) {
     case GWLP_WNDPROC:
@@ -829,15 +801,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
     SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  if (index >= 0) {
-    if (!ExtraRange(w->extra, index, 4)) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    LONG v;
-    memcpy(&v, w->extra.data() + index, 4);
-    return v;
-  }
+  if (index >= 0) return ReadExtra<LONG>(w->extra, index);
   if (index == GWL_STYLE || index == GWL_EXSTYLE || index == GWL_ID)
     return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
   SetError(kErrInvalidIndex);  // pointer-sized words need GetWindowLongPtr
@@ -850,16 +814,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  if (index >= 0) {
-    if (!ExtraRange(w->extra, index, 4)) {
-      SetError(kErrInvalidIndex);
-      return 0;
-    }
-    LONG old;
-    memcpy(&old, w->extra.data() + index, 4);
-    memcpy(w->extra.data() + index, &value, 4);
-    return old;
-  }
+  if (index >= 0) return SwapExtra<LONG>(w->extra, index, value);
   if (index == GWL_STYLE || index == GWL_EXSTYLE)
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
   if (index == GWL_ID) return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
@@ -869,25 +824,20 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 
 WORD GetWindowWord(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
-  if (!w || !ExtraRange(w->extra, index, 2)) {
-    SetError(w ? kErrInvalidIndex : kErrInvalidWindowHandle);
+  if (!w) {
+    SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  WORD v;
-  memcpy(&v, w->extra.data() + index, 2);
-  return v;
+  return ReadExtra<WORD>(w->extra, index);
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window* w = FromHandle(hwnd);
-  if (!w || !ExtraRange(w->extra, index, 2)) {
-    SetError(w ? kErrInvalidIndex : kErrInvalidWindowHandle);
+  if (!w) {
+    SetError(kErrInvalidWindowHandle);
     return 0;
   }
-  WORD old;
-  memcpy(&old, w->extra.data() + index, 2);
-  memcpy(w->extra.data() + index, &value, 2);
-  return old;
+  return SwapExtra<WORD>(w->extra, index, value);
 }
 
 // ---- text ---------------------------------------------------------------------------------------
