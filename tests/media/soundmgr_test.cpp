@@ -5,8 +5,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
+#include "mainwin/orbelwin.h"
 #include "media/soundmgr.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -123,6 +126,49 @@ TEST_F(SoundManagerTest, ARepeatingSoundStartsAgainAsMusic) {
   EXPECT_EQ(manager.kind, kSoundMusic);
   EXPECT_EQ(manager.Stop(), 1);
   EXPECT_EQ(manager.Stop(), 0);
+}
+
+// The main window, as far as the sound manager sees it: a plain window that keeps what MCI tells it.
+std::vector<std::pair<WPARAM, LPARAM>> notices;
+LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == MM_MCINOTIFY) {
+    notices.emplace_back(wp, lp);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(SoundManagerTest, APlayWithNotifyTellsTheMainWindowWhenTheSoundEnds) {
+  Settings("1", "1", "4");
+  manager.Init();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = NoticeProc;
+  wc.lpszClassName = "SoundNoticeWindow";
+  RegisterClass(&wc);
+  HWND window = CreateWindowEx(0, "SoundNoticeWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  OrbelWin main;
+  main.SetHandle(window);
+  OrbelWin* old = MainWindowObject;
+  MainWindowObject = &main;
+  notices.clear();
+
+  const uint64_t t0 = plat::testing::Now();
+  ASSERT_EQ(manager.Play(File("a.wav").c_str(), 0, 0, kSoundMusic), 2);
+  const UINT device = manager.deviceId;
+  plat::testing::AdvanceClock(100);
+  plat::testing::RunUntilIdle();
+  EXPECT_TRUE(notices.empty()) << "2000 samples at 11025 Hz last about 181 ms";
+  plat::testing::AdvanceClock(150);
+  plat::testing::RunUntilIdle();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, WPARAM(MCI_NOTIFY_SUCCESSFUL));
+  EXPECT_EQ(LOWORD(notices[0].second), device);
+  EXPECT_GE(plat::testing::Now() - t0, 180u);
+
+  main.SetHandle(nullptr);
+  MainWindowObject = old;
+  DestroyWindow(window);
 }
 
 TEST_F(SoundManagerTest, AWaitingPlayRunsToTheEnd) {
