@@ -11,6 +11,7 @@
 #include "datakit/earth.h"
 #include "datakit/features.h"
 #include "datakit/fontfile.h"
+#include "datakit/hiddenpics.h"
 #include "datakit/minicons.h"
 #include "datakit/movies.h"
 #include "datakit/palette.h"
@@ -159,6 +160,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteMiniIcons(kit, places, palette, indexer, &rc, &error), error);
     Check(WriteExhibitPicons(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
+    Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");

@@ -98,6 +98,7 @@
 #define IDCUR_INSIDE 158     // a magnifying glass: inside a city picture
 #define IDCUR_HAND 159
 #define IDCUR_CROSSHAIR 224
+#define IDCUR_CITYMOVE 179   // the city zoom view's own cursor while the city picture is shown
 
 // ---- the thumbs of the time, date and year bars: the two end thumbs (loaded, not drawn) and the slider
 #define IDB_THUMBLEFT 183

@@ -3,6 +3,7 @@
 16 standard colours of a 256-colour desktop:
   cursors/spinN.cur, cityspinN.cur  eight spin arrows (white; yellow for the 3-D city view),
   cursors/pointer.cur, inside.cur, hand.cur, crosshair.cur,
+  cursors/citymove.cur              the city view's drag cursor (monochrome): four arrows out of a centre,
   bitmaps/*.bmp                     the time-line bar's play, stop and sound faces, its pointer
                                     thumb, and the movie bar's buttons, full-screen strip and slider.
 Run again after changing a drawing; the outputs are committed beside orbel.rc."""
@@ -59,6 +60,29 @@ def write_cur(name, pixels, hot):
     info = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
     image = info + palette() + xor + mask
     head = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", w, h, 16, 0, hot[0], hot[1], len(image), 22)
+    with open(os.path.join(ROOT, "cursors", name), "wb") as f:
+        f.write(head + image)
+
+
+def write_mono_cur(name, pixels, hot):
+    """pixels: 32 rows of 32 values BLACK, WHITE or None (transparent); a 1-bit image with its mask."""
+    w = h = 32
+
+    def rows1(bit):
+        out = b""
+        for row in reversed(pixels):
+            b = bytearray(4)
+            for x, v in enumerate(row):
+                if bit(v):
+                    b[x // 8] |= 0x80 >> (x % 8)
+            out += bytes(b)
+        return out
+    xor = rows1(lambda v: v == WHITE)
+    mask = rows1(lambda v: v is None)
+    colours = struct.pack("<BBBBBBBB", 0, 0, 0, 0, 255, 255, 255, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    image = info + colours + xor + mask
+    head = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", w, h, 2, 0, hot[0], hot[1], len(image), 22)
     with open(os.path.join(ROOT, "cursors", name), "wb") as f:
         f.write(head + image)
 
@@ -140,6 +164,22 @@ def crosshair_cursor():
     def test(x, y):
         return (15 <= x < 17 and (2 <= y < 13 or 19 <= y < 30)) or (15 <= y < 17 and (2 <= x < 13 or 19 <= x < 30))
     return outlined(test, RED), (16, 16)
+
+
+def city_move_cursor():
+    # The city picture is dragged about under the pointer: four arrows pointing out from the hot
+    # spot, as a move cursor, white with a black rim (monochrome, so it reads on any picture).
+    c = 15.5
+
+    def arm(x, y):
+        # One arm pointing up, in coordinates centred on the hot spot's pixel centre; the corners
+        # lie off the pixel centres, so that both sides of the arm round alike.
+        return inside([(0, -13.7), (5.3, -8.4), (1.6, -8.4), (1.6, -1.6), (-1.6, -1.6), (-1.6, -8.4), (-5.3, -8.4)], x, y)
+
+    def test(x, y):
+        dx, dy = x - c, y - c
+        return arm(dx, dy) or arm(-dx, -dy) or arm(dy, dx) or arm(-dy, -dx) or (abs(dx) < 1.6 and abs(dy) < 1.6)
+    return outlined(test, WHITE), (15, 15)
 
 
 def blank(w, h, c):
@@ -261,6 +301,8 @@ def main():
                      ("crosshair", crosshair_cursor)):
         pic, hot = fn()
         write_cur(name + ".cur", pic, hot)
+    pic, hot = city_move_cursor()
+    write_mono_cur("citymove.cur", pic, hot)
     timeline_bitmaps()
     movie_bitmaps()
 
