@@ -324,9 +324,8 @@ struct Continent {
   const char* members;
 };
 constexpr Continent kContinents[] = {
-    {331, "Africa",
-     "DZ AO BJ BW BF BI CV CM CF TD KM CG CD CI DJ EG GQ ER SZ ET GA GM GH GN GW KE LS LR LY MG MW ML MR MU MA MZ NA NE "
-     "NG RW ST SN SC SL SO ZA SS SD TZ TG TN UG EH ZM ZW SH"},
+    // Africa is held as its five regions, which together name every African country once.
+    {331, "Africa", "#337 #338 #339 #340 #341"},
     {332, "Asia",
      "AF AM AZ BH BD BT BN KH CN CY GE HK IN ID IR IQ IL JP JO KZ KW KG LA LB MO MY MV MN MM NP KP OM PK PS PH QA SA "
      "SG KR LK SY TW TJ TH TL TR TM AE UZ VN YE IO"},
@@ -340,28 +339,132 @@ constexpr Continent kContinents[] = {
     {387, "Antarctica", "AQ TF HM"},
 };
 
-// Groups of countries as they stood: the composites the program keeps whole, and the states
-// that broke up.
+// Groups of countries: the composites the program keeps whole, the states that broke up, and
+// the regions and organisations of the groups list.
+//
+// Memberships are as they stood on 1 January 2026, with one exception: the European Union is
+// given with its 28 member states of 2019, before the United Kingdom left, because the program
+// treats the Union as the group that holds the United Kingdom (321) and Germany (322) whole.
+// Organisations and regions name the United Kingdom as its composite "#321" (its parts are the
+// four countries of Britain); "US", "DE", "PK" and "IL" already answer their composites.
+//
+// 327 and 329 are ordinary organisations. The click table gives pixel 201 to 327 and pixel 80 to
+// 329 and nothing else to either, so a country split into two pixel regions (as Germany and
+// Pakistan are) would answer a click on its other half as a plain country, not as the whole.
+// Those two pixels therefore stay unpainted, and 329's flag (that of country 80) is the small
+// globe every group without a flag shows.
 struct Group {
   int id;
   const char* name;
   const char* members;  // alpha-2 codes, or "#n" for a CountryID
+  bool listed;          // shown in the groups list
 };
 constexpr Group kGroups[] = {
-    {321, "United Kingdom", "GB"},
-    {322, "Germany", "#103 #54"},
-    {323, "Former Soviet Union", "AM AZ BY EE GE KZ KG LV LT MD RU TJ TM UA UZ"},
-    {324, "Former Yugoslavia", "BA HR MK ME RS SI XK"},
-    {325, "Former Czechoslovakia", "CZ SK"},
-    {342, "Pakistan", "#128"},
-    {344, "Israel", "#144"},
+    {321, "United Kingdom", "GB", false},
+    {322, "Germany", "#103 #54", false},
+    {323, "Former Soviet Union", "AM AZ BY EE GE KZ KG LV LT MD RU TJ TM UA UZ", true},
+    {324, "Former Yugoslavia", "BA HR MK ME RS SI XK", true},
+    {325, "Former Czechoslovakia", "CZ SK", true},
+    {326, "European Union",
+     "AT BE BG HR CY CZ DK EE FI FR DE GR HU IE IT LV LT LU MT NL PL PT RO SK SI ES SE #321", true},
+    {327, "NATO", "AL BE BG CA HR CZ DK EE FI FR DE GR HU IS IT LV LT LU ME NL MK NO PL PT RO SK SI ES SE TR #321 US",
+     true},
+    {328, "OPEC", "DZ CG GQ GA IR IQ KW LY NG SA AE VE", true},
+    {329, "ASEAN", "BN KH ID LA MY MM PH SG TH TL VN", true},
+    // The regions of Africa in the United Nations' geographic scheme.
+    {337, "Northern Africa", "DZ EG LY MA SD TN EH", true},
+    {338, "Western Africa", "BJ BF CV CI GM GH GN GW LR ML MR NE NG SH SN SL TG", true},
+    {339, "Middle Africa", "AO CM CF TD CG CD GQ GA ST", true},
+    {340, "Eastern Africa", "BI KM DJ ER ET KE MG MW MU MZ RW SC SO SS TZ UG ZM ZW", true},
+    {341, "Southern Africa", "BW SZ LS NA ZA", true},
+    {342, "Pakistan", "#128", false},
+    {343, "Arab League", "DZ BH KM DJ EG IQ JO KW LB LY MR MA OM PS QA SA SO SD SY TN AE YE", true},
+    {344, "Israel", "#144", false},
+    // The African Union's 55 member states, the Sahrawi Republic among them; suspension from its
+    // organs does not end a membership.
+    {345, "African Union",
+     "DZ AO BJ BW BF BI CV CM CF TD KM CG CD CI DJ EG GQ ER SZ ET GA GM GH GN GW KE LS LR LY MG MW ML MR MU MA MZ NA "
+     "NE NG RW ST SN SC SL SO ZA SS SD TZ TG TN UG EH ZM ZW",
+     true},
+    {346, "Commonwealth of Nations",
+     "BW CM GA GM GH KE LS MW MU MZ NA NG RW SC SL ZA SZ TZ TG UG ZM BD BN IN MY MV PK SG LK AG BS BB BZ CA DM GD GY "
+     "JM KN LC VC TT CY MT #321 AU FJ KI NR NZ PG WS SB TO TV VU",
+     true},
+    {347, "Group of Seven", "CA FR DE IT JP #321 US", true},
+    // The Group of Twenty's member states; the European and African Unions sit beside them.
+    {348, "Group of Twenty", "AR AU BR CA CN FR DE IN ID IT JP MX RU SA ZA KR TR #321 US", true},
+    {349, "Gulf Cooperation Council", "BH KW OM QA SA AE", true},
+    {350, "Benelux", "BE NL LU", true},
+    {351, "Baltic States", "EE LV LT", true},
+    // The five Nordic states and the three autonomous territories that sit in the Council.
+    {352, "Nordic Council", "DK FI IS NO SE FO GL AX", true},
+    {353, "UN Security Council (Permanent)", "CN FR RU #321 US", true},
+    {354, "Central America", "BZ CR SV GT HN NI PA", true},
 };
+
+// The program's group lists hold 300 entries: at most 299 ids and the ending 0.
+constexpr size_t kMostGroupMembers = kGroupListCapacity - 1;
+
+// The composite countries, which the program's expansion that keeps composites leaves whole.
+bool IsComposite(int id) {
+  static const std::set<int> kComposites = {320, 321, 322, 323, 324, 325, 342, 344};
+  return kComposites.count(id) != 0;
+}
 
 std::vector<std::string> Split(const char* text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string w; in >> w;) out.push_back(w);
   return out;
+}
+
+// Counts the ids a group expands to, as the program's ExpandGroup (or, with `keep`,
+// ExpandGroupKeepingComposites) lays them out; `chain` holds the groups being expanded, so that
+// a group reaching itself is an error instead of an endless list.
+bool CountExpansion(const std::map<int, std::vector<int16_t>>& members, int group, bool keep, std::vector<int>* chain,
+                    size_t* count, std::string* error) {
+  if (std::find(chain->begin(), chain->end(), group) != chain->end()) {
+    *error = "group " + std::to_string(group) + " holds itself through its members";
+    return false;
+  }
+  chain->push_back(group);
+  auto it = members.find(group);
+  if (it != members.end())
+    for (int16_t id : it->second) {
+      if (id < kFirstGroup || (keep && IsComposite(id))) {
+        ++*count;
+        continue;
+      }
+      if (!CountExpansion(members, id, keep, chain, count, error)) return false;
+    }
+  chain->pop_back();
+  return true;
+}
+
+// Every member is a country record or a group the kit defines, no group holds itself, and no
+// group expands beyond what the program's lists hold.
+bool CheckGroupExpansions(const std::map<int, std::vector<int16_t>>& members, const std::map<int, std::string>& names,
+                          const std::map<int, Vec>& countries, std::string* error) {
+  for (const auto& [group, list] : members)
+    for (int16_t id : list)
+      if (id < kFirstGroup ? !countries.count(id) : !names.count(id)) {
+        *error = "group " + std::to_string(group) + " (" + names.at(group) + ") holds " + std::to_string(id) +
+                 ", which is neither a country nor a group";
+        return false;
+      }
+  for (const auto& [group, name] : names)
+    for (bool keep : {false, true}) {
+      std::vector<int> chain;
+      size_t count = 0;
+      if (!CountExpansion(members, group, keep, &chain, &count, error)) return false;
+      if (count > kMostGroupMembers) {
+        *error = "group " + std::to_string(group) + " (" + name + ") expands to " + std::to_string(count) +
+                 (keep ? " ids keeping composites" : " ids") + ", more than the " + std::to_string(kMostGroupMembers) +
+                 " the program's group lists hold";
+        return false;
+      }
+    }
+  return true;
 }
 
 }  // namespace
@@ -472,39 +575,40 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
   if (district) states.push_back(static_cast<int16_t>(district->id));
   members[320] = states;
   groupNames[320] = "United States";
+  // A member code gives its CountryID; false when the kit has no country of that code.
   auto resolve = [&](const std::string& code, std::vector<int16_t>* out) {
     if (code[0] == '#') {
       out->push_back(static_cast<int16_t>(std::stoi(code.substr(1))));
-      return;
+      return true;
     }
     std::string lower = code;
     for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "us") return out->push_back(320);
-    if (lower == "gb") {
-      auto it = byIso.find("gb");
-      if (it != byIso.end()) out->push_back(static_cast<int16_t>(it->second));
-      return;
-    }
-    if (lower == "de") return out->push_back(322);
-    if (lower == "pk") return out->push_back(342);
-    if (lower == "il") return out->push_back(344);
+    if (lower == "us") return out->push_back(320), true;
+    if (lower == "de") return out->push_back(322), true;
+    if (lower == "pk") return out->push_back(342), true;
+    if (lower == "il") return out->push_back(344), true;
     auto it = byIso.find(lower);
-    if (it != byIso.end()) out->push_back(static_cast<int16_t>(it->second));
+    if (it == byIso.end()) return false;
+    out->push_back(static_cast<int16_t>(it->second));
+    return true;
   };
+  // A group names every member it has: one the kit cannot express would make it wrong.
   for (const Group& g : kGroups) {
-    for (const std::string& code : Split(g.members)) resolve(code, &members[g.id]);
+    for (const std::string& code : Split(g.members))
+      if (!resolve(code, &members[g.id])) {
+        *error = "group " + std::to_string(g.id) + " (" + g.name + ") names " + code + ", which no country has";
+        return false;
+      }
     groupNames[g.id] = g.name;
   }
+  // Continents take the countries of their codes that the kit has.
   for (const Continent& k : kContinents) {
-    for (const std::string& code : Split(k.members)) {
-      std::vector<int16_t> ids;
-      resolve(code, &ids);
-      for (int16_t id : ids) members[k.id].push_back(id);
-    }
+    for (const std::string& code : Split(k.members)) resolve(code, &members[k.id]);
     groupNames[k.id] = k.name;
   }
   members[330] = {331, 332, 333, 334, 335, 336, 387};
   groupNames[330] = "The World";
+  if (!CheckGroupExpansions(members, groupNames, position, error)) return false;
   for (const auto& [id, name] : groupNames) {
     Vec v;
     std::vector<int16_t> stack = members[id];
@@ -547,7 +651,9 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
   for (const Country& c : countries.countries)
     if (c.id != 54 && c.id != 103 && c.id != 128 && c.id != 144) countryIds.push_back(c.id);
   for (int id : {320, 321, 322, 342, 344}) countryIds.push_back(id);
-  std::vector<int> groupIds = {323, 324, 325, 330};
+  std::vector<int> groupIds = {330};
+  for (const Group& g : kGroups)
+    if (g.listed) groupIds.push_back(g.id);
   std::vector<int> continentIds = {331, 332, 333, 334, 335, 336, 387};
   if (!write(16007, placewriter::EncodeIdList(listOf(countryIds), true), "ctrylist.bin") ||
       !write(16039, placewriter::EncodeIdList(listOf(groupIds), true), "grouplist.bin") ||

@@ -1,0 +1,188 @@
+// The groups of countries of the test installation, read through the program's place accessors:
+// the groups list, the member lists and how they expand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globe/places.h"
+#include "platform/win.h"
+#include "support/rc_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+
+// The ids of a zero-ended list.
+std::vector<CountryID> Ids(const CountryID* list) {
+  std::vector<CountryID> out;
+  for (; *list; ++list) out.push_back(*list);
+  return out;
+}
+
+class Groups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream f(kInstall / "resources" / "orbelgen.rc");
+    ASSERT_TRUE(f) << "build the datakit_test_install target first";
+    std::stringstream script;
+    script << f.rdbuf();
+    module_ = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
+    ASSERT_NE(module_, nullptr);
+    FreePlaceNameCache();
+  }
+  static void TearDownTestSuite() {
+    FreePlaceNameCache();
+    if (module_) plat::UnregisterResourceArchive(module_);
+  }
+  static std::string Name(int id) {
+    const char* s = GetPlaceName(module_, id, GROUPS);
+    return s ? s : "";
+  }
+  static std::vector<CountryID> Members(int group) {
+    const int16_t* list = LoadRCDataById(module_, group);
+    std::vector<CountryID> out;
+    for (; list && *list; ++list) out.push_back(*list);
+    return out;
+  }
+  // The expansion walked straight from the member lists, without the program's 300-entry bound,
+  // so that a group too large for the program's lists shows as such.
+  static void Walk(int id, bool keep, int depth, std::vector<CountryID>* out) {
+    if (id < kFirstGroup || (keep && IsCompositeCountry(CountryID(id)))) {
+      out->push_back(CountryID(id));
+      return;
+    }
+    ASSERT_LT(depth, 8) << "group " << id << " nests too deep (or holds itself)";
+    for (CountryID m : Members(id)) Walk(m, keep, depth + 1, out);
+  }
+  static std::vector<CountryID> Expanded(int group, bool keep) {
+    CountryID list[kGroupListCapacity];
+    (keep ? ExpandGroupKeepingComposites : ExpandGroup)(module_, CountryID(group), list);
+    return Ids(list);
+  }
+  static std::vector<CountryID> GroupList() {
+    const int16_t* list = LoadPlaceListBoxList(module_, GROUPS);
+    std::vector<CountryID> out;
+    for (; list && *list; ++list) out.push_back(*list);
+    return out;
+  }
+  static HINSTANCE module_;
+};
+HINSTANCE Groups::module_ = nullptr;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Holds(const std::vector<CountryID>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+TEST_F(Groups, TheGroupsListHoldsTwentyFourNamedGroupsInNameOrder) {
+  std::vector<CountryID> list = GroupList();
+  ASSERT_EQ(list.size(), 24u);
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_GE(list[i], kFirstGroup);
+    EXPECT_LE(list[i], kLastCountryID);
+    EXPECT_FALSE(Name(list[i]).empty()) << list[i];
+    EXPECT_EQ(std::count(list.begin(), list.end(), list[i]), 1) << list[i];
+    if (i > 0) {
+      EXPECT_LT(Lower(Name(list[i - 1])), Lower(Name(list[i]))) << "at entry " << i;
+    }
+  }
+  for (int id : {323, 324, 325, 326, 330}) EXPECT_TRUE(Holds(list, id)) << id;
+  EXPECT_EQ(Name(326), "European Union");
+}
+
+TEST_F(Groups, EveryListedGroupThatIsNoCompositeHasAtLeastTwoMembers) {
+  for (CountryID g : GroupList()) {
+    if (IsCompositeCountry(g)) continue;
+    EXPECT_GE(Members(g).size(), 2u) << Name(g);
+  }
+}
+
+TEST_F(Groups, GroupRecordsAreNamedAndPlacedExactlyWhereTheyHaveMembers) {
+  for (int id = kFirstGroup; id <= kLastCountryID; ++id) {
+    const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, id, GROUPS);
+    ASSERT_NE(r, nullptr) << id;
+    if (Members(id).empty()) {
+      EXPECT_EQ(int{r->nameIndex}, 0) << id;
+      continue;
+    }
+    EXPECT_GT(int{r->nameIndex}, 0) << id;
+    EXPECT_EQ(int{r->code}, id);
+    EXPECT_TRUE(int32_t{r->latitude} != 0 || int32_t{r->longitude} != 0) << Name(id) << " has no position";
+  }
+}
+
+TEST_F(Groups, TheEuropeanUnionKeepsTheUnitedKingdomAndGermanyWholeOnlyWhenAskedTo) {
+  std::vector<CountryID> whole = Expanded(326, true);
+  EXPECT_EQ(whole.size(), 28u);
+  EXPECT_TRUE(Holds(whole, 321));
+  EXPECT_TRUE(Holds(whole, 322));
+  EXPECT_FALSE(Holds(whole, 54));
+  EXPECT_FALSE(Holds(whole, 103));
+
+  std::vector<CountryID> parts = Expanded(326, false);
+  EXPECT_TRUE(Holds(parts, 54));
+  EXPECT_TRUE(Holds(parts, 103));
+  EXPECT_FALSE(Holds(parts, 322));
+  EXPECT_FALSE(Holds(parts, 321));
+  for (CountryID id : parts) EXPECT_LT(id, kFirstGroup);
+}
+
+TEST_F(Groups, OrganisationsNameTheStatesTheProgramKeepsWholeByTheirComposites) {
+  // The United States, the United Kingdom, Germany, Pakistan and Israel are single states made
+  // of several country records; a group of states holds the composite, never one of its parts.
+  std::vector<CountryID> parts;
+  for (int state : {320, 321, 322, 342, 344})
+    for (CountryID m : Members(state)) parts.push_back(m);
+  ASSERT_FALSE(parts.empty());
+  for (CountryID g : GroupList()) {
+    if (IsCompositeCountry(g)) continue;
+    for (CountryID m : Members(g)) EXPECT_FALSE(Holds(parts, m)) << Name(g) << " holds " << m;
+  }
+  for (int g : {326, 353}) EXPECT_TRUE(Holds(Members(g), 321)) << Name(g);
+  EXPECT_TRUE(Holds(Members(353), 320));
+}
+
+TEST_F(Groups, AfricaIsTheCountriesOfItsFiveRegions) {
+  std::vector<CountryID> regions = Members(331);
+  ASSERT_EQ(regions.size(), 5u);
+  std::vector<CountryID> fromRegions;
+  for (CountryID r : regions) {
+    EXPECT_TRUE(Holds(GroupList(), r)) << Name(r);
+    for (CountryID c : Expanded(r, false)) fromRegions.push_back(c);
+  }
+  CountryID list[kGroupListCapacity];
+  ExpandFeatureID(module_, 331, list);
+  EXPECT_EQ(Ids(list), fromRegions);
+  // Each African country lies in one region only.
+  std::vector<CountryID> sorted = fromRegions;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST_F(Groups, NoGroupExpandsBeyondTheProgramsLists) {
+  size_t largest = 0;
+  for (int id = kFirstGroup; id <= kLastCountryID; ++id)
+    for (bool keep : {false, true}) {
+      std::vector<CountryID> walked;
+      Walk(id, keep, 0, &walked);
+      EXPECT_LE(walked.size(), size_t(kGroupListCapacity - 1)) << Name(id) << (keep ? " keeping composites" : "");
+      EXPECT_EQ(Expanded(id, keep), walked) << Name(id) << (keep ? " keeping composites" : "");
+      largest = std::max(largest, walked.size());
+    }
+  // The world holds every continent, so it is the largest group.
+  std::vector<CountryID> world;
+  Walk(330, false, 0, &world);
+  EXPECT_EQ(world.size(), largest);
+}
+
+}  // namespace
