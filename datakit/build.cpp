@@ -114,8 +114,9 @@ std::string Credits() {
          "fonts-liberation).\r\n"
          "Flags (flag.avi, the mini icons): svg-country-flags 1.2.10, public domain.\r\n"
          "Continents and the groups of former states: well-known facts, listed in the kit's own tables.\r\n"
-         "Mountains, volcanoes, ocean deeps, seas and lakes: well-known facts (names, positions, heights,\r\n"
-         "depths and areas) in the kit's own tables, each position checked against ETOPO5 in the build;\r\n"
+         "Mountains, volcanoes, ocean deeps, seas and lakes, rivers: well-known facts (names, positions,\r\n"
+         "heights, depths, areas and lengths) in the kit's own tables, each position checked against\r\n"
+         "ETOPO5 in the build;\r\n"
          "the height of Sheep Mountain is the ETOPO5 grid's.\r\n";
 }
 

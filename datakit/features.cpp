@@ -5,6 +5,7 @@
 
 #include "datakit/earth.h"
 #include "datakit/places.h"
+#include "datakit/rivers.h"
 
 namespace datakit {
 
@@ -443,10 +444,31 @@ bool IsInlandWater(const std::string& name) {
   return false;
 }
 
+namespace {
+
+// Why a river's fact is wrong, or empty. Labels on deltas and coasts may fall in a sea cell of the
+// 5-minute grid, so a land cell within 0.15 degrees will do; valleys below sea level (the Jordan)
+// are land where a country's outline covers them.
+std::string RiverWrong(const Earth& earth, const FeatureFact& f) {
+  if (f.value < 100 || f.value > 7000) return " (length " + std::to_string(f.value) + " km, not 100-7000)";
+  if (earth.raster.At(f.latitude, f.longitude) != 0) return "";
+  for (double dy = -0.15; dy <= 0.1501; dy += 0.05)
+    for (double dx = -0.15; dx <= 0.1501; dx += 0.05)
+      if (earth.elevation.Sample(std::clamp(f.latitude + dy, -89.9, 89.9), f.longitude + dx) >= 0) return "";
+  return " (label in the sea)";
+}
+
+}  // namespace
+
 std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind) {
   const bool depths = kind == FactKind::Depth;
   std::string wrong;
   for (const FeatureFact& f : facts) {
+    if (kind == FactKind::River) {
+      std::string why = RiverWrong(earth, f);
+      if (!why.empty()) wrong += f.name + why + "; ";
+      continue;
+    }
     // The grid's extreme within about 30 km: 5-minute cells smooth peaks and trenches alike.
     double extreme = depths ? 1e9 : -1e9;
     double lowest = 1e9;
@@ -520,21 +542,24 @@ bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std
   std::string wrong = CheckFacts(earth, VolcanoFacts(), FactKind::Volcano) +
                       CheckFacts(earth, MountainFacts(), FactKind::Mountain) +
                       CheckFacts(earth, OceanDepthFacts(), FactKind::Depth) +
-                      CheckFacts(earth, SeaLakeFacts(), FactKind::Water);
+                      CheckFacts(earth, SeaLakeFacts(), FactKind::Water) +
+                      CheckFacts(earth, RiverFacts(), FactKind::River);
   if (!wrong.empty()) {
     *error = "facts that disagree with the elevation grid: " + wrong;
     return false;
   }
   if (!WriteKind(kit, 16013, "volc", Places(earth, VolcanoFacts(), kCodeVolcano, 6), rc, error) ||
       !WriteKind(kit, 16033, "mount", Places(earth, MountainFacts(), kCodeMountain, 3), rc, error) ||
-      !WriteKind(kit, 16047, "deep", Places(earth, OceanDepthFacts(), kCodeOceanDepth, 4), rc, error))
+      !WriteKind(kit, 16047, "deep", Places(earth, OceanDepthFacts(), kCodeOceanDepth, 4), rc, error) ||
+      !WriteKind(kit, 16019, "river", Places(earth, RiverFacts(), kCodeRiver, 5), rc, error))
     return false;
   std::vector<FeatureFact> ranked = SeaLakeFacts();
   for (FeatureFact& f : ranked) f.value = SizeRank(f.value);
   if (!WriteKind(kit, 16041, "sea", Places(earth, ranked, kCodeSeaLake, 13), rc, error)) return false;
   Progress("seas and lakes: " + std::to_string(ranked.size()) + ", mountains: " + std::to_string(MountainFacts().size()) + ", volcanoes: " +
            std::to_string(VolcanoFacts().size()) + ", ocean depths: " +
-           std::to_string(OceanDepthFacts().size()) + " (checked against the elevation grid)");
+           std::to_string(OceanDepthFacts().size()) + ", rivers: " + std::to_string(RiverFacts().size()) +
+           " (checked against the elevation grid)");
   return true;
 }
 

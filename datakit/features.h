@@ -29,8 +29,9 @@ bool IsInlandWater(const std::string& name);
 
 // Empty when every fact agrees with the grid: a volcano stands on land or high ground near its
 // place, a mountain's grid summit keeps a fifth of its height, a deep lies in deep water,
-// a sea or lake label lies in water or on a country's ground (lakes lie inside countries).
-enum class FactKind { Volcano, Mountain, Depth, Water };
+// a sea or lake label lies in water or on a country's ground (lakes lie inside countries), a
+// river's label lies on land or by a coast or delta and its length is 100-7000 km.
+enum class FactKind { Volcano, Mountain, Depth, Water, River };
 std::string CheckFacts(const Earth& earth, const std::vector<FeatureFact>& facts, FactKind kind);
 
 bool WriteFeatureTables(const Kit& kit, const Earth& earth, std::string* rc, std::string* error);

@@ -3,6 +3,7 @@
 
 #include "datakit/earth.h"
 #include "datakit/features.h"
+#include "datakit/rivers.h"
 
 namespace {
 
@@ -34,6 +35,24 @@ TEST(FeatureFacts, TheGridRejectsMisplacedPlacesAndAcceptsTheTables) {
   EXPECT_NE(wrong.find("Everest"), std::string::npos) << wrong;
   EXPECT_NE(wrong.find("Brocken"), std::string::npos) << wrong;
   EXPECT_NE(datakit::CheckFacts(earth, depths, datakit::FactKind::Depth).find("Challenger"), std::string::npos);
+
+  // Rivers: the whole table passes (the Jordan's label lies below sea level, inside its country);
+  // a label moved out to sea and lengths outside 100-7000 km are refused with their reason.
+  EXPECT_EQ(datakit::CheckFacts(earth, datakit::RiverFacts(), datakit::FactKind::River), "");
+  struct Misplaced {
+    datakit::FeatureFact fact;
+    const char* reason;
+  } rivers[] = {
+      {{"Amazon", -1.90, -25.52, 6400}, "in the sea"},    // the longitude 30 degrees off: mid-Atlantic
+      {{"Thames", 52.50, 3.00, 346}, "in the sea"},        // out in the North Sea
+      {{"Nile", 24.09, 32.90, 7650}, "length 7650 km"},
+      {{"Tweed", 55.60, -2.43, 56}, "length 56 km"},
+  };
+  for (const Misplaced& r : rivers) {
+    std::string why = datakit::CheckFacts(earth, {r.fact}, datakit::FactKind::River);
+    EXPECT_NE(why.find(std::string(r.fact.name) + " ("), std::string::npos) << why;
+    EXPECT_NE(why.find(r.reason), std::string::npos) << why;
+  }
 }
 
 }  // namespace

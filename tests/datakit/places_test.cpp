@@ -104,7 +104,8 @@ TEST_F(PlaceTables, FeatureKindsHaveTheirCountsAndTheNumbersTheProgramNames) {
   EXPECT_EQ(int{pinatubo->mapPinField}, 6);
   struct Kind {
     int records, count;
-  } kinds[] = {{16014, kVolcanoCount}, {16034, kMountainCount}, {16042, kSeaLakeCount}, {16048, kOceanDepthCount}};
+  } kinds[] = {{16014, kVolcanoCount}, {16034, kMountainCount}, {16042, kSeaLakeCount}, {16048, kOceanDepthCount},
+               {16020, kRiverCount}};
   for (const Kind& k : kinds) {
     HRSRC r = FindResource(module_, MAKEINTRESOURCE(k.records), RT_RCDATA);
     ASSERT_NE(r, nullptr) << k.records;
@@ -113,6 +114,35 @@ TEST_F(PlaceTables, FeatureKindsHaveTheirCountsAndTheNumbersTheProgramNames) {
   const int16_t* deepest = LoadQuantList(module_, OCEAN_DEPTHS);
   ASSERT_NE(deepest, nullptr);
   EXPECT_EQ(Name(deepest[kOceanDepthCount - 1], OCEAN_DEPTHS), "Challenger Deep");
+}
+
+TEST_F(PlaceTables, RiversAreNamedAndOrderedByLengthEndingWithTheNile) {
+  const int16_t* byLength = LoadQuantList(module_, RIVERS);
+  const int16_t* list = LoadPlaceListBoxList(module_, RIVERS);
+  ASSERT_TRUE(byLength && list);
+  EXPECT_EQ(Name(byLength[kRiverCount - 1], RIVERS), "Nile");
+  EXPECT_EQ(Name(byLength[kRiverCount - 2], RIVERS), "Amazon");
+  std::map<std::string, int> seen;
+  for (int n = 1; n <= kRiverCount; ++n) {
+    const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, n, RIVERS);
+    ASSERT_NE(r, nullptr) << n;
+    EXPECT_EQ(int{r->code}, kCodeRiver) << n;
+    EXPECT_EQ(int{r->mapPinField}, 5) << n;
+    int32_t km = r->value;
+    EXPECT_TRUE(km >= 100 && km <= 7000) << Name(n, RIVERS) << " " << km;
+    EXPECT_EQ(list[n - 1], n);  // the list-box order is the record order, alphabetical
+    EXPECT_TRUE(seen.emplace(Name(n, RIVERS), n).second) << "two rivers named " << Name(n, RIVERS);
+  }
+  EXPECT_EQ(list[kRiverCount], 0);
+  for (int i = 1; i < kRiverCount; ++i)
+    ASSERT_LE(int32_t{getPlaceRecordFromPlaceID(module_, byLength[i - 1], RIVERS)->value},
+              int32_t{getPlaceRecordFromPlaceID(module_, byLength[i], RIVERS)->value});
+  // A name with a letter beyond ASCII comes back in the Macintosh character set.
+  ASSERT_TRUE(seen.count("Paran\x87"));  // Paraná
+  const PlaceRecord* parana = getPlaceRecordFromPlaceID(module_, seen["Paran\x87"], RIVERS);
+  EXPECT_NEAR(BinaryAngleToDegrees(parana->latitude), -32.95, 0.05);
+  EXPECT_NEAR(BinaryAngleToDegrees(parana->longitude), -60.63, 0.05);
+  EXPECT_EQ(int32_t{parana->value}, 4880);
 }
 
 TEST_F(PlaceTables, CountryRecordsKeepTheProgramsIdsAndParents) {
@@ -211,16 +241,17 @@ TEST_F(PlaceTables, CountryUnderTheCentreOfTheViewOverFranceIsNamedFrance) {
   EXPECT_EQ(Name(id, COUNTRIES), "France");
 }
 
-TEST_F(PlaceTables, CitiesLieOnLandInTheIndexFrames) {
+// How many places of a kind lie on land in the country-index frames of level 1 (a pixel within
+// two of the label), with the names of some that do not.
+int CountOnLand(HINSTANCE module, PlaceType type, int count, std::string* offshore) {
   IndexFrames frames;
-  ASSERT_TRUE(frames.open());
+  if (!frames.open()) return -1;
   Globe globe(1);
-  ASSERT_NE(globe.r.tilingTable, nullptr);
-  int onLand = 0;
-  std::vector<std::string> offshore;
-  for (int n = 1; n <= kCityCount; ++n) {
-    const PlaceRecord* c = getPlaceRecordFromPlaceID(module_, n, CITIES);
-    ASSERT_NE(c, nullptr);
+  if (!globe.r.tilingTable) return -1;
+  int onLand = 0, listed = 0;
+  for (int n = 1; n <= count; ++n) {
+    const PlaceRecord* c = getPlaceRecordFromPlaceID(module, n, type);
+    if (!c) return -1;
     SelectNearestView(&globe.r, c->latitude, c->longitude);
     ScreenPoint p = LatLongToGlobePoint(&globe.r, c->latitude, c->longitude);
     bool land = false;
@@ -228,12 +259,21 @@ TEST_F(PlaceTables, CitiesLieOnLandInTheIndexFrames) {
       for (int dx = -2; dx <= 2 && !land; ++dx) land = frames.At(globe.r.frame, p.x + dx, p.y + dy) > 0;
     if (land)
       ++onLand;
-    else if (offshore.size() < 10)
-      offshore.push_back(Name(n, CITIES));
+    else if (listed++ < 10)
+      *offshore += std::string(GetPlaceName(module, n, type)) + "; ";
   }
-  std::string some;
-  for (const std::string& s : offshore) some += s + "; ";
-  EXPECT_GE(onLand * 100, kCityCount * 99) << onLand << " of " << kCityCount << " on land; off it: " << some;
+  return onLand;
+}
+
+TEST_F(PlaceTables, CitiesLieOnLandInTheIndexFrames) {
+  std::string offshore;
+  int onLand = CountOnLand(module_, CITIES, kCityCount, &offshore);
+  EXPECT_GE(onLand * 100, kCityCount * 99) << onLand << " of " << kCityCount << " on land; off it: " << offshore;
+}
+
+TEST_F(PlaceTables, EveryRiverLabelLiesOnLandInTheIndexFrames) {
+  std::string offshore;
+  EXPECT_EQ(CountOnLand(module_, RIVERS, kRiverCount, &offshore), kRiverCount) << "off the land: " << offshore;
 }
 
 }  // namespace
