@@ -47,6 +47,31 @@ bool WriteMovie(const std::string& hostPath, const MovieSpec& spec) {
   return writer.Close();
 }
 
+bool WriteCountingMovie(const std::string& hostPath, int width, int height, int frames, uint32_t rate) {
+  plat::vfw::AviVideoOptions video;
+  video.width = width;
+  video.height = height;
+  video.bits = 8;
+  video.rate = rate;
+  for (int i = 0; i < 256; ++i) video.palette.push_back(static_cast<uint32_t>(i * 0x010101));
+  plat::vfw::AviWriter writer;
+  if (!writer.Create(hostPath, video)) return false;
+  std::vector<uint8_t> frame(static_cast<size_t>(width) * height);
+  const size_t half = static_cast<size_t>(width) * (height / 2);
+  for (int f = 0; f < frames; ++f) {
+    std::fill(frame.begin(), frame.begin() + half, static_cast<uint8_t>(f % 250 + 1));
+    std::fill(frame.begin() + half, frame.end(), static_cast<uint8_t>(f / 250 + 1));
+    if (!writer.AddFrame(frame.data(), width)) return false;
+  }
+  return writer.Close();
+}
+
+int CountingFrameNumber(uint32_t topPixel, uint32_t bottomPixel) {
+  const int low = static_cast<int>(topPixel & 0xFF), high = static_cast<int>(bottomPixel & 0xFF);
+  if (low == 0 || high == 0) return -1;
+  return (high - 1) * 250 + low - 1;
+}
+
 bool WriteWave(const std::string& hostPath, int rate, int samples) {
   FILE* f = std::fopen(hostPath.c_str(), "wb");
   if (!f) return false;

@@ -22,6 +22,11 @@ struct MovieSpec {
 int16_t SoundSample(int i);
 // Pixels of frame f are f + 1 (palette index), so a screen read tells the frame shown.
 bool WriteMovie(const std::string& hostPath, const MovieSpec& spec);
+// For movies of more frames than one pixel value tells apart: the top half of frame f is
+// f % 250 + 1, the bottom half f / 250 + 1 (a grey palette, so the screen's blue byte is the
+// value). CountingFrameNumber turns the two screen pixels back into f (-1 for a pixel of 0).
+bool WriteCountingMovie(const std::string& hostPath, int width, int height, int frames, uint32_t rate);
+int CountingFrameNumber(uint32_t topPixel, uint32_t bottomPixel);
 
 // A mono 16-bit PCM wave file of `samples` samples of SoundSample at `rate`.
 bool WriteWave(const std::string& hostPath, int rate, int samples);
