@@ -161,6 +161,45 @@ TEST_F(FramePlayerTest, ClicksOnTheMainWindowAreDroppedAndAStopEndsThePlay) {
   EXPECT_FALSE(player->ResumesAfterSound());
 }
 
+TEST_F(FramePlayerTest, AQuitOrACloseDuringThePlayEndsItAndIsLeftForTheMainLoop) {
+  struct Case {
+    const char* what;
+    UINT message;
+  } cases[] = {{"quit", WM_QUIT}, {"close", WM_CLOSE}};
+  for (const Case& c : cases) {
+    main.clicks = 0;
+    pending.clear();
+    After(2, [] { pt::Click(320, 200); });
+    After(3, [&] {
+      if (c.message == WM_QUIT) PostQuitMessage(5);
+      else PostMessage(main.GetHandle(), WM_CLOSE, 0, 0);
+    });
+    After(40, [&] { ADD_FAILURE() << c.what << " did not end the play"; player->stop(); });
+    player->play();
+    EXPECT_FALSE(player->IsPlaying()) << c.what;
+    EXPECT_EQ(pending.size(), 1u) << c.what << ": the play ended before the safety stop";
+    pending.clear();
+    // The main loop's next looks: what comes before the message is dispatched as usual.
+    MSG msg{};
+    bool found = false;
+    for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i) {
+      found = msg.message == c.message && (c.message == WM_QUIT || msg.hwnd == main.GetHandle());
+      if (found) break;
+      PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(found) << c.what << " is still there for the main loop";
+    if (found && c.message == WM_QUIT) {
+      EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+      EXPECT_EQ(msg.wParam, 5u);
+    }
+    if (found && c.message == WM_CLOSE) PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(main.clicks, 0) << c.what << ": the click during the play did not reach the main window";
+    pt::AdvanceClock(1000);  // the next case's click is not a double click
+  }
+}
+
 TEST_F(FramePlayerTest, WithoutASoundFileTheSoundSwitchDoesNothing) {
   EXPECT_EQ(player->toggleSound(), 0);
   EXPECT_FALSE(player->IsSoundPlaying());
