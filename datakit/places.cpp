@@ -345,12 +345,13 @@ constexpr Continent kContinents[] = {
 // Memberships are as they stood on 1 January 2026, with one exception: the European Union is
 // given with its 28 member states of 2019, before the United Kingdom left, because the program
 // treats the Union as the group that holds the United Kingdom (321) and Germany (322) whole.
-// Organisations and regions name the United Kingdom as its composite "#321" (its parts are the
-// four countries of Britain); "US", "DE", "PK" and "IL" already answer their composites.
+// Organisations and regions name the United Kingdom as its composite "#321", not as "GB" (the
+// country record the composite holds); "US", "DE", "PK" and "IL" already answer their composites.
 //
 // 327 and 329 are ordinary organisations. The click table gives pixel 201 to 327 and pixel 80 to
-// 329 and nothing else to either, so a country split into two pixel regions (as Germany and
-// Pakistan are) would answer a click on its other half as a plain country, not as the whole.
+// 329 and nothing else to either, so a country split into two pixel regions (as Germany is, 54
+// and 103 both giving 322) would answer a click on its other half as a plain country, not as
+// the whole.
 // Those two pixels therefore stay unpainted, and 329's flag (that of country 80) is the small
 // globe every group without a flag shows.
 struct Group {
