@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,12 +48,12 @@ Resource Program(LPCSTR name, LPCSTR type) {
 std::map<std::string, std::string> GeneratedFiles() {
   std::ifstream f(kInstall / "resources" / "orbelgen.rc");
   std::map<std::string, std::string> files;
-  const std::regex line(R"(^(\S+)\s+(\S+)\s+"([^"]+)\"\s*$)");
   std::string text;
-  std::smatch m;
   while (std::getline(f, text)) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (std::regex_match(text, m, line)) files[m[2].str() + " " + m[1].str()] = m[3].str();
+    std::istringstream words(text);
+    std::string name, type, file;
+    if (text.rfind("//", 0) == 0 || !(words >> name >> type >> std::quoted(file))) continue;
+    files[type + " " + name] = file;
   }
   return files;
 }
