@@ -33,32 +33,7 @@ std::vector<uint8_t> BottomUp(const std::vector<uint8_t>& topDown, int width, in
 std::vector<uint8_t> EncodeRle8Bmp(const std::vector<uint8_t>& topDown, int width, int height, const Palette& palette) {
   const std::vector<uint8_t> rows = BottomUp(topDown, width, height);
   const std::vector<uint8_t> bits = plat::vfw::EncodeRle8(rows.data(), width, height, width);
-  const uint32_t offset = 14 + 40 + 256 * 4;
-  std::vector<uint8_t> b;
-  b.push_back('B');
-  b.push_back('M');
-  PutLe32(b, offset + uint32_t(bits.size()));
-  PutLe32(b, 0);
-  PutLe32(b, offset);
-  PutLe32(b, 40);
-  PutLe32(b, uint32_t(width));
-  PutLe32(b, uint32_t(height));
-  PutLe16(b, 1);
-  PutLe16(b, 8);
-  PutLe32(b, 1);  // BI_RLE8
-  PutLe32(b, uint32_t(bits.size()));
-  PutLe32(b, 2835);
-  PutLe32(b, 2835);
-  PutLe32(b, 256);
-  PutLe32(b, 0);
-  for (const Rgb& c : palette) {
-    b.push_back(c.b);
-    b.push_back(c.g);
-    b.push_back(c.r);
-    b.push_back(0);
-  }
-  b.insert(b.end(), bits.begin(), bits.end());
-  return b;
+  return EncodeBmpFile(width, height, 1 /* BI_RLE8 */, palette, bits);
 }
 
 // The relief tile: plate carrée at the height grid's own five minutes of arc a pixel, over the

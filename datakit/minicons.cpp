@@ -49,13 +49,13 @@ std::vector<int16_t> MiniIconIds() {
   return ids;
 }
 
-std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& topDown, int width, int height, const Palette& palette) {
-  const uint32_t stride = (uint32_t(width) + 3) & ~3u;
-  const uint32_t offset = 14 + 40 + 256 * 4, size = offset + stride * uint32_t(height);
+std::vector<uint8_t> EncodeBmpFile(int width, int height, uint32_t compression, const Palette& palette,
+                                   const std::vector<uint8_t>& bits) {
+  const uint32_t offset = 14 + 40 + 256 * 4;
   std::vector<uint8_t> b;
   b.push_back('B');
   b.push_back('M');
-  PutLe32(b, size);
+  PutLe32(b, offset + uint32_t(bits.size()));
   PutLe32(b, 0);
   PutLe32(b, offset);
   PutLe32(b, 40);
@@ -63,8 +63,8 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& topDown, int width, i
   PutLe32(b, uint32_t(height));
   PutLe16(b, 1);
   PutLe16(b, 8);
-  PutLe32(b, 0);  // BI_RGB
-  PutLe32(b, stride * uint32_t(height));
+  PutLe32(b, compression);
+  PutLe32(b, uint32_t(bits.size()));
   PutLe32(b, 2835);
   PutLe32(b, 2835);
   PutLe32(b, 256);
@@ -75,11 +75,19 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& topDown, int width, i
     b.push_back(c.r);
     b.push_back(0);
   }
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) b.push_back(topDown[size_t(y) * size_t(width) + size_t(x)]);
-    for (uint32_t k = uint32_t(width); k < stride; ++k) b.push_back(0);
-  }
+  b.insert(b.end(), bits.begin(), bits.end());
   return b;
+}
+
+std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& topDown, int width, int height, const Palette& palette) {
+  const uint32_t stride = (uint32_t(width) + 3) & ~3u;
+  std::vector<uint8_t> bits;
+  bits.reserve(stride * uint32_t(height));
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) bits.push_back(topDown[size_t(y) * size_t(width) + size_t(x)]);
+    for (uint32_t k = uint32_t(width); k < stride; ++k) bits.push_back(0);
+  }
+  return EncodeBmpFile(width, height, 0 /* BI_RGB */, palette, bits);
 }
 
 bool WriteMiniIcons(const Kit& kit, const std::vector<CountryPlace>& places, const Palette& palette,

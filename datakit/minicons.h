@@ -16,6 +16,10 @@ namespace datakit {
 // The 429 ids in strip order.
 std::vector<int16_t> MiniIconIds();
 
+// An 8-bit BMP file with the given colour table around bits already in the file's order
+// (bottom-up rows, or BI_RLE8 runs when compression is 1).
+std::vector<uint8_t> EncodeBmpFile(int width, int height, uint32_t compression, const Palette& palette,
+                                   const std::vector<uint8_t>& bits);
 // An 8-bit bottom-up BMP file with the given colour table.
 std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& topDown, int width, int height, const Palette& palette);
 

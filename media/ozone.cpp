@@ -11,6 +11,7 @@
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "media/tmlnmovi.h"
 #include "resources/orbelids.h"
 
 OzoneTimeLine* theOzoneTimeLine = nullptr;
@@ -114,24 +115,7 @@ OzoneTimeLine::OzoneTimeLine(const uint16_t* dates, int32_t count)
 
   char path[260];
   FileName(kMovieName, path);
-  const HRESULT opened = AVIStreamOpenFromFile(&stream, path, streamtypeVIDEO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
-  if (opened != AVIERR_OK || !stream) {
-    stream = nullptr;
-    ReportError(kErrorOwnText, 1, "%s on file %s", AviErrorText(opened), kMovieName);
-    return;
-  }
-  AVISTREAMINFO info{};
-  AVIStreamInfo(stream, &info, sizeof(info));
-  rate = info.dwScale ? static_cast<int32_t>(info.dwRate / info.dwScale) : 0;
-  length = AVIStreamLength(stream);
-  getter = ZRW_AVIStreamOpenFrame(stream, 8);
-  if (!getter) {
-    AVIStreamRelease(stream);
-    stream = nullptr;
-    ReportError(kErrorOwnText, 0, "Cannot open time line movie");
-    return;
-  }
-  drawDib = DrawDibOpenAndSetPalette(TheProgramPalette.handle);
+  OpenTimeLineFrames(path, kMovieName, &stream, &getter, &drawDib, &rate, &length);
 }
 
 OzoneTimeLine::~OzoneTimeLine() {

@@ -9,6 +9,29 @@
 #include "imaging/picon.h"
 #include "media/soundmgr.h"
 
+bool OpenTimeLineFrames(const char* path, const char* shownName, PAVISTREAM* stream, PGETFRAME* getter,
+                        HDRAWDIB* drawDib, int32_t* rate, int32_t* length) {
+  const HRESULT opened = AVIStreamOpenFromFile(stream, path, streamtypeVIDEO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
+  if (opened != AVIERR_OK || !*stream) {
+    *stream = nullptr;
+    ReportError(kErrorOwnText, 1, "%s on file %s", AviErrorText(opened), shownName);
+    return false;
+  }
+  AVISTREAMINFO info{};
+  AVIStreamInfo(*stream, &info, sizeof(info));
+  *rate = info.dwScale ? static_cast<int32_t>(info.dwRate / info.dwScale) : 0;
+  *length = AVIStreamLength(*stream);
+  *getter = ZRW_AVIStreamOpenFrame(*stream, 8);
+  if (!*getter) {
+    AVIStreamRelease(*stream);
+    *stream = nullptr;
+    ReportError(kErrorOwnText, 0, "Cannot open time line movie");
+    return false;
+  }
+  *drawDib = DrawDibOpenAndSetPalette(TheProgramPalette.handle);
+  return true;
+}
+
 TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, POINT position, HWND window_,
                              int zoom_) {
   x = position.x;
@@ -22,24 +45,7 @@ TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, P
     return;
   }
   const char* path = moviePath ? moviePath : "";
-  const HRESULT opened = AVIStreamOpenFromFile(&stream, path, streamtypeVIDEO, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
-  if (opened != AVIERR_OK || !stream) {
-    stream = nullptr;
-    ReportError(kErrorOwnText, 1, "%s on file %s", AviErrorText(opened), path);
-    return;
-  }
-  AVISTREAMINFO info{};
-  AVIStreamInfo(stream, &info, sizeof(info));
-  rate = info.dwScale ? static_cast<int32_t>(info.dwRate / info.dwScale) : 0;
-  length = AVIStreamLength(stream);
-  getter = ZRW_AVIStreamOpenFrame(stream, 8);
-  if (!getter) {
-    AVIStreamRelease(stream);
-    stream = nullptr;
-    ReportError(kErrorOwnText, 0, "Cannot open time line movie");
-    return;
-  }
-  drawDib = DrawDibOpenAndSetPalette(TheProgramPalette.handle);
+  if (!OpenTimeLineFrames(path, path, &stream, &getter, &drawDib, &rate, &length)) return;
   // The narration counts as playing from the start, so the first toggle stops it.
   narrating = 1;
 }

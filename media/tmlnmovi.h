@@ -29,3 +29,10 @@ class TimeLineMovie {
   int32_t narrating = 0;
   HDRAWDIB drawDib = nullptr;
 };
+
+// Opens a time-line movie: its video stream with the stream's rate (frames a second) and
+// length, the 8-bit frame getter and a DrawDib context with the program palette. A stream that
+// cannot be opened is reported as continuable, naming shownName, and leaves everything null; a
+// getter that cannot be opened ends the program. True when all is open.
+bool OpenTimeLineFrames(const char* path, const char* shownName, PAVISTREAM* stream, PGETFRAME* getter,
+                        HDRAWDIB* drawDib, int32_t* rate, int32_t* length);

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/installed_places_fixture.h"
 #include "globe/places.h"
 #include "platform/win.h"
 #include "support/rc_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
 
 // The ids of a zero-ended list.
 std::vector<CountryID> Ids(const CountryID* list) {
@@ -27,21 +24,8 @@ std::vector<CountryID> Ids(const CountryID* list) {
   return out;
 }
 
-class Groups : public ::testing::Test {
+class Groups : public orbel::test::InstalledPlaceTables {
  protected:
-  static void SetUpTestSuite() {
-    std::ifstream f(kInstall / "resources" / "orbelgen.rc");
-    ASSERT_TRUE(f) << "build the datakit_test_install target first";
-    std::stringstream script;
-    script << f.rdbuf();
-    module_ = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
-    ASSERT_NE(module_, nullptr);
-    FreePlaceNameCache();
-  }
-  static void TearDownTestSuite() {
-    FreePlaceNameCache();
-    if (module_) plat::UnregisterResourceArchive(module_);
-  }
   static std::string Name(int id) {
     const char* s = GetPlaceName(module_, id, GROUPS);
     return s ? s : "";
@@ -73,9 +57,7 @@ class Groups : public ::testing::Test {
     for (; list && *list; ++list) out.push_back(*list);
     return out;
   }
-  static HINSTANCE module_;
 };
-HINSTANCE Groups::module_ = nullptr;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));

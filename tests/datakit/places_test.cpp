@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/installed_places_fixture.h"
 #include "globe/places.h"
 #include "globe/tiling.h"
 #include "media/filename.h"
@@ -21,23 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+const fs::path kInstall = orbel::test::kTestInstallation;
 
-class PlaceTables : public ::testing::Test {
+class PlaceTables : public orbel::test::InstalledPlaceTables {
  protected:
-  static void SetUpTestSuite() {
-    std::ifstream f(kInstall / "resources" / "orbelgen.rc");
-    ASSERT_TRUE(f) << "build the datakit_test_install target first";
-    std::stringstream script;
-    script << f.rdbuf();
-    module_ = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
-    ASSERT_NE(module_, nullptr);
-    FreePlaceNameCache();
-  }
-  static void TearDownTestSuite() {
-    FreePlaceNameCache();
-    if (module_) plat::UnregisterResourceArchive(module_);
-  }
   static std::string Name(int n, PlaceType type) {
     const char* s = GetPlaceName(module_, n, type);
     return s ? s : "";
@@ -47,9 +35,7 @@ class PlaceTables : public ::testing::Test {
       if (Name(id, COUNTRIES) == name) return id;
     return 0;
   }
-  static HINSTANCE module_;
 };
-HINSTANCE PlaceTables::module_ = nullptr;
 
 TEST_F(PlaceTables, CitiesTheProgramNamesSitAtTheirNumbers) {
   struct Anchor {
