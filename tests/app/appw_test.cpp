@@ -162,10 +162,7 @@ class OpenedFrame : public RecordingFrame {
 };
 
 TEST_F(AppwTest, OpenDlgMakesTheMainWindowWithTheProgramsMenuAndThePlaceLists) {
-  std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-  std::stringstream script;
-  script << in.rdbuf();
-  orbel::test::ScopedRcScript rc(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+  orbel::test::ProgramResources rc;
   ASSERT_NE(rc.module(), nullptr);
   HINSTANCE saved = AppInstance;
   AppInstance = rc.module();

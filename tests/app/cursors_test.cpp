@@ -21,10 +21,7 @@ class CursorTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::testing::Start());
-    std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-    std::stringstream script;
-    script << in.rdbuf();
-    rc = std::make_unique<orbel::test::ScopedRcScript>(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+    rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
     HINSTANCE m = rc->module();
     static const int kNormal[8] = {IDCUR_SPIN_UP,   IDCUR_SPIN_UPRIGHT,  IDCUR_SPIN_RIGHT, IDCUR_SPIN_DOWNRIGHT,

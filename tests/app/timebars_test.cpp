@@ -214,10 +214,7 @@ TEST_F(TimeBarTest, ABarOfOnePositionDrawsItsStripButNoThumb) {
 }
 
 TEST_F(TimeBarTest, TheProgramsOwnThumbsLoadAndTheSliderIs32Wide) {
-  std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-  std::stringstream script;
-  script << in.rdbuf();
-  orbel::test::ScopedRcScript program(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+  orbel::test::ProgramResources program;
   ASSERT_NE(program.module(), nullptr);
   AppInstance = program.module();
   ErrorTrap trap;

@@ -20,10 +20,7 @@ class YesNoTest : public app_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-    std::stringstream script;
-    script << in.rdbuf();
-    rc = std::make_unique<orbel::test::ScopedRcScript>(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+    rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
     ASSERT_TRUE(owner.Open());
   }

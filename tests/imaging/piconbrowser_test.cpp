@@ -35,10 +35,7 @@ class PiconBrowserTest : public app_test::FrameworkTest {
     ASSERT_TRUE(imaging_fixtures::WriteMovie(install.File("avi/exhib.avi"), 160, 80, 8, 2 * thumbnails, FramePixel));
     ASSERT_TRUE(imaging_fixtures::WriteMovie(install.File("avi/exhbmask.avi"), 160, 80, 8, 2 * thumbnails, FramePixel));
     LoadProgramPalette();
-    std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-    std::stringstream script;
-    script << in.rdbuf();
-    rc = std::make_unique<orbel::test::ScopedRcScript>(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+    rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
     oldInstance = AppInstance;
     AppInstance = rc->module();

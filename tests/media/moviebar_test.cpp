@@ -58,10 +58,7 @@ class MovieBarTest : public testing::Test {
     AVIFileInit();
     ASSERT_NE(RegisterObjectWindowClass(), 0);
     ASSERT_NE(RegisterChildWindowClass(), 0);
-    std::ifstream in(std::string(ORBEL_SOURCE_DIR) + "/resources/orbel.rc");
-    std::stringstream script;
-    script << in.rdbuf();
-    rc = std::make_unique<orbel::test::ScopedRcScript>(script.str(), std::string(ORBEL_SOURCE_DIR) + "/resources");
+    rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
     oldInstance = AppInstance;
     AppInstance = rc->module();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "tools/rc/rc.h"
 
 namespace orbel::test {
@@ -24,5 +28,18 @@ HINSTANCE RegisterRcScript(std::string_view script, const std::string& base_dir)
   if (!module) ADD_FAILURE() << "the compiled archive was refused";
   return module;
 }
+
+namespace {
+
+std::string ProgramScript() {
+  std::ifstream in(ORBEL_RC_SOURCE_DIR "/resources/orbel.rc");
+  std::stringstream script;
+  script << in.rdbuf();
+  return script.str();
+}
+
+}  // namespace
+
+ProgramResources::ProgramResources() : ScopedRcScript(ProgramScript(), ORBEL_RC_SOURCE_DIR "/resources") {}
 
 }  // namespace orbel::test

@@ -36,4 +36,10 @@ class ScopedRcScript {
   HINSTANCE module_;
 };
 
+// The program's own resource script, resources/orbel.rc, compiled and registered for the scope.
+class ProgramResources : public ScopedRcScript {
+ public:
+  ProgramResources();
+};
+
 }  // namespace orbel::test
