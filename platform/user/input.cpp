@@ -406,6 +406,8 @@ DWORD InputStatusBits() {
     if (e.kind == K::KeyDown || e.kind == K::KeyUp) bits |= QS_KEY;
     else if (e.kind == K::MouseMove) bits |= QS_MOUSEMOVE;
     else if (e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::MouseWheel) bits |= QS_MOUSEBUTTON;
+    else if (e.kind == K::Expose) bits |= QS_PAINT;
+    else if (e.kind != K::None) bits |= QS_POSTMESSAGE;  // a quit request or a drop becomes a posted message
   }
   return bits;
 }

@@ -383,6 +383,45 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms, DWORD wake_mask) {
+  (void)handles;
+  (void)wait_all;
+  if (count != 0) {
+    SetError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  const auto& be = plat::backend::Current();
+  const uint64_t deadline = ms == INFINITE ? UINT64_MAX : Now() + ms;
+  // Something of the mask is waiting now. A pending quit wakes the wait as a posted message does.
+  auto waiting = [wake_mask] {
+    DWORD bits = HIWORD(GetQueueStatus(wake_mask));
+    if (g_quit && (wake_mask & QS_POSTMESSAGE)) bits |= QS_POSTMESSAGE;
+    return bits != 0;
+  };
+  for (;;) {
+    RunDueWakeSources();
+    RunSystemTimers();
+    if (waiting()) return WAIT_OBJECT_0 + count;
+    const uint64_t now = Now();
+    if (now >= deadline) return WAIT_TIMEOUT;
+    if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+    // Wake at the deadline or at the next time something becomes due; a timer already due whose
+    // message the mask does not take is no reason to wake.
+    uint64_t due = deadline;
+    const bool program_due = deadline != UINT64_MAX || NextDue(nullptr, 0, 0, false) != UINT64_MAX;
+    for (const Timer& t : g_timers)
+      if (t.due > now && (t.system_fn ? program_due || !be.is_virtual_clock : (wake_mask & QS_TIMER) != 0))
+        due = std::min(due, t.due);
+    if (uint64_t wake = NextWakeDue(); wake > now) due = std::min(due, wake);
+    else if (wake != UINT64_MAX) continue;  // a wake source came due while the others ran
+    const int64_t timeout = due == UINT64_MAX ? -1 : static_cast<int64_t>(due - now);
+    if (PullBackendEvents(timeout) || timeout >= 0) continue;
+    if (!be.is_virtual_clock) continue;  // a real wait that answered nothing: look again
+    if (g_idle_hook && g_idle_hook()) continue;
+    IdleForever();
+  }
+}
+
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {

@@ -842,6 +842,16 @@ BOOL GetInputState();
 #define QS_INPUT (QS_MOUSE | QS_KEY)
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT)
 #define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
+// Waits until a message of the kinds in `wake_mask` is waiting or `ms` (INFINITE: none) has passed,
+// on the layer's clock. The layer has no kernel objects to wait on: `count` must be 0.
+// Answers WAIT_OBJECT_0 + count for a message, WAIT_TIMEOUT, or WAIT_FAILED with the last error.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms, DWORD wake_mask);
+#ifndef INFINITE
+#define INFINITE 0xFFFFFFFF
+#endif
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED 0xFFFFFFFF
 
 // ---- timers -------------------------------------------------------------------------------------
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);

@@ -128,6 +128,59 @@ TEST_F(UserTest, ThreadTimersCallTheirProcedure) {
   EXPECT_EQ(g_callbacks, 2);
 }
 
+TEST_F(UserTest, MsgWaitForMultipleObjectsWakesForInputTimersOrItsTimeOut) {
+  namespace hl = plat::backend::headless;
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  MSG m;
+  auto wait = [](DWORD ms, DWORD mask = QS_ALLINPUT) { return MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, mask); };
+
+  // Nothing comes: the wait ends at its time-out, exactly there on the virtual clock.
+  uint64_t t0 = hl::Now();
+  EXPECT_EQ(wait(40), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(hl::Now(), t0 + 40);
+
+  // Input injected now wakes it at once; input stamped later wakes it at that time.
+  plat::backend::Event key;
+  key.kind = plat::backend::EventKind::KeyDown;
+  key.vkey = 'A';
+  hl::Inject(key);
+  t0 = hl::Now();
+  EXPECT_EQ(wait(500), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(hl::Now(), t0);
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  key.kind = plat::backend::EventKind::KeyUp;
+  hl::Inject(key, hl::Now() + 25);
+  t0 = hl::Now();
+  EXPECT_EQ(wait(500), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(hl::Now(), t0 + 25);
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+
+  // A posted message or a quit wakes it at once; a timer wakes it when due, unless the mask
+  // leaves timers out.
+  PostMessage(w, WM_USER, 0, 0);
+  EXPECT_EQ(wait(INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+  SetTimer(w, 1, 30, nullptr);
+  t0 = hl::Now();
+  EXPECT_EQ(wait(100, QS_KEY), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(hl::Now(), t0 + 100);
+  KillTimer(w, 1);
+  SetTimer(w, 1, 30, nullptr);
+  t0 = hl::Now();
+  EXPECT_EQ(wait(INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(hl::Now(), t0 + 30);
+  KillTimer(w, 1);
+  PostQuitMessage(0);
+  EXPECT_EQ(wait(INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  // The layer has no kernel objects to wait on.
+  HANDLE h = reinterpret_cast<HANDLE>(1);
+  SetLastError(0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_FAILED));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST_F(UserTest, QuitComesAfterPostedMessagesAndIsNeverDispatched) {
   HWND w = Top(0, 0, 50, 50);
   plat::user::RunUntilIdle();
