@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "globe/places.h"
 #include "platform/types.h"
 
 class PlaceList;
-typedef uint16_t CountryID;
 
 constexpr int kGroupListDialogId = 219;
 constexpr int kGroupListId = 1001;

@@ -9,6 +9,7 @@
 #include "app/appw.h"
 #include "app/window.h"
 #include "classlib/values.h"
+#include "globe/places.h"
 #include "platform/types.h"
 
 // Types of the subsystems that the main window holds or passes (defined with their own code).
@@ -24,8 +25,6 @@ class PlaceList;
 class MainWindowPopupList;
 class TimeBarPlayer;
 class Chart;
-typedef int32_t BinaryAngle;
-typedef uint16_t CountryID;
 
 // Display flags of the main window.
 enum : uint32_t {

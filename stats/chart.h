@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-typedef uint16_t CountryID;
+#include "globe/places.h"
 
 class Chart {
  public:
