@@ -254,17 +254,7 @@ void TimeBar::drawThumbText(HDC dc, int x, int y) {
   if (!thumbFont) return;
   char text[16];
   if (!thumbText(position, text, sizeof text)) return;
-  const int saved = SaveDC(dc);
-  SelectObject(dc, thumbFont);
-  SetTextColor(dc, 0);
-  SetBkMode(dc, TRANSPARENT);
-  SIZE extent{0, 0};
-  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
-  if (extent.cx <= thumbWidth && extent.cy <= thumbHeight) {
-    RECT box{x, y, x + thumbWidth, y + 10};
-    DrawText(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  RestoreDC(dc, saved);
+  DrawThumbText(dc, thumbFont, text, x, y, thumbWidth, thumbHeight);
 }
 
 LRESULT TimeBar::ProcessLeftBD(UINT, WPARAM, LPARAM lParam) {

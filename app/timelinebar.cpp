@@ -311,19 +311,7 @@ void TimeLineBar::drawThumb(HDC dc) {
 }
 
 void TimeLineBar::drawThumbText(HDC dc, int x, int y) {
-  const char* text = getLabel(position);
-  if (!thumbFont || !text) return;
-  const int saved = SaveDC(dc);
-  SelectObject(dc, thumbFont);
-  SetTextColor(dc, 0);
-  SetBkMode(dc, TRANSPARENT);
-  SIZE size{0, 0};
-  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
-  if (size.cx <= thumbWidth && size.cy <= thumbHeight) {
-    RECT r{x, y, x + thumbWidth, y + 10};
-    DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  RestoreDC(dc, saved);
+  DrawThumbText(dc, thumbFont, getLabel(position), x, y, thumbWidth, thumbHeight);
 }
 
 void TimeLineBar::redrawScaleLabels(HDC dc, int32_t plainIndex, int32_t whiteIndex) {
@@ -496,43 +484,22 @@ void TimeLineBar::play() {
   const HWND stopWindow = stopButton.GetHandle();
 
   auto take = [&](const MSG& msg) {
-    switch (msg.message) {
-      case WM_CLOSE:
-      case WM_DESTROY:
-      case WM_QUIT:
-      case WM_SYSCOMMAND:
-        stopped = true;
+    switch (TakePlayLoopMessage(msg, {.main = MainWindowHandle, .stop = stopWindow})) {
+      case PlayLoopAction::StoppedToMain:
         restoreButtons = false;
-        RepostForMainLoop(msg);
-        return;
-      case WM_COMMAND:
-        if (IsModeCommand(msg)) {
-          stopped = true;
-          restoreButtons = false;
-          RepostForMainLoop(msg);
-          return;
-        }
-        break;
-      case WM_LBUTTONDOWN:
-        if (msg.hwnd && msg.hwnd == MainWindowHandle) return;
         stopped = true;
-        if (msg.hwnd && msg.hwnd == stopWindow) {
-          resumeAfterSound = 0;
-          return;
-        }
-        RepostForMainLoop(msg);
         return;
-      case WM_LBUTTONUP:
-      case WM_LBUTTONDBLCLK:
-        if (msg.hwnd && msg.hwnd == MainWindowHandle) return;
+      case PlayLoopAction::StopPressed:
+        resumeAfterSound = 0;
         stopped = true;
-        RepostForMainLoop(msg);
         return;
-      default:
-        break;
+      case PlayLoopAction::StoppedByClick:
+        stopped = true;
+        return;
+      case PlayLoopAction::Dispatched:
+      case PlayLoopAction::Dropped:
+        return;
     }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
   };
 
   while (playing && !stopped) {

@@ -102,3 +102,18 @@ HBITMAP MakeSolidColourBitmap(COLORREF colour, int width, int height) {
   GlobalFree(dib);
   return bitmap;
 }
+
+void DrawThumbText(HDC dc, HFONT font, const char* text, int x, int y, int width, int height) {
+  if (!font || !text) return;
+  const int saved = SaveDC(dc);
+  SelectObject(dc, font);
+  SetTextColor(dc, 0);
+  SetBkMode(dc, TRANSPARENT);
+  SIZE extent{0, 0};
+  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  if (extent.cx <= width && extent.cy <= height) {
+    RECT box{x, y, x + width, y + 10};
+    DrawText(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  RestoreDC(dc, saved);
+}
