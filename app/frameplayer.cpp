@@ -109,47 +109,24 @@ void TimeBarPlayer::play() {
   const HWND stopButton = Button(kFramePlayerStop);
   const HWND barWindow = bar->GetHandle();
 
+  const PlayLoopWindows loopWindows{.main = window, .stop = stopButton, .doubleClickDropped = barWindow};
   auto take = [&](const MSG& msg) {
-    const bool toMain = msg.hwnd && msg.hwnd == window;
-    switch (msg.message) {
-      case WM_CLOSE:
-      case WM_DESTROY:
-      case WM_QUIT:
-      case WM_SYSCOMMAND:
-        stopped = true;
+    switch (TakePlayLoopMessage(msg, loopWindows)) {
+      case PlayLoopAction::StoppedToMain:
         restore = false;
-        RepostForMainLoop(msg);
-        return;
-      case WM_COMMAND:
-        if (!IsModeCommand(msg)) break;
         stopped = true;
-        restore = false;
-        RepostForMainLoop(msg);
         return;
-      case WM_LBUTTONDOWN:
-        if (toMain) return;
+      case PlayLoopAction::StopPressed:
+        resumeAfterSound = 0;
         stopped = true;
-        if (msg.hwnd && msg.hwnd == stopButton) {
-          resumeAfterSound = 0;
-          return;
-        }
-        RepostForMainLoop(msg);
         return;
-      case WM_LBUTTONUP:
-        if (toMain) return;
+      case PlayLoopAction::StoppedByClick:
         stopped = true;
-        RepostForMainLoop(msg);
         return;
-      case WM_LBUTTONDBLCLK:
-        if (toMain || (msg.hwnd && msg.hwnd == barWindow)) return;
-        stopped = true;
-        RepostForMainLoop(msg);
+      case PlayLoopAction::Dispatched:
+      case PlayLoopAction::Dropped:
         return;
-      default:
-        break;
     }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
   };
 
   while (!stopped && playing) {

@@ -163,3 +163,37 @@ void RepostForMainLoop(const MSG& message) {
   }
   PostMessage(message.hwnd, message.message, message.wParam, message.lParam);
 }
+
+PlayLoopAction TakePlayLoopMessage(const MSG& message, const PlayLoopWindows& windows) {
+  const bool toMain = message.hwnd && message.hwnd == windows.main;
+  switch (message.message) {
+    case WM_COMMAND:
+      if (!IsModeCommand(message)) break;
+      RepostForMainLoop(message);
+      return PlayLoopAction::StoppedToMain;
+    case WM_CLOSE:
+    case WM_DESTROY:
+    case WM_QUIT:
+    case WM_SYSCOMMAND:
+      RepostForMainLoop(message);
+      return PlayLoopAction::StoppedToMain;
+    case WM_LBUTTONDOWN:
+      if (toMain) return PlayLoopAction::Dropped;
+      if (message.hwnd && message.hwnd == windows.stop) return PlayLoopAction::StopPressed;
+      RepostForMainLoop(message);
+      return PlayLoopAction::StoppedByClick;
+    case WM_LBUTTONDBLCLK:
+      if (message.hwnd && message.hwnd == windows.doubleClickDropped) return PlayLoopAction::Dropped;
+      [[fallthrough]];
+    case WM_LBUTTONUP:
+      if (toMain && windows.mainReleasesDispatched) break;
+      if (toMain) return PlayLoopAction::Dropped;
+      RepostForMainLoop(message);
+      return PlayLoopAction::StoppedByClick;
+    default:
+      break;
+  }
+  TranslateMessage(&message);
+  DispatchMessage(&message);
+  return PlayLoopAction::Dispatched;
+}

@@ -36,3 +36,23 @@ DWORD BusyWait(DWORD milliseconds);
 // PostQuitMessage).
 bool IsModeCommand(const MSG& message);
 void RepostForMainLoop(const MSG& message);
+
+// The message rule of the play loops that run frames in a handler (the time-line bar, the time-bar
+// frame player, the ozone time line). The taker dispatches or reposts the message itself and says
+// what became of it.
+enum class PlayLoopAction {
+  Dispatched,     // translated and dispatched; the loop goes on
+  Dropped,        // a click on the main window (or a double click on `doubleClickDropped`)
+  StopPressed,    // a press on the stop button: the loop ends, the press is dropped
+  StoppedByClick, // a click on any other window: the loop ends, the click is posted again
+  StoppedToMain,  // close, destroy, quit, system or mode command: the loop ends, posted again
+};
+
+struct PlayLoopWindows {
+  HWND main = nullptr;                // clicks on it do not stop the loop
+  HWND stop = nullptr;                // the stop button
+  HWND doubleClickDropped = nullptr;  // one more window whose double clicks are dropped
+  bool mainReleasesDispatched = false;  // releases and double clicks on the main window go on to it
+};
+
+PlayLoopAction TakePlayLoopMessage(const MSG& message, const PlayLoopWindows& windows);

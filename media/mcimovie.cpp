@@ -5,6 +5,7 @@
 #include "app/buttons.h"
 #include "app/errors.h"
 #include "app/program.h"
+#include "app/pumps.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
@@ -22,15 +23,6 @@ bool IsKeyOrButtonPress(UINT m) { return m == WM_KEYDOWN || m == WM_LBUTTONDOWN 
 bool IsKeyOrButtonRelease(UINT m) { return m == WM_KEYUP || m == WM_LBUTTONUP || m == WM_RBUTTONUP; }
 bool IsCloseOrCommand(UINT m) {
   return m == WM_COMMAND || m == WM_DESTROY || m == WM_CLOSE || m == WM_QUIT || m == WM_SYSCOMMAND;
-}
-
-// Puts a message back for the main loop (the quit message has no window and is re-posted as such).
-void PostAgain(const MSG& msg) {
-  if (msg.message == WM_QUIT) {
-    PostQuitMessage(static_cast<int>(msg.wParam));
-    return;
-  }
-  PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 void Dispatch(const MSG& msg) {
@@ -187,7 +179,7 @@ void MciMovie::Play(int modal) {
       RedrawWindow(mciWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     if (IsCloseOrCommand(msg.message)) {
-      PostAgain(msg);
+      RepostForMainLoop(msg);
       interrupted = true;
       break;
     }
@@ -237,7 +229,7 @@ void MciMovie::SuperPlay() {
       continue;
     }
     if (IsCloseOrCommand(msg.message)) {
-      PostAgain(msg);
+      RepostForMainLoop(msg);
       break;
     }
     if (IsKeyOrButtonPress(msg.message)) continue;

@@ -40,42 +40,22 @@ int32_t LastPosition() { return OzoneSequenceOffset == 299 ? kLastPositionThirdS
 // the main window; `stopped` is set when the play must end.
 void TakePlayMessage(const MSG& msg, bool& stopped) {
   HWND main = GetMainWindowHandle();
-  const bool toMain = msg.hwnd && msg.hwnd == main;
-  switch (msg.message) {
-    case WM_COMMAND:
-      if (!IsModeCommand(msg)) break;
+  const PlayLoopWindows windows{.main = main,
+                                .stop = main ? GetDlgItem(main, kFramePlayerStop) : nullptr,
+                                .mainReleasesDispatched = true};
+  switch (TakePlayLoopMessage(msg, windows)) {
+    case PlayLoopAction::StopPressed:
+      OzonePlayMode = 0;
       stopped = true;
-      RepostForMainLoop(msg);
       return;
-    case WM_DESTROY:
-    case WM_CLOSE:
-    case WM_QUIT:
-    case WM_SYSCOMMAND:
+    case PlayLoopAction::StoppedToMain:
+    case PlayLoopAction::StoppedByClick:
       stopped = true;
-      RepostForMainLoop(msg);
       return;
-    case WM_LBUTTONDOWN: {
-      if (toMain) return;
-      stopped = true;
-      HWND stopButton = main ? GetDlgItem(main, kFramePlayerStop) : nullptr;
-      if (stopButton && msg.hwnd == stopButton) {
-        OzonePlayMode = 0;
-        return;
-      }
-      RepostForMainLoop(msg);
+    case PlayLoopAction::Dispatched:
+    case PlayLoopAction::Dropped:
       return;
-    }
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-      if (toMain) break;
-      stopped = true;
-      RepostForMainLoop(msg);
-      return;
-    default:
-      break;
   }
-  TranslateMessage(&msg);
-  DispatchMessage(&msg);
 }
 
 void PlayFromSequence(int32_t offset) {
@@ -118,11 +98,7 @@ OzoneTimeLine::OzoneTimeLine(const uint16_t* dates, int32_t count)
   OpenTimeLineFrames(path, kMovieName, &stream, &getter, &drawDib, &rate, &length);
 }
 
-OzoneTimeLine::~OzoneTimeLine() {
-  if (drawDib) DrawDibClose(drawDib);
-  if (getter) AVIStreamGetFrameClose(getter);
-  if (stream) AVIStreamRelease(stream);
-}
+OzoneTimeLine::~OzoneTimeLine() { CloseTimeLineFrames(&stream, &getter, &drawDib); }
 
 void OzoneTimeLine::yearChanged(int32_t position) {
   if (position < 0 || position >= 149) return;

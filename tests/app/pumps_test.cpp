@@ -14,7 +14,7 @@ namespace {
 std::vector<MSG> g_seen;
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND || message == WM_CLOSE || message == WM_LBUTTONDOWN || message == WM_KEYDOWN ||
+  if (message == WM_COMMAND || message == WM_CLOSE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_KEYDOWN ||
       message == WM_USER || message == WM_TIMER || message == WM_SYSCOMMAND) {
     MSG m{};
     m.hwnd = hwnd;
@@ -209,3 +209,65 @@ TEST_F(PumpTest, SwallowingWaitDropsInputAndWaitUntilMessageEndsOnAListedOne) {
 }
 
 }  // namespace
+
+// The play loops' rule: which messages end the loop, which go back to the main loop, which are
+// dropped and which reach their window, for the three shapes of the rule the loops use.
+TEST_F(PumpTest, PlayLoopMessagesStopRepostDropOrDispatchByTarget) {
+  HWND bar = CreateWindowEx(0, "PumpProbe", "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 200, 200, 50, nullptr,
+                            nullptr, kOwnInstance, nullptr);
+  HWND stop = CreateWindowEx(0, "PumpProbe", "stop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 50, 50, nullptr,
+                             nullptr, kOwnInstance, nullptr);
+  ASSERT_TRUE(bar && stop);
+  Drain();
+  const PlayLoopWindows plain{.main = own, .stop = stop};
+  const PlayLoopWindows withBar{.main = own, .stop = stop, .doubleClickDropped = bar};
+  const PlayLoopWindows mainDispatched{.main = own, .stop = stop, .mainReleasesDispatched = true};
+  using A = PlayLoopAction;
+  enum Where { Nowhere, Reposted, Delivered };
+  const struct {
+    const PlayLoopWindows* windows;
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    A action;
+    Where where;
+  } cases[] = {
+      {&plain, own, WM_CLOSE, 0, A::StoppedToMain, Reposted},
+      {&plain, other, WM_SYSCOMMAND, SC_CLOSE, A::StoppedToMain, Reposted},
+      {&plain, own, WM_COMMAND, 2404, A::StoppedToMain, Reposted},
+      {&plain, own, WM_COMMAND, 3001, A::Dispatched, Delivered},
+      {&plain, own, WM_LBUTTONDOWN, 0, A::Dropped, Nowhere},
+      {&plain, stop, WM_LBUTTONDOWN, 0, A::StopPressed, Nowhere},
+      {&plain, other, WM_LBUTTONDOWN, 0, A::StoppedByClick, Reposted},
+      {&plain, own, WM_LBUTTONUP, 0, A::Dropped, Nowhere},
+      {&plain, bar, WM_LBUTTONDBLCLK, 0, A::StoppedByClick, Reposted},
+      {&withBar, bar, WM_LBUTTONDBLCLK, 0, A::Dropped, Nowhere},
+      {&withBar, bar, WM_LBUTTONUP, 0, A::StoppedByClick, Reposted},
+      {&mainDispatched, own, WM_LBUTTONUP, 0, A::Dispatched, Delivered},
+      {&mainDispatched, own, WM_LBUTTONDOWN, 0, A::Dropped, Nowhere},
+      {&plain, own, WM_USER, 0, A::Dispatched, Delivered},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam);
+    g_seen.clear();
+    MSG m{};
+    m.hwnd = c.target;
+    m.message = c.message;
+    m.wParam = c.wParam;
+    EXPECT_EQ(TakePlayLoopMessage(m, *c.windows), c.action);
+    const bool delivered = !g_seen.empty();
+    MSG waiting{};
+    const bool reposted = PeekMessage(&waiting, c.target, c.message, c.message, PM_REMOVE) != FALSE;
+    EXPECT_EQ(delivered, c.where == Delivered);
+    EXPECT_EQ(reposted, c.where == Reposted);
+  }
+  PostQuitMessage(3);
+  MSG quit{};
+  ASSERT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(TakePlayLoopMessage(quit, plain), A::StoppedToMain);
+  int code = 0;
+  EXPECT_TRUE(TakeQuit(&code));
+  EXPECT_EQ(code, 3);
+  DestroyWindow(bar);
+  DestroyWindow(stop);
+}
