@@ -32,6 +32,15 @@ bool OpenTimeLineFrames(const char* path, const char* shownName, PAVISTREAM* str
   return true;
 }
 
+void CloseTimeLineFrames(PAVISTREAM* stream, PGETFRAME* getter, HDRAWDIB* drawDib) {
+  if (*drawDib) DrawDibClose(*drawDib);
+  if (*getter) AVIStreamGetFrameClose(*getter);
+  if (*stream) AVIStreamRelease(*stream);
+  *drawDib = nullptr;
+  *getter = nullptr;
+  *stream = nullptr;
+}
+
 TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, POINT position, HWND window_,
                              int zoom_) {
   x = position.x;
@@ -52,9 +61,7 @@ TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, P
 
 TimeLineMovie::~TimeLineMovie() {
   theSoundManager.Stop();
-  if (drawDib) DrawDibClose(drawDib);
-  if (getter) AVIStreamGetFrameClose(getter);
-  if (stream) AVIStreamRelease(stream);
+  CloseTimeLineFrames(&stream, &getter, &drawDib);
 }
 
 void TimeLineMovie::DrawFrame(int32_t n, const RECT* clip) {

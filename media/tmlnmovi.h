@@ -36,3 +36,6 @@ class TimeLineMovie {
 // getter that cannot be opened ends the program. True when all is open.
 bool OpenTimeLineFrames(const char* path, const char* shownName, PAVISTREAM* stream, PGETFRAME* getter,
                         HDRAWDIB* drawDib, int32_t* rate, int32_t* length);
+
+// Closes what OpenTimeLineFrames opened (any of it may be null) and nulls the three.
+void CloseTimeLineFrames(PAVISTREAM* stream, PGETFRAME* getter, HDRAWDIB* drawDib);
