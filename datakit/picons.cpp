@@ -117,6 +117,36 @@ constexpr Exhibit kExhibits[] = {
     {2618, 40, -90, 2, true},       {2619, 0, 20, 1, true},
 };
 
+// Where a set of picons goes: its two movies, its record table and the table's RCDATA id.
+struct PiconFiles {
+  const char* image;
+  const char* mask;
+  const char* table;
+  int resourceId;
+};
+
+// Writes the picture and opacity movies of a set (both hold the pairs in record order: frame 2i
+// normal, 2i + 1 highlighted), its record table, and the table's line of the resource script.
+bool WritePiconSet(const Kit& kit, const std::vector<PiconPair>& pairs, const std::vector<PiconRecordSpec>& records,
+                   const std::vector<uint32_t>& palette, const PiconFiles& files, std::string* rc, std::string* error) {
+  const int frames = int(2 * pairs.size());
+  MovieSpec image{kit.Folder("avi") / files.image, kWidth, kHeight, frames, plat::vfw::AviCodec::Raw, palette};
+  std::vector<uint32_t> grey;
+  for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
+  MovieSpec alpha{kit.Folder("avi") / files.mask, kWidth, kHeight, frames, plat::vfw::AviCodec::Rle8, grey};
+  auto frame = [&](bool mask) {
+    return [&pairs, mask](int f, uint8_t* px) {
+      const PiconPair& p = pairs[size_t(f / 2)];
+      const std::vector<uint8_t>& src = mask ? p.alpha[f % 2] : p.image[f % 2];
+      std::copy(src.begin(), src.end(), px);
+    };
+  };
+  if (!WriteMovie(image, kit.threads, frame(false), error) || !WriteMovie(alpha, kit.threads, frame(true), error)) return false;
+  if (!WriteFile(kit.Resources() / files.table, EncodePiconRecords(records), error)) return false;
+  *rc += placewriter::RcDataLine(files.resourceId, files.table) + "\r\n";
+  return true;
+}
+
 }  // namespace
 
 bool WriteExhibitPicons(const Kit& kit, const Earth& earth, const ColourIndexer& indexer,
@@ -140,20 +170,8 @@ bool WriteExhibitPicons(const Kit& kit, const Earth& earth, const ColourIndexer&
     records.push_back({e.latitude, e.longitude, home, code, int16_t(2000 + records.size()), int16_t(2 * records.size()),
                        int16_t(e.global ? 0 : 3), weight, e.mode, range});
   }
-  MovieSpec image{kit.Folder("avi") / "exhib.avi", kWidth, kHeight, int(2 * pairs.size()), plat::vfw::AviCodec::Raw, palette};
-  std::vector<uint32_t> grey;
-  for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
-  MovieSpec alpha{kit.Folder("avi") / "exhbmask.avi", kWidth, kHeight, int(2 * pairs.size()), plat::vfw::AviCodec::Rle8, grey};
-  auto frame = [&](bool mask) {
-    return [&pairs, mask](int f, uint8_t* px) {
-      const PiconPair& p = pairs[size_t(f / 2)];
-      const std::vector<uint8_t>& src = mask ? p.alpha[f % 2] : p.image[f % 2];
-      std::copy(src.begin(), src.end(), px);
-    };
-  };
-  if (!WriteMovie(image, kit.threads, frame(false), error) || !WriteMovie(alpha, kit.threads, frame(true), error)) return false;
-  if (!WriteFile(kit.Resources() / "picexhib.bin", EncodePiconRecords(records), error)) return false;
-  *rc += placewriter::RcDataLine(27000, "picexhib.bin") + "\r\n";
+  if (!WritePiconSet(kit, pairs, records, palette, {"exhib.avi", "exhbmask.avi", "picexhib.bin", 27000}, rc, error))
+    return false;
   Progress("exhib.avi, exhbmask.avi: " + std::to_string(records.size()) + " exhibit picons");
   return true;
 }
@@ -205,21 +223,8 @@ bool WriteFlagPicons(const Kit& kit, const std::vector<CountryPlace>& places, co
     records.push_back({p->latitude, p->longitude, 2002, 4, int16_t(p->id), int16_t(2 * records.size()), 1, 500, 2006,
                        1 << 26});
   }
-  // Both movies hold the pairs in record order: frame 2i normal, 2i + 1 highlighted.
-  MovieSpec image{kit.Folder("avi") / "flag.avi", kWidth, kHeight, 2 * kFlagPicons, plat::vfw::AviCodec::Raw, palette};
-  std::vector<uint32_t> grey;
-  for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
-  MovieSpec alpha{kit.Folder("avi") / "flagmask.avi", kWidth, kHeight, 2 * kFlagPicons, plat::vfw::AviCodec::Rle8, grey};
-  auto frame = [&](bool mask) {
-    return [&pairs, mask](int f, uint8_t* px) {
-      const PiconPair& p = pairs[size_t(f / 2)];
-      const std::vector<uint8_t>& src = mask ? p.alpha[f % 2] : p.image[f % 2];
-      std::copy(src.begin(), src.end(), px);
-    };
-  };
-  if (!WriteMovie(image, kit.threads, frame(false), error) || !WriteMovie(alpha, kit.threads, frame(true), error)) return false;
-  if (!WriteFile(kit.Resources() / "picflags.bin", EncodePiconRecords(records), error)) return false;
-  *rc += placewriter::RcDataLine(27001, "picflags.bin") + "\r\n";
+  if (!WritePiconSet(kit, pairs, records, palette, {"flag.avi", "flagmask.avi", "picflags.bin", 27001}, rc, error))
+    return false;
   Progress("flag.avi, flagmask.avi: " + std::to_string(kFlagPicons) + " flag picons");
   return true;
 }
