@@ -13,7 +13,7 @@
 #include "imaging/bbits.h"
 #include "imaging/translate.h"
 #include "platform/testing/testing.h"
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 #include "platform/win.h"
 
 namespace {

@@ -13,7 +13,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 #include "platform/win.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "datakit/earth.h"
 #include "datakit/minicons.h"
 #include "datakit/render.h"
-#include "platform/vfw/codec.h"
+#include "platform/aviwriter.h"
 
 namespace datakit {
 

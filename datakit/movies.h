@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 
 namespace datakit {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "datakit/kit.h"
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/win.h"
 
 namespace datakit {

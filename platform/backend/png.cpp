@@ -1,5 +1,5 @@
 // PNG through libpng, with its errors caught by longjmp so that a bad file is a failure value.
-#include "platform/backend/png.h"
+#include "platform/png.h"
 
 #include <png.h>
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/testing/testing.h"
 
 namespace plat::testing {

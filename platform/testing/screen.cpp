@@ -1,7 +1,7 @@
 // Reading, saving and comparing the layer's screen image.
 #include <algorithm>
 
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/gdi/screen.h"
 #include "platform/testing/testing.h"
 

@@ -1,4 +1,4 @@
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -72,10 +72,7 @@ std::unique_ptr<Decoder> MakeLavcDecoder(const VideoFormat& format);
 // that would leave the picture are cut at its edge; data that ends early leaves the rest as it
 // was. Answers false only for an empty picture.
 bool DecodeRle8(const uint8_t* data, size_t size, uint8_t* pixels, int width, int height, int stride);
-// Encodes an 8-bit bottom-up picture. With `previous` (same size) the result is a delta frame:
-// pixels equal to the previous frame's are skipped with delta escapes.
-std::vector<uint8_t> EncodeRle8(const uint8_t* pixels, int width, int height, int stride,
-                                const uint8_t* previous = nullptr);
+// EncodeRle8, its counterpart, is declared with the AVI writer (platform/aviwriter.h).
 
 // Maps a 24-bit colour to the nearest entry of a palette through a 15-bit lookup table.
 class PaletteMapper {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/aviwriter.h"
 #include "platform/vfw/codec.h"
 
 namespace plat::vfw {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/aviwriter.h"
 #include "platform/vfw/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "media/filename.h"
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 
 extern "C" {
 #include <jpeglib.h>

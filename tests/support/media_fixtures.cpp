@@ -9,7 +9,7 @@
 
 #include "app/program.h"
 #include "app/registry.h"
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 #include "platform/win.h"
 
 namespace fs = std::filesystem;

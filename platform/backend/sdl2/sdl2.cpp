@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/backend/png.h"
+#include "platform/png.h"
 
 namespace plat::backend::sdl2 {
 namespace {

@@ -1,7 +1,8 @@
 // Writes AVI files: one video stream (uncompressed DIB frames, RLE8, or PNG pictures through
 // libavcodec) and an optional PCM sound track, with an idx1 index so that any frame can be found
-// at once. The data kit builds the movies of the installation with it, and tests write their
-// small fixtures with it. Not a platform call: an internal C++ interface.
+// at once; and the RLE8 encoder it uses. The data kit builds the movies and run-length pictures of
+// the installation with them, and tests write their small fixtures with them. Not a platform
+// call: a C++ interface of the layer for its tools and tests.
 #pragma once
 
 #include <cstdint>
@@ -81,5 +82,10 @@ class AviWriter {
   std::string error_;
   bool failed_ = false;
 };
+
+// Encodes an 8-bit bottom-up picture as BI_RLE8. With `previous` (same size) the result is a delta
+// frame: pixels equal to the previous frame's are skipped with delta escapes.
+std::vector<uint8_t> EncodeRle8(const uint8_t* pixels, int width, int height, int stride,
+                                const uint8_t* previous = nullptr);
 
 }  // namespace plat::vfw

@@ -1,4 +1,5 @@
-// PNG files of 0x00RRGGBB images (internal): screenshots and the pictures tests compare with.
+// PNG files of 0x00RRGGBB images: the layer's screenshots, the pictures tests compare with, and
+// the data kit's pictures. Not a platform call: a C++ interface of the layer for its tools and tests.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Screenshots written as PNG and read back, and bad files refused.
-#include "platform/backend/png.h"
+#include "platform/png.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/backend/sdl2/sdl2.h"
 
 using plat::backend::Event;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/testing/testing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend/headless/headless.h"
-#include "platform/backend/png.h"
+#include "platform/png.h"
 #include "platform/testing/testing.h"
 #include "platform/user/queue.h"
 #include "platform/win.h"

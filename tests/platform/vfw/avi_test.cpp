@@ -11,7 +11,7 @@
 
 #include "platform/win.h"
 #include "support/scratch_folder.h"
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 #include "platform/vfw/riff.h"
 
 using plat::vfw::AviAudioOptions;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/testing/testing.h"
-#include "platform/vfw/aviwriter.h"
+#include "platform/aviwriter.h"
 #include "platform/win.h"
 #include "support/scratch_folder.h"
 

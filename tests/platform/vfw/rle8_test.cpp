@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/aviwriter.h"
 #include "platform/vfw/codec.h"
 
 using plat::vfw::DecodeRle8;
