@@ -20,6 +20,9 @@ namespace {
 
 // The largest picture a JPEG file may make here: far beyond any the program shows.
 constexpr uint64_t kMaxPicturePixels = 64u << 20;
+// What the decoder may hold for itself (a multi-scan file keeps every coefficient of the
+// picture): enough for the largest picture above in the usual sampling.
+constexpr long kMaxDecoderMemory = 256L << 20;
 
 // The load in progress (one at a time; the program is single-threaded).
 struct JpegLoad {
@@ -130,15 +133,21 @@ HGLOBAL LoadJpegFile(const char* path) {
     load.picture = NULL;
     return NULL;
   }
-  // The memory manager takes its limit from JPEGMEM when that is set.
+  // The memory manager takes its limit from JPEGMEM when that is set; it is never above ours.
   jpeg_create_decompress(&info);
+  if (info.mem->max_memory_to_use <= 0 || info.mem->max_memory_to_use > kMaxDecoderMemory)
+    info.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_stdio_src(&info, file);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  info.quantize_colors = FALSE;
-  jpeg_start_decompress(&info);
-
-  bool made = info.output_components == 3 && JpegOutputInit(&info);
+  // The frame header alone can ask for gigabytes: a picture too large is refused before the
+  // decoder sets up its buffers for it.
+  bool made = static_cast<uint64_t>(info.image_width) * info.image_height <= kMaxPicturePixels;
+  if (made) {
+    info.out_color_space = JCS_RGB;
+    info.quantize_colors = FALSE;
+    jpeg_start_decompress(&info);
+    made = info.output_components == 3 && JpegOutputInit(&info);
+  }
   if (made) {
     const JDIMENSION rowBytes = info.output_width * 3;
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowBytes,

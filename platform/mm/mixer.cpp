@@ -169,10 +169,14 @@ StereoBuffer Resample(const int16_t* samples, size_t frames, int channels, int r
     // Position in the source in 1/65536 of a frame.
     uint64_t at = uint64_t(j) * uint64_t(rate) * 65536 / kMixRate;
     size_t i = size_t(at >> 16);
-    int32_t frac = int32_t(at & 0xffff);
+    int64_t frac = int64_t(at & 0xffff);
     size_t k = std::min(i + 1, frames - 1);
     i = std::min(i, frames - 1);
-    for (int c = 0; c < 2; ++c) out[2 * j + size_t(c)] = int16_t(sample(i, c) + (((sample(k, c) - sample(i, c)) * frac) >> 16));
+    // A full-scale step (-32768 to 32767) times a fraction near 65536 needs more than 32 bits.
+    for (int c = 0; c < 2; ++c) {
+      int64_t step = int64_t(sample(k, c)) - sample(i, c);
+      out[2 * j + size_t(c)] = int16_t(sample(i, c) + ((step * frac) >> 16));
+    }
   }
   return out;
 }

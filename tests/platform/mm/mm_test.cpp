@@ -202,6 +202,20 @@ TEST(Mixer, ResamplesByLinearInterpolation) {
   }
 }
 
+// A full-scale square wave at a quarter of the mixing rate: each step between neighbours spans
+// the whole 16-bit range, and the interpolated samples three quarters along it need 64 bits.
+TEST(Mixer, ResamplesAFullScaleSquareWaveWithoutOverflow) {
+  int16_t square[] = {-32768, 32767, -32768, 32767};
+  plat::mm::StereoBuffer out = plat::mm::Resample(square, 4, 1, 11025);
+  ASSERT_EQ(out.size(), 32u);
+  const int16_t want[] = {-32768, -16385, -1, 16383, 32767, 16383, -1, -16385,
+                          -32768, -16385, -1, 16383, 32767, 32767, 32767, 32767};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(out[size_t(2 * i)], want[i]) << i;
+    EXPECT_EQ(out[size_t(2 * i + 1)], want[i]) << i;
+  }
+}
+
 TEST_F(Sound, PlayWithNotifyEndsWhenTheSoundWouldEnd) {
   MCIDEVICEID id = Open(".\\HALF.WAV");
   ASSERT_NE(id, 0u);
