@@ -144,7 +144,7 @@ LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
       for (int x = 0; x < s.w; ++x)
         if (s.Row8(y)[x]) row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
     } else {
-      std::memcpy(row, s.Row8(y), s.Stride());
+      std::memcpy(row, s.Row8(y), s.RowBytes());
     }
   }
   return static_cast<LONG>(int64_t(rows) * stride);
@@ -166,7 +166,7 @@ LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     if (bpp == 1) {
       for (int x = 0; x < s.w; ++x) s.Row8(y)[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     } else if (bpp == 8) {
-      std::memcpy(s.Row8(y), row, s.Stride());
+      std::memcpy(s.Row8(y), row, s.RowBytes());
     } else {
       for (int x = 0; x < s.w; ++x) {
         uint32_t v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi/colour.h"
 #include "platform/gdi/rop_row.h"
@@ -77,7 +78,14 @@ void CopyBlit(DCObj& dst, RECT d, const Surface& src, Converter& conv, int ox, i
   d.bottom = std::min<LONG>(d.bottom, src.h - oy);
   if (d.left >= d.right || d.top >= d.bottom) return;
   std::vector<T> tmp;
+  // A plain copy of whole rows between surfaces of one layout is one block of memory.
+  const bool block_copy = conv.same && rop3 == 0xCC && ox == 0 && src.Stride() == ds.Stride();
   Clip(dst).ForEachRect(d, [&](int x0, int y0, int x1, int y1) {
+    if (block_copy && x0 == 0 && x1 == ds.w) {
+      std::memcpy(ds.Row8(y0), src.Row8(y0 + oy), ds.Stride() * static_cast<size_t>(y1 - y0));
+      ds.Touch(x0, y0, x1, y1);
+      return;
+    }
     int n = x1 - x0;
     if (!conv.same) tmp.resize(n);
     for (int y = y0; y < y1; ++y) {
@@ -206,7 +214,7 @@ void BlitSurface(DCObj& dst, int dx, int dy, int dw, int dh, const Surface& src,
     if (c.left >= c.right || c.top >= c.bottom) return;
     copy = Surface(c.right - c.left, c.bottom - c.top, src.fmt);
     for (int y = c.top; y < c.bottom; ++y)
-      std::memcpy(copy.Row8(y - c.top), src.Row8(y) + static_cast<size_t>(c.left) * src.Bpp(), copy.Stride());
+      std::memcpy(copy.Row8(y - c.top), src.Row8(y) + static_cast<size_t>(c.left) * src.Bpp(), copy.RowBytes());
     // Shift the source rectangle into the copy's coordinates.
     s.left -= c.left;
     s.right -= c.left;

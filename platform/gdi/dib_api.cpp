@@ -41,7 +41,7 @@ bool DecodeBandInPlace(const DibInfo& dib, const uint8_t* src, int first, int co
     row.top_down = true;
     if (!DecodeDib(row, src + dib.stride * r, kUnknown, 0, 1, &one)) return false;
     int y = dib.top_down ? first + r : dib.height - 1 - (first + r);
-    std::memcpy(decoded.Row8(y), one.Row8(0), decoded.Stride());
+    std::memcpy(decoded.Row8(y), one.Row8(0), decoded.RowBytes());
   }
   return true;
 }
@@ -427,7 +427,7 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
   if (cl >= cr || ct >= cb || sl >= sr || st >= sb) return band ? count : dib.height;
   Surface kept(cr - cl, cb - ct, ds.fmt);
   for (int yy = ct; yy < cb; ++yy)
-    std::memcpy(kept.Row8(yy - ct), ds.Row8(yy) + static_cast<size_t>(cl) * ds.Bpp(), kept.Stride());
+    std::memcpy(kept.Row8(yy - ct), ds.Row8(yy) + static_cast<size_t>(cl) * ds.Bpp(), kept.RowBytes());
   BlitSurface(*d, dx, dy, dw, dh, dev, conv, sx, top, sw, sh, Rop3Code(rop));
   const bool mirror_x = (dw < 0) != (sw < 0), mirror_y = (dh < 0) != (sh < 0);
   const int64_t full_w = dr - dl, full_h = db - dt, src_w = sr - sl, src_h = sb - st;

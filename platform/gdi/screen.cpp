@@ -96,15 +96,17 @@ void FlushScreen() {
   if (r.left >= r.right || r.top >= r.bottom) return;
   s.dirty = RECT{0, 0, 0, 0};
   const uint32_t* pixels = nullptr;
+  int pitch = s.w;  // in pixels
   if (s.fmt == PixFmt::Index8) {
     ConvertRows(s, g_xrgb.data(), r.left, r.top, r.right, r.bottom, s.w);
     pixels = g_xrgb.data();
   } else {
     pixels = s.Row32(0);
+    pitch = static_cast<int>(s.Stride() / 4);
   }
   if (&plat::backend::Current) {
     const auto& be = plat::backend::Current();
-    if (be.present) be.present(pixels, s.w, s.w, s.h, r.left, r.top, r.right, r.bottom);
+    if (be.present) be.present(pixels, pitch, s.w, s.h, r.left, r.top, r.right, r.bottom);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/types.h"
@@ -16,19 +17,36 @@ enum class PixFmt : uint8_t { Mono, Index8, Rgb32 };
 
 inline uint32_t FmtMask(PixFmt f) { return f == PixFmt::Mono ? 1u : f == PixFmt::Index8 ? 0xFFu : 0xFFFFFFu; }
 
+// Rows start on a cache line: copies between surfaces then move whole lines in step on both
+// sides, which the string copy instructions need to run at full speed.
+constexpr size_t kRowAlign = 64;
+
+template <typename T>
+struct RowAllocator {
+  using value_type = T;
+  RowAllocator() = default;
+  template <typename U>
+  RowAllocator(const RowAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kRowAlign})); }
+  void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{kRowAlign}); }
+  bool operator==(const RowAllocator&) const { return true; }
+};
+
 struct Surface {
   int w = 0, h = 0;
   PixFmt fmt = PixFmt::Mono;
   bool is_screen = false;
-  std::vector<uint8_t> px;
+  std::vector<uint8_t, RowAllocator<uint8_t>> px;  // h rows of Stride() bytes
   RECT dirty{0, 0, 0, 0};  // screen only: what changed since the last flush
 
   Surface() = default;
   Surface(int width, int height, PixFmt f) : w(width), h(height), fmt(f) {
-    px.assign(static_cast<size_t>(width) * height * Bpp(), 0);
+    px.assign(Stride() * static_cast<size_t>(height), 0);
   }
   int Bpp() const { return fmt == PixFmt::Rgb32 ? 4 : 1; }
-  size_t Stride() const { return static_cast<size_t>(w) * Bpp(); }
+  // The pixels of one row, and the distance from one row to the next (a whole number of lines).
+  size_t RowBytes() const { return static_cast<size_t>(w) * Bpp(); }
+  size_t Stride() const { return (RowBytes() + kRowAlign - 1) / kRowAlign * kRowAlign; }
   uint8_t* Row8(int y) { return px.data() + static_cast<size_t>(y) * Stride(); }
   const uint8_t* Row8(int y) const { return px.data() + static_cast<size_t>(y) * Stride(); }
   uint32_t* Row32(int y) { return reinterpret_cast<uint32_t*>(Row8(y)); }
