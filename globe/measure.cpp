@@ -43,6 +43,11 @@ LatLongLine* NewLine(int count) {
   return line;
 }
 
+void CopyHomeName(char* out, size_t size) {
+  const char* home = GetHomeLocationName();
+  std::snprintf(out, size, "%s", home ? home : "");
+}
+
 }  // namespace
 
 double GreatCircleAngle(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, BinaryAngle long2) {
@@ -194,7 +199,9 @@ DistMeasure::DistMeasure(int x, int y, int frame, const QueuedPlace* originIT) {
     uint64_t home = GetHomeLatLong();
     originLatitude = static_cast<BinaryAngle>(static_cast<uint32_t>(home));
     originLongitude = static_cast<BinaryAngle>(static_cast<uint32_t>(home >> 32));
-    CopyMacToAnsi(GetHomeLocationName(), originName, sizeof originName);
+    // The home name is kept in the Windows character set already; converting it again would
+    // turn its accented letters into others.
+    CopyHomeName(originName, sizeof originName);
     return;
   }
   HINSTANCE instance = GetAppInstance();
@@ -252,8 +259,9 @@ void DistMeasure::setEOL_Feature(GlobeRecord* globe, const QueuedPlace* place, i
     BinaryAngle point[2] = {static_cast<BinaryAngle>(static_cast<uint32_t>(home)),
                             static_cast<BinaryAngle>(static_cast<uint32_t>(home >> 32))};
     char name[256];
-    CopyMacToAnsi(GetHomeLocationName(), name, sizeof name);
-    setEndPoint(point, name, HOME_LOCATION);
+    CopyHomeName(name, sizeof name);
+    // The end takes the type of the place the home was chosen from (a city, a pin...).
+    setEndPoint(point, name, MainWindowObject ? MainWindowObject->homeType : HOME_LOCATION);
     return;
   }
   HINSTANCE instance = GetAppInstance();
@@ -295,11 +303,12 @@ int DistMeasure::drawLine(PAVI* frame, GlobeRecord* globe, int colour) {
   return 1;
 }
 
-uint32_t SetMeasureDisplayFlag(int allowsMeasuring, uint32_t flags, int on) {
+uint32_t SetMeasureDisplayFlag(int allowsMeasuring, uint32_t flags, HWND window, int on) {
   if (allowsMeasuring && on)
     flags |= kShowDistanceMeasure;
   else
     flags &= ~static_cast<uint32_t>(kShowDistanceMeasure);
+  resetDisplayMenuChecks(window, flags);
   return flags;
 }
 
@@ -315,7 +324,7 @@ int OrbelWin::createDistanceMeasure(int x, int y, int frame, const QueuedPlace* 
     ReportError(kErrorOwnText, 0, "OrbelWin::createDistanceMeasure failed to create distanceMeasure.");
     return 0;
   }
-  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, 1);
+  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, GetHandle(), 1);
   return 1;
 }
 
@@ -324,7 +333,7 @@ int OrbelWin::deleteDistanceMeasure() {
   SetMeasureEndPlace(labelQueue, 0, 0);
   delete distanceMeasure;
   distanceMeasure = nullptr;
-  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, 0);
+  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, GetHandle(), 0);
   return 1;
 }
 

@@ -59,5 +59,6 @@ class DistMeasure {
   int32_t endSet;
 };
 
-// The display flags with the measure bit set when measuring is allowed and on, else cleared.
-uint32_t SetMeasureDisplayFlag(int allowsMeasuring, uint32_t flags, int on);
+// The display flags with the measure bit set when measuring is allowed and on, else cleared; the
+// window's Display menu checks follow the new flags.
+uint32_t SetMeasureDisplayFlag(int allowsMeasuring, uint32_t flags, HWND window, int on);

@@ -16,6 +16,8 @@
 #include "support/features_mappins_double.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_frame_dib.h"
+#include "support/globe_home_double.h"
+#include "support/globe_mainwin_double.h"
 #include "support/globe_view_fixture.h"
 
 namespace {
@@ -227,8 +229,54 @@ TEST_F(Measuring, AMissingOriginIsReported) {
   ErrorTrap trap;
   EXPECT_THROW(DistMeasure(0, 0, 0, nullptr), ProgramEnded);
   EXPECT_NE(trap.firstText().find("DistMeasure::DistMeasure originIT param. set to NULL."), std::string::npos);
-  EXPECT_EQ(SetMeasureDisplayFlag(1, 0x2, 1), 0x40002u);
-  EXPECT_EQ(SetMeasureDisplayFlag(0, 0x40002, 1), 0x2u);
+}
+
+// The home label as origin and as end: its name stays as stored (an accented name included) and
+// the end takes the type of the place the home was chosen from.
+TEST_F(Measuring, TheHomeLabelKeepsItsNameAndItsOwnType) {
+  const char* home = "Bras\xEDlia";  // i acute in the Windows character set
+  globe_home_double::SetHome(Deg(-15.8), Deg(-47.9), home, 301);
+  OrbelWin window;
+  window.homeType = CITIES;
+  window.homeNumber = 299;
+  MainWindowObject = &window;
+  QueuedPlace homeLabel = Place(1, HOME_LOCATION), london = Place(1666, CITIES);
+
+  DistMeasure fromHome(0, 0, 0, &homeLabel);
+  EXPECT_STREQ(fromHome.originName, home);
+  EXPECT_EQ(fromHome.originLatitude, Deg(-15.8));
+  EXPECT_EQ(fromHome.originValue, 0);
+
+  DistMeasure toHome(0, 0, 0, &london);
+  toHome.setEOL_Feature(nullptr, &homeLabel, 0, 0);
+  EXPECT_TRUE(toHome.hasEnd());
+  EXPECT_STREQ(toHome.endName, home);
+  EXPECT_EQ(toHome.endType, CITIES);
+  EXPECT_EQ(toHome.endNumber, -1);
+  EXPECT_EQ(toHome.endLongitude, Deg(-47.9));
+  MainWindowObject = nullptr;
+}
+
+// The measure bit follows both switches, and the window's Display menu is told the new flags.
+TEST_F(Measuring, TheMeasureBitRefreshesTheDisplayMenu) {
+  OrbelWin window;
+  HWND handle = reinterpret_cast<HWND>(0x1234);
+  window.SetHandle(handle);
+  window.DisplayFlags = kShowCities;
+  window.measureAllowed = 1;
+  QueuedPlace london = Place(1666, CITIES);
+  int calls = globe_mainwin_double::LastMenuChecks().calls;
+  ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &london), 1);
+  EXPECT_EQ(window.DisplayFlags, kShowCities | kShowDistanceMeasure);
+  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().calls, calls + 1);
+  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().window, handle);
+  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().flags, kShowCities | kShowDistanceMeasure);
+  ASSERT_EQ(window.deleteDistanceMeasure(), 1);
+  EXPECT_EQ(window.DisplayFlags, kShowCities);
+  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().flags, kShowCities);
+  // A mode that does not allow measuring never sets the bit.
+  EXPECT_EQ(SetMeasureDisplayFlag(0, kShowCities | kShowDistanceMeasure, handle, 1), kShowCities);
+  window.SetHandle(nullptr);
 }
 
 }  // namespace

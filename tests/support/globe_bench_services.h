@@ -38,6 +38,7 @@ int32_t FindMapPinAt(BinaryAngle, BinaryAngle) { return 0xFFFF; }
 int32_t AddMapPin(BinaryAngle, BinaryAngle, char*, int, const char*, const char*) { return 0; }
 int GetMapPinIndexInListbox(HWND, int) { return -1; }
 const char* GetCurrentPinFileName() { return nullptr; }
+void resetDisplayMenuChecks(HWND, uint32_t) {}
 
 int FlyingGlobeMovements = 0;
 int FlyingGlobeZooms = 0;
