@@ -297,6 +297,30 @@ const int16_t* LoadClickTable(HINSTANCE instance, PlaceType type) {
       LoadPlaceResource(instance, getkClickResouceValue(type), kClickMessages, 1, nullptr, 0));
 }
 
+HRSRC FindClickResource(HINSTANCE instance, PlaceType type) {
+  HRSRC found = FindResource(instance, MAKEINTRESOURCE(getkClickResouceValue(type)), RT_RCDATA);
+  if (!found) ReportError(kErrorOwnText, 0, "FindResource CLICK_COUNTRIES+ failed");
+  return found;
+}
+
+HGLOBAL LoadClickResourceHandle(HINSTANCE instance, PlaceType type) {
+  // The handle kept from the last call, given up for the fresh one.
+  static HGLOBAL kept = nullptr;
+  HRSRC found = FindResource(instance, MAKEINTRESOURCE(getkClickResouceValue(type)), RT_RCDATA);
+  if (!found) {
+    ReportError(kErrorOwnText, 0, "FindResource ID failed");
+    return nullptr;
+  }
+  HGLOBAL loaded = LoadResource(instance, found);
+  if (!loaded) {
+    ReportError(kErrorOwnText, 0, "LoadResource ID failed");
+    return nullptr;
+  }
+  if (kept && kept != loaded) FreeResource(kept);
+  kept = loaded;
+  return kept;
+}
+
 const TerritoryBox* LoadTerritoryBoxes(HINSTANCE instance) {
   return static_cast<const TerritoryBox*>(LoadPlaceResource(instance, kTerritoryBoxesId, kTerritoryMessages, 1));
 }

@@ -103,6 +103,10 @@ const int16_t* LoadQuantList(HINSTANCE instance, PlaceType type);
 const int16_t* LoadByLatitudeList(HINSTANCE instance, PlaceType type);
 const int16_t* LoadByLongitudeList(HINSTANCE instance, PlaceType type);
 const int16_t* LoadClickTable(HINSTANCE instance, PlaceType type);
+// The click resource of the kind looked up (a fatal error when it is missing), and loaded afresh
+// in place of the handle kept from the last load.
+HRSRC FindClickResource(HINSTANCE instance, PlaceType type);
+HGLOBAL LoadClickResourceHandle(HINSTANCE instance, PlaceType type);
 const TerritoryBox* LoadTerritoryBoxes(HINSTANCE instance);
 const int16_t* LoadRCDataById(HINSTANCE instance, int id);
 const int16_t* LoadPixelToNameTable(HINSTANCE instance);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "platform/win.h"
 #include "support/error_trap.h"
 #include "support/features_mappins_double.h"
 #include "support/globe_home_double.h"
@@ -125,6 +127,21 @@ TEST_F(PlaceTables, ClickValuesBecomeCountries) {
   EXPECT_EQ(ClickValueToFeatureID(m, nullptr, 0, 0, 100, COUNTRIES), 0);
 }
 
+// The click resource found and loaded by handle holds the same table the accessor reads.
+TEST_F(PlaceTables, TheClickResourceIsFoundAndLoadedAfresh) {
+  HRSRC found = FindClickResource(m, COUNTRIES);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(SizeofResource(m, found), 255u * 2);
+  HGLOBAL first = LoadClickResourceHandle(m, COUNTRIES);
+  ASSERT_NE(first, nullptr);
+  HGLOBAL again = LoadClickResourceHandle(m, CITIES);
+  ASSERT_NE(again, nullptr);
+  const auto* table = static_cast<const int16_t*>(LockResource(again));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table, LoadClickTable(m, COUNTRIES));
+  EXPECT_EQ(table[53], 322);
+}
+
 TEST_F(PlaceTables, TerritoryBoxesAreStrict) {
   BinaryAngle lat = DegreesToBinaryAngle(-14.3), lon = DegreesToBinaryAngle(-170.7);
   EXPECT_EQ(FindTerritoryBox(m, lat, lon), 256);
@@ -193,6 +210,18 @@ TEST(PlaceTablesMissing, AMissingResourceIsFatal) {
   ErrorTrap trap;
   EXPECT_THROW(LoadPlaceRecords(nullptr, VOLCANOES), ProgramEnded);
   EXPECT_NE(trap.firstText().find("FindResource COUNTRY_RECORD_DATA+ failed"), std::string::npos);
+  struct Case {
+    std::function<void()> call;
+    const char* says;
+  } cases[] = {
+      {[] { FindClickResource(nullptr, COUNTRIES); }, "FindResource CLICK_COUNTRIES+ failed"},
+      {[] { LoadClickResourceHandle(nullptr, COUNTRIES); }, "FindResource ID failed"},
+  };
+  for (const Case& c : cases) {
+    ErrorTrap one;
+    EXPECT_THROW(c.call(), ProgramEnded);
+    EXPECT_NE(one.firstText().find(c.says), std::string::npos) << one.firstText();
+  }
 }
 
 }  // namespace
