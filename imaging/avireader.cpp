@@ -220,7 +220,10 @@ void CopyPAVIOntoDIB(PAVI* record, BITMAPINFOHEADER* dib, int x, int y) {
     ReportError(2, 0);
     return;
   }
-  BuildDibRowTable(dib, rows);
+  if (!BuildDibRowTable(dib, rows)) {
+    std::free(rows);
+    return;
+  }
   if (!record->rowTable || record->tableHeight != height) BuildPAVIRowTable(record);
   // The copy runs in picture order; the table then goes back to memory order, so that drawing
   // into the frame and a second copy still find the right rows.

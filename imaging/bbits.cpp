@@ -1,5 +1,6 @@
 #include "imaging/bbits.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/errors.h"
@@ -32,19 +33,45 @@ constexpr RGBQUAD kVgaColours[16] = {
     {255, 0, 0, 0},   {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
 };
 
-// Whether a header read from a file describes a picture the program can hold: every field the
-// imaging operations rely on is checked before it is used.
-bool PlausibleHeader(const BITMAPINFOHEADER& h) {
-  if (h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight <= 0 || h.biHeight > 32767) return false;
+// What in a header read from a file keeps the picture from being held safely, or null when it can
+// be: every field that sizes the block is checked before it is used. Run-length, bit-field and
+// top-down pictures are held as the file has them; the platform draws them.
+const char* HeaderFault(const BITMAPINFOHEADER& h, char* text, size_t size) {
+  const LONG rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight == 0 || rows > 32767) {
+    std::snprintf(text, size, "its size (%ld x %ld) is out of range", static_cast<long>(h.biWidth), static_cast<long>(h.biHeight));
+    return text;
+  }
   switch (h.biBitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    default:
+      std::snprintf(text, size, "its depth (%d bits) is not one of 1, 4, 8, 16, 24 and 32", h.biBitCount);
+      return text;
   }
-  if (h.biCompression != 0) return false;  // the pixel operations address uncompressed rows only
-  if (h.biClrUsed > 256) return false;
-  if (h.biBitCount <= 8 && h.biClrUsed > static_cast<DWORD>(ColoursFor(h.biBitCount))) return false;
-  return static_cast<uint64_t>(Stride(h.biBitCount, h.biWidth)) * static_cast<uint32_t>(h.biHeight) <= kMaxImageBytes;
+  const bool fits = h.biCompression == BI_RGB || (h.biCompression == BI_RLE8 && h.biBitCount == 8) ||
+                    (h.biCompression == BI_RLE4 && h.biBitCount == 4) ||
+                    (h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32));
+  if (!fits) {
+    std::snprintf(text, size, "its compression (%lu) is not one that %d-bit pictures can have",
+                  static_cast<unsigned long>(h.biCompression), h.biBitCount);
+    return text;
+  }
+  if (h.biClrUsed > 256) {
+    std::snprintf(text, size, "its colour count (%lu) is over 256", static_cast<unsigned long>(h.biClrUsed));
+    return text;
+  }
+  if (static_cast<uint64_t>(Stride(h.biBitCount, h.biWidth)) * static_cast<uint32_t>(rows) > kMaxImageBytes) {
+    std::snprintf(text, size, "its pixels (%ld x %ld at %d bits) are too many", static_cast<long>(h.biWidth),
+                  static_cast<long>(rows), h.biBitCount);
+    return text;
+  }
+  return nullptr;
 }
+
+bool RunLength(const BITMAPINFOHEADER* h) { return h->biCompression == BI_RLE8 || h->biCompression == BI_RLE4; }
+
+// The three colour masks of a bit-field picture sit between its 40-byte header and its colours.
+size_t MaskBytes(const BITMAPINFOHEADER* h) { return h->biCompression == BI_BITFIELDS ? 12 : 0; }
 
 struct OpenedFile {
   HFILE file = HFILE_ERROR;
@@ -63,8 +90,22 @@ int DibColourCount(const BITMAPINFOHEADER* h) {
 
 uint32_t DibStride(const BITMAPINFOHEADER* h) { return Stride(h->biBitCount, h->biWidth); }
 
-uint8_t* DibBits(BITMAPINFOHEADER* h) {
-  return reinterpret_cast<uint8_t*>(h) + h->biSize + static_cast<size_t>(DibColourCount(h)) * sizeof(RGBQUAD);
+size_t DibHeadBytes(const BITMAPINFOHEADER* h) {
+  return h->biSize + MaskBytes(h) + static_cast<size_t>(DibColourCount(h)) * sizeof(RGBQUAD);
+}
+
+uint8_t* DibBits(BITMAPINFOHEADER* h) { return reinterpret_cast<uint8_t*>(h) + DibHeadBytes(h); }
+
+int DibRowsAddressable(const BITMAPINFOHEADER* dib, const char* caller) {
+  if (RunLength(dib)) {
+    ReportError(6, 1, "%s - the DIB's rows are run-length compressed, so they cannot be addressed one by one.", caller);
+    return 0;
+  }
+  if (dib->biHeight < 0) {
+    ReportError(6, 1, "%s - the DIB's rows are stored from the top down, which this operation does not read.", caller);
+    return 0;
+  }
+  return 1;
 }
 
 HGLOBAL NewDib(int bitCount, int width, int height) {
@@ -107,6 +148,8 @@ HGLOBAL ReadDibHeader(HFILE file) {
   if (_lread(file, &h, sizeof h) != sizeof h) return NULL;
 
   bool core = h.biSize == sizeof(BITMAPCOREHEADER);
+  DWORD masks[3] = {0, 0, 0};
+  bool masksRead = false;
   if (core) {
     BITMAPCOREHEADER c;
     std::memcpy(&c, &h, sizeof c);
@@ -122,22 +165,50 @@ HGLOBAL ReadDibHeader(HFILE file) {
   } else if (h.biSize < sizeof(BITMAPINFOHEADER)) {
     return NULL;
   } else if (h.biSize > sizeof(BITMAPINFOHEADER)) {
-    // Later headers begin with the info header; their colour table follows the whole header.
-    _llseek(file, static_cast<LONG>(h.biSize - sizeof(BITMAPINFOHEADER)), FILE_CURRENT);
+    // Later headers begin with the info header, with the colour masks right after it; their
+    // colour table follows the whole header.
+    DWORD rest = h.biSize - sizeof(BITMAPINFOHEADER);
+    if (h.biCompression == BI_BITFIELDS && rest >= sizeof masks) {
+      if (_lread(file, masks, sizeof masks) != sizeof masks) return NULL;
+      masksRead = true;
+      rest -= sizeof masks;
+    }
+    _llseek(file, static_cast<LONG>(rest), FILE_CURRENT);
     h.biSize = sizeof(BITMAPINFOHEADER);
   }
-  if (!PlausibleHeader(h)) return NULL;
-  uint32_t image = DibStride(&h) * static_cast<uint32_t>(h.biHeight);
-  // A stated size smaller than the rows would leave rows outside the block.
-  if (h.biSizeImage < image || h.biSizeImage > kMaxImageBytes) h.biSizeImage = image;
+  char fault[128];
+  if (HeaderFault(h, fault, sizeof fault)) {
+    ReportError(6, 1, "ReadDibHeader - the bitmap cannot be read: %s.", fault);
+    return NULL;
+  }
   if (h.biClrUsed == 0) h.biClrUsed = static_cast<DWORD>(ColoursFor(h.biBitCount));
+  const LONG rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  uint32_t image = DibStride(&h) * static_cast<uint32_t>(rows);
+  if (RunLength(&h)) {
+    // The stated size of the compressed rows; LoadDibFile holds it to what the file has.
+    if (h.biSizeImage > kMaxImageBytes) h.biSizeImage = static_cast<DWORD>(kMaxImageBytes);
+  } else if (h.biSizeImage < image || h.biSizeImage > kMaxImageBytes) {
+    // A stated size smaller than the rows would leave rows outside the block.
+    h.biSizeImage = image;
+  }
   int colours = static_cast<int>(h.biClrUsed);
 
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof h + colours * sizeof(RGBQUAD));
+  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof h + MaskBytes(&h) + colours * sizeof(RGBQUAD));
   if (!handle) return NULL;
   auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
   *block = h;
-  auto* table = reinterpret_cast<RGBQUAD*>(block + 1);
+  auto* after = reinterpret_cast<uint8_t*>(block + 1);
+  if (MaskBytes(&h)) {
+    // A 40-byte header is followed by its masks in the file; a later header held them itself.
+    if (!masksRead && _lread(file, masks, sizeof masks) != sizeof masks) {
+      GlobalUnlock(handle);
+      GlobalFree(handle);
+      return NULL;
+    }
+    std::memcpy(after, masks, sizeof masks);
+    after += sizeof masks;
+  }
+  auto* table = reinterpret_cast<RGBQUAD*>(after);
   UINT want = static_cast<UINT>(colours * (core ? 3 : 4));
   if (_lread(file, table, want) != want) {
     GlobalUnlock(handle);
@@ -164,8 +235,21 @@ HGLOBAL LoadDibFile(LPCSTR nameOrHandle) {
   }
   HGLOBAL handle = ReadDibHeader(f.file);
   if (!handle) return NULL;
+  // What the file holds from the pixels on.
+  LONG at = _llseek(f.file, 0, FILE_CURRENT);
+  LONG end = _llseek(f.file, 0, FILE_END);
+  _llseek(f.file, at, FILE_BEGIN);
   auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
-  SIZE_T head = h->biSize + h->biClrUsed * sizeof(RGBQUAD);
+  if (at < 0 || end <= at) {
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+    ReportError(6, 1, "LoadDibFile - the bitmap cannot be read: its pixels would start past the end of the file.");
+    return NULL;
+  }
+  // Compressed rows are as long as their codes: what the file holds of them is the picture.
+  if (RunLength(h) && (h->biSizeImage == 0 || h->biSizeImage > static_cast<DWORD>(end - at)))
+    h->biSizeImage = static_cast<DWORD>(end - at);
+  SIZE_T head = DibHeadBytes(h);
   SIZE_T image = h->biSizeImage;
   GlobalUnlock(handle);
   HGLOBAL grown = GlobalReAlloc(handle, head + image, GMEM_MOVEABLE);
@@ -194,8 +278,9 @@ int SaveDibFile(LPCSTR nameOrHandle, HGLOBAL dib) {
   }
   auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
   if (!h) return 0;
-  DWORD image = h->biSizeImage ? h->biSizeImage : DibStride(h) * static_cast<uint32_t>(h->biHeight);
-  DWORD head = h->biSize + h->biClrUsed * sizeof(RGBQUAD);
+  const LONG rows = h->biHeight < 0 ? -h->biHeight : h->biHeight;
+  DWORD image = h->biSizeImage ? h->biSizeImage : DibStride(h) * static_cast<uint32_t>(rows);
+  DWORD head = h->biSize + static_cast<DWORD>(MaskBytes(h)) + h->biClrUsed * sizeof(RGBQUAD);
   BITMAPFILEHEADER fileHeader = {0x4D42, static_cast<DWORD>(sizeof fileHeader) + head + image, 0, 0,
                                  static_cast<DWORD>(sizeof fileHeader) + head};
   _lwrite(f.file, reinterpret_cast<LPCSTR>(&fileHeader), sizeof fileHeader);
@@ -264,10 +349,20 @@ HBITMAP BitmapHandleFromDib(BITMAPINFOHEADER* dib, HPALETTE palette, UINT colour
     oldPalette = SelectPalette(dc, palette, FALSE);
     RealizePalette(dc);
   }
-  // Bottom-up rows: fewer rows from the same start drop the picture's top rows.
+  // Bottom-up rows: fewer rows from the same start drop the picture's top rows. Top-down rows
+  // (a negative height) start that many rows further on instead.
   LONG height = dib->biHeight;
-  dib->biHeight -= rowsLeftOutAtTop;
-  HBITMAP bitmap = CreateDIBitmap(dc, dib, CBM_INIT, DibBits(dib), reinterpret_cast<BITMAPINFO*>(dib), colourUsage);
+  const uint8_t* bits = DibBits(dib);
+  if (height < 0) {
+    int left = rowsLeftOutAtTop < -height ? rowsLeftOutAtTop : static_cast<int>(-height);
+    bits += static_cast<size_t>(DibStride(dib)) * static_cast<size_t>(left > 0 ? left : 0);
+    dib->biHeight += left > 0 ? left : 0;
+  } else {
+    dib->biHeight -= rowsLeftOutAtTop;
+  }
+  HBITMAP bitmap = dib->biHeight != 0
+                       ? CreateDIBitmap(dc, dib, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(dib), colourUsage)
+                       : NULL;
   dib->biHeight = height;
   if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
   ReleaseDC(NULL, dc);
@@ -301,6 +396,7 @@ BITMAPINFOHEADER* CreatePartDIBCopy(BITMAPINFOHEADER* dib, int left, int top, in
     return nullptr;
   }
   if (w <= 0 || h <= 0) return nullptr;
+  if (!DibRowsAddressable(dib, "CreatePartDIBCopy")) return nullptr;
   auto* copy = static_cast<BITMAPINFOHEADER*>(
       GlobalAlloc(GPTR, dib->biSize + static_cast<SIZE_T>(w) * static_cast<SIZE_T>(h) + 1024));
   if (!copy) {
@@ -353,7 +449,8 @@ void FreeGlobalHandle(HGLOBAL handle) {
   if (handle) GlobalFree(handle);
 }
 
-void BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table) {
+int BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table) {
+  if (!DibRowsAddressable(dib, "BuildDibRowTable")) return 0;
   int bytesPerPixel;
   int colours = static_cast<int>(dib->biClrUsed);
   switch (dib->biBitCount) {
@@ -373,12 +470,15 @@ void BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table) {
       bytesPerPixel = 1;
       break;
   }
-  uint8_t* bits = reinterpret_cast<uint8_t*>(dib) + sizeof(BITMAPINFOHEADER) + static_cast<size_t>(colours) * 4;
+  uint8_t* bits = reinterpret_cast<uint8_t*>(dib) + sizeof(BITMAPINFOHEADER) + MaskBytes(dib) + static_cast<size_t>(colours) * 4;
   size_t step = (static_cast<size_t>(dib->biWidth) * bytesPerPixel + 3) & ~size_t(3);
   for (LONG r = 0; r < dib->biHeight; ++r) table[dib->biHeight - 1 - r] = bits + step * static_cast<size_t>(r);
+  return 1;
 }
 
+// Rows that BuildDibRowTable refused have no table: such a DIB gives 0 and takes nothing.
 DWORD GetDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row) {
+  if (RunLength(dib) || dib->biHeight < 0) return 0;
   const uint8_t* p = rows[row];
   switch (dib->biBitCount) {
     case 24:
@@ -393,6 +493,7 @@ DWORD GetDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row) {
 }
 
 void PutDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row, DWORD value) {
+  if (RunLength(dib) || dib->biHeight < 0) return;
   uint8_t* p = rows[row];
   switch (dib->biBitCount) {
     case 24:
@@ -476,7 +577,7 @@ int BlitDibStretched(HDC dc, int x, int y, int width, int height, HGLOBAL dib, H
 }
 
 void FlipDib8(BITMAPINFOHEADER* dib) {
-  if (dib->biBitCount != 8 || dib->biHeight < 2) return;
+  if (dib->biBitCount != 8 || dib->biHeight < 2 || RunLength(dib)) return;
   uint8_t* rows[2];
   uint8_t* bits = DibBits(dib);
   uint32_t stride = DibStride(dib);
@@ -488,6 +589,7 @@ void FlipDib8(BITMAPINFOHEADER* dib) {
 }
 
 HGLOBAL MakeGreyDib24(BITMAPINFOHEADER* dib, const uint8_t* greyMap) {
+  if (!DibRowsAddressable(dib, "MakeGreyDib24")) return NULL;
   uint32_t stride = Stride(24, dib->biWidth);
   HGLOBAL handle = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + static_cast<SIZE_T>(stride) * static_cast<uint32_t>(dib->biHeight));
   if (!handle) {

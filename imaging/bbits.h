@@ -3,6 +3,7 @@
 // return their handles and address the pixels through a DibRowTable (entry 0 is the top row).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win.h"
@@ -17,8 +18,14 @@ extern int IsVfw110;      // the video support reports version 1.10
 int DibColourCount(const BITMAPINFOHEADER* header);
 // Bytes of one padded row.
 uint32_t DibStride(const BITMAPINFOHEADER* header);
-// The first pixel row in memory (the bottom row of the picture).
+// Header, colour masks (bit-field pictures) and colour table: where the pixels start.
+size_t DibHeadBytes(const BITMAPINFOHEADER* header);
+// The first pixel row in memory (the bottom row of the picture, the top one when the height is
+// negative).
 uint8_t* DibBits(BITMAPINFOHEADER* header);
+// 1 when the operation named by caller can address the DIB's rows; otherwise a continuable error
+// says why (run-length compressed or top-down rows) and the answer is 0.
+int DibRowsAddressable(const BITMAPINFOHEADER* header, const char* caller);
 
 HGLOBAL NewDib(int bitCount, int width, int height);
 // A name, or an already open file handle passed as a value below 65536 (read and left open).
@@ -34,7 +41,9 @@ HBITMAP BitmapHandleFromDibResource(HGLOBAL resource, HPALETTE palette, UINT col
 BITMAPINFOHEADER* CreatePartDIBCopy(BITMAPINFOHEADER* dib, int left, int top, int right, int bottom);
 BITMAPINFOHEADER* DIBRectLineStartsFromDibFile(LPCSTR name, int left, int top, int right, int bottom);
 void FreeGlobalHandle(HGLOBAL handle);
-void BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table);
+// 1 when the table is filled; 0, with the error shown and the table untouched, for a DIB whose
+// rows cannot be addressed (DibRowsAddressable).
+int BuildDibRowTable(BITMAPINFOHEADER* dib, DibRowTable table);
 DWORD GetDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row);
 void PutDibPixel(BITMAPINFOHEADER* dib, DibRowTable rows, int x, int row, DWORD value);
 void InitDisplayCaps();

@@ -22,6 +22,7 @@ LONG DibHeight(const BITMAPINFOHEADER* dib) { return dib->biHeight < 0 ? -dib->b
 std::vector<uint8_t*> TopDownRows(BITMAPINFOHEADER* dib) {
   std::vector<uint8_t*> rows;
   if (!dib || dib->biBitCount != 8 || dib->biWidth <= 0 || DibHeight(dib) <= 0) return rows;
+  if (!DibRowsAddressable(dib, "TopDownRows")) return rows;
   rows.resize(static_cast<size_t>(DibHeight(dib)));
   BuildDibRowTable(dib, rows.data());
   return rows;

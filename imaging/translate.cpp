@@ -125,6 +125,7 @@ void TranslateDIBPixels(BITMAPINFOHEADER* dib, const uint8_t* table) {
     ReportError(6, 0, "TranslateDIBPixels passed a NULL BYTE* clut parameter.");
     return;
   }
+  if (!DibRowsAddressable(dib, "TranslateDIBPixels")) return;
   std::vector<uint8_t*> rows;
   try {
     rows.resize(static_cast<size_t>(dib->biHeight));
@@ -201,6 +202,7 @@ void TransparentCopyDib(BITMAPINFOHEADER* destination, BITMAPINFOHEADER* source,
     for (int i = 0; i < 256; ++i) map[i] = lookup ? lookup[PaltableIndex(st[i].rgbRed, st[i].rgbGreen, st[i].rgbBlue)] : uint8_t(i);
     mapped = true;
   };
+  if (!DibRowsAddressable(source, "TransparentCopyDib") || !DibRowsAddressable(destination, "TransparentCopyDib")) return;
   std::vector<uint8_t*> srcRows, dstRows;
   try {
     srcRows.resize(static_cast<size_t>(source->biHeight));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/gdi_capture.h"
+#include "platform/testing/testing.h"
 #include "support/error_trap.h"
 
 namespace {
@@ -157,30 +159,158 @@ TEST(DibFiles, HeaderFormsReadAsInfoHeaders) {
   }
 }
 
+// Only what cannot be held safely is refused, and with a message saying why; a file too short to
+// hold a header is no bitmap and is refused quietly.
 TEST(DibFiles, MalformedFilesAreRefusedNotTrusted) {
   TempDir dir;
+  auto withBits = [](std::vector<uint8_t> v) {
+    v.resize(v.size() + 64, 0);
+    return v;
+  };
   struct Case {
     const char* what;
     std::vector<uint8_t> header;
+    const char* says;
   } cases[] = {
-      {"zero width", InfoHeader(0, 4, 8, 0, 0)},
-      {"negative height", InfoHeader(4, -4, 8, 0, 0)},
-      {"odd bit count", InfoHeader(4, 4, 7, 0, 0)},
-      {"too many colours", InfoHeader(4, 4, 8, 0, 300)},
-      {"more colours than bits allow", InfoHeader(4, 4, 4, 0, 17)},
-      {"compressed rows", InfoHeader(4, 4, 8, 16, 0, 1)},
-      {"huge picture", InfoHeader(30000, 30000, 24, 0, 0)},
-      {"short header", {1, 2, 3}},
+      {"zero width", withBits(InfoHeader(0, 4, 8, 0, 0)), "size (0 x 4)"},
+      {"zero height", withBits(InfoHeader(4, 0, 8, 0, 0)), "size (4 x 0)"},
+      {"odd bit count", withBits(InfoHeader(4, 4, 7, 0, 0)), "depth (7 bits)"},
+      {"too many colours", withBits(InfoHeader(4, 4, 8, 0, 300)), "colour count (300)"},
+      {"run lengths of the wrong depth", withBits(InfoHeader(4, 4, 4, 16, 0, 1)), "compression (1)"},
+      {"an unknown compression", withBits(InfoHeader(4, 4, 24, 16, 0, 4)), "compression (4)"},
+      {"huge picture", withBits(InfoHeader(30000, -30000, 24, 0, 0)), "are too many"},
+      {"no pixels in the file", InfoHeader(4, 4, 24, 0, 0), "past the end of the file"},
+      {"short header", {1, 2, 3}, nullptr},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> v = FileHeader(0, 0);
     v.insert(v.end(), c.header.begin(), c.header.end());
     Write(dir.File("bad.bmp"), v);
+    ErrorTrap trap;
     HGLOBAL dib = LoadDibFile(dir.File("bad.bmp").c_str());
     EXPECT_EQ(dib, nullptr) << c.what;
     if (dib) GlobalFree(dib);
+    if (!c.says) {
+      EXPECT_TRUE(trap.boxes().empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(trap.boxes().size(), 1u) << c.what;
+    EXPECT_NE(trap.firstText().find("the bitmap cannot be read"), std::string::npos) << trap.firstText();
+    EXPECT_NE(trap.firstText().find(c.says), std::string::npos) << trap.firstText();
   }
+  ErrorTrap trap;
   EXPECT_EQ(LoadDibFile(dir.File("missing.bmp").c_str()), nullptr);
+  EXPECT_TRUE(trap.boxes().empty());
+}
+
+// The forms a user's picture may come in: each loads as the file has it, the platform draws it,
+// and the operations that address rows refuse the ones whose rows they cannot address.
+TEST(DibFiles, CompressedBitFieldAndTopDownFilesLoadAndDraw) {
+  ASSERT_TRUE(plat::testing::Start());
+  const uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, K = 0, W = 0xFFFFFF;
+  auto table = [](std::vector<uint8_t>& v, std::vector<uint32_t> rgb) {
+    for (uint32_t c : rgb) Put32(v, c);
+  };
+  auto masks565 = [](std::vector<uint8_t>& v) {
+    Put32(v, 0xF800);
+    Put32(v, 0x07E0);
+    Put32(v, 0x001F);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> dib;          // header, masks, colours and pixels
+    std::vector<uint32_t> picture;     // 4 x 3, top row first
+    bool rowsAddressable;
+    const char* refusal;
+  };
+  std::vector<Case> cases;
+  {  // RLE8: the bottom row one run, the middle row a pixel, a delta and a pixel, the top row absolute.
+    std::vector<uint8_t> v = InfoHeader(4, 3, 8, 0, 4, 1);
+    table(v, {K, R, G, B});
+    v.insert(v.end(), {4, 1, 0, 0, 1, 2, 0, 2, 2, 0, 1, 3, 0, 0, 0, 4, 1, 2, 3, 1, 0, 1});
+    cases.push_back({"RLE8 with a delta", v, {R, G, B, R, G, K, K, B, R, R, R, R}, false, "run-length"});
+  }
+  {  // RLE4: pairs of nibbles, then an absolute run of four.
+    std::vector<uint8_t> v = InfoHeader(4, 3, 4, 0, 16, 2);
+    table(v, {K, R, G, B, W, W, W, W, W, W, W, W, W, W, W, W});
+    v.insert(v.end(), {4, 0x12, 0, 0, 0, 4, 0x33, 0x21, 0, 0, 4, 0x11, 0, 1});
+    cases.push_back({"RLE4", v, {R, R, R, R, B, B, G, R, R, G, R, G}, false, "run-length"});
+  }
+  {  // 5-6-5 bit fields after a 40-byte header; rows of 8 bytes, the bottom one first.
+    std::vector<uint8_t> v = InfoHeader(4, 3, 16, 0, 0, 3);
+    masks565(v);
+    for (uint16_t p : {0xF800, 0xF800, 0xF800, 0xF800, 0x0000, 0xFFFF, 0x0000, 0xFFFF, 0x07E0, 0x001F, 0xF800, 0x07E0})
+      Put16(v, p);
+    cases.push_back({"5-6-5", v, {G, B, R, G, K, W, K, W, R, R, R, R}, true, nullptr});
+  }
+  {  // Top-down 24 bits: the first row in the file is the top one.
+    std::vector<uint8_t> v = InfoHeader(4, -3, 24, 0, 0);
+    for (uint32_t p : {R, G, B, W, K, K, K, K, B, G, R, K}) v.insert(v.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16)});
+    cases.push_back({"top-down", v, {R, G, B, W, K, K, K, K, B, G, R, K}, false, "top down"});
+  }
+  {  // One bit per pixel with four colours in the table: only the first two are used.
+    std::vector<uint8_t> v = InfoHeader(4, 3, 1, 0, 4);
+    table(v, {R, B, G, W});
+    for (uint8_t row : {0x50, 0xF0, 0xA0}) v.insert(v.end(), {row, 0, 0, 0});
+    cases.push_back({"a colour count larger than the depth", v, {B, R, B, R, B, B, B, B, R, B, R, B}, true, nullptr});
+  }
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> v = FileHeader(uint32_t(14 + c.dib.size()), 0);
+    v.insert(v.end(), c.dib.begin(), c.dib.end());
+    Write(dir.File("form.bmp"), v);
+    ErrorTrap trap;
+    HGLOBAL handle = LoadDibFile(dir.File("form.bmp").c_str());
+    ASSERT_NE(handle, nullptr) << c.what;
+    EXPECT_TRUE(trap.boxes().empty()) << c.what << ": " << trap.firstText();
+    HBITMAP bitmap = BitmapHandleFromDibHandle(handle, NULL, DIB_RGB_COLORS, 0);
+    ASSERT_NE(bitmap, nullptr) << c.what;
+    plat::testing::Capture shot;
+    ASSERT_TRUE(plat::testing::CaptureBitmap(bitmap, &shot));
+    ASSERT_EQ(shot.width, 4);
+    ASSERT_EQ(shot.height, 3);
+    EXPECT_EQ(shot.pixels, c.picture) << c.what;
+    DeleteObject(bitmap);
+
+    Locked dib(handle);
+    std::vector<uint8_t*> rows(3, nullptr);
+    if (c.rowsAddressable) {
+      if (dib.h->biBitCount == 16) {
+        EXPECT_EQ(BuildDibRowTable(dib.h, rows.data()), 1);
+        EXPECT_EQ(GetDibPixel(dib.h, rows.data(), 1, 0), 0x001Fu) << c.what;  // the stored word
+      }
+    } else {
+      EXPECT_EQ(BuildDibRowTable(dib.h, rows.data()), 0) << c.what;
+      EXPECT_EQ(rows[0], nullptr);
+      EXPECT_EQ(GetDibPixel(dib.h, rows.data(), 0, 0), 0u);
+      ASSERT_EQ(trap.boxes().size(), 1u) << c.what;
+      EXPECT_NE(trap.firstText().find("BuildDibRowTable - "), std::string::npos) << trap.firstText();
+      EXPECT_NE(trap.firstText().find(c.refusal), std::string::npos) << trap.firstText();
+      if (dib.h->biBitCount == 8) {
+        EXPECT_EQ(CreatePartDIBCopy(dib.h, 0, 0, 4, 2), nullptr);
+        EXPECT_NE(trap.boxes().back().text.find("CreatePartDIBCopy - "), std::string::npos);
+      }
+    }
+  }
+  // Masks inside a later header (here a 56-byte one) are kept after the 40 bytes it becomes.
+  std::vector<uint8_t> later = InfoHeader(1, 1, 16, 0, 0, 3);
+  later[0] = 56;
+  masks565(later);
+  Put32(later, 0);  // the alpha mask
+  Put16(later, 0x07E0);
+  Put16(later, 0);
+  std::vector<uint8_t> file = FileHeader(0, uint32_t(14 + 56));
+  file.insert(file.end(), later.begin(), later.end());
+  Write(dir.File("v3.bmp"), file);
+  Locked dib(LoadDibFile(dir.File("v3.bmp").c_str()));
+  ASSERT_NE(dib.h, nullptr);
+  EXPECT_EQ(dib.h->biSize, 40u);
+  HBITMAP bitmap = BitmapHandleFromDib(dib.h, NULL, DIB_RGB_COLORS, 0);
+  plat::testing::Capture shot;
+  ASSERT_TRUE(plat::testing::CaptureBitmap(bitmap, &shot));
+  EXPECT_EQ(shot.At(0, 0), G);
+  DeleteObject(bitmap);
+  plat::testing::Stop();
 }
 
 TEST(DibFiles, ACutFileKeepsItsRowsAndBlanksTheRest) {
