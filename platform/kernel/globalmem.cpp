@@ -3,10 +3,12 @@
 // so handles and data pointers never coincide. Every call checks its handle against the table.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <unordered_map>
 
@@ -267,6 +269,37 @@ MemInfo ReadMemInfo() {
   return m;
 }
 
+// The figure the memory calls answer: the quiz game asks on every pass of its loop, so the host
+// is read at most once a second. A test's override stands in for the host's figure.
+struct MemFigure {
+  std::mutex mutex;
+  MemInfo info;
+  bool read = false;
+  std::chrono::steady_clock::time_point when;
+  uint64_t reads = 0;
+  std::optional<uint64_t> free_override;
+};
+
+MemFigure& Figure() {
+  static MemFigure f;
+  return f;
+}
+
+MemInfo CurrentMemInfo() {
+  MemFigure& f = Figure();
+  std::lock_guard<std::mutex> g(f.mutex);
+  auto now = std::chrono::steady_clock::now();
+  if (!f.read || now - f.when >= std::chrono::seconds(1)) {
+    f.info = ReadMemInfo();
+    f.read = true;
+    f.when = now;
+    ++f.reads;
+  }
+  MemInfo m = f.info;
+  if (f.free_override) m.available = *f.free_override;
+  return m;
+}
+
 DWORD ClampDword(uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(v); }
 
 }  // namespace
@@ -281,14 +314,14 @@ UINT WINAPI GlobalFlags(HGLOBAL hMem) { return Flags(hMem); }
 HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) { return HandleOf(pMem); }
 
 // Nothing here needs compacting; the answer is the largest block the host could give now.
-SIZE_T WINAPI GlobalCompact(DWORD dwMinFree) { return static_cast<SIZE_T>(ReadMemInfo().available); }
+SIZE_T WINAPI GlobalCompact(DWORD dwMinFree) { return static_cast<SIZE_T>(CurrentMemInfo().available); }
 
 // The 16-bit free-memory query answers a 32-bit byte count, which saturates on a large host.
-DWORD WINAPI GetFreeSpace(UINT wFlags) { return ClampDword(ReadMemInfo().available); }
+DWORD WINAPI GetFreeSpace(UINT wFlags) { return ClampDword(CurrentMemInfo().available); }
 
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
   if (!lpBuffer) return;
-  MemInfo m = ReadMemInfo();
+  MemInfo m = CurrentMemInfo();
   lpBuffer->dwLength = sizeof(MEMORYSTATUS);
   lpBuffer->dwMemoryLoad = m.total ? static_cast<DWORD>(100 - (m.available * 100 / m.total)) : 0;
   lpBuffer->dwTotalPhys = static_cast<SIZE_T>(m.total);
@@ -322,3 +355,19 @@ UINT WINAPI LocalFlags(HLOCAL hMem) {
   return l;
 }
 HLOCAL WINAPI LocalHandle(LPCVOID pMem) { return HandleOf(pMem); }
+
+namespace plat::kernel {
+
+void OverrideFreeMemory(std::optional<uint64_t> bytes) {
+  MemFigure& f = Figure();
+  std::lock_guard<std::mutex> g(f.mutex);
+  f.free_override = bytes;
+}
+
+uint64_t HostMemoryReads() {
+  MemFigure& f = Figure();
+  std::lock_guard<std::mutex> g(f.mutex);
+  return f.reads;
+}
+
+}  // namespace plat::kernel

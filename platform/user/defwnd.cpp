@@ -71,7 +71,9 @@ void TrackNonClient(Window* w, int hit, POINT start) {
   if (GetCapture() == h) ReleaseCapture();
   if (!FromHandle(h) || !inside) return;
   switch (hit) {
-    case HTCLOSE: SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(m.pt.x, m.pt.y)); break;
+    case HTCLOSE:
+      if (!CloseDisabled(w)) SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(m.pt.x, m.pt.y));
+      break;
     case HTMINBUTTON: SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(m.pt.x, m.pt.y)); break;
     case HTMAXBUTTON:
       SendMessage(h, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, MAKELPARAM(m.pt.x, m.pt.y));
@@ -247,7 +249,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_SYSCOMMAND:
       switch (wparam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_CLOSE:
+          if (!CloseDisabled(w)) SendMessage(hwnd, WM_CLOSE, 0, 0);
+          return 0;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
@@ -308,15 +312,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_NCLBUTTONDBLCLK:
       if (wparam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendMessage(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lparam);
-      else if (wparam == HTSYSMENU)
+      else if (wparam == HTSYSMENU && !CloseDisabled(w))
         SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lparam);
       return 0;
     case WM_KEYDOWN:
       return 0;
     case WM_SYSKEYDOWN:
-      if (wparam == VK_F4 && (HIWORD(lparam) & 0x2000)) {
+      if (wparam == VK_F4 && (HIWORD(lparam) & 0x2000) && !CloseDisabled(TopLevelOf(w)))
         PostMessage(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
       return 0;
     case WM_SYSKEYUP:
       // Alt or F10 pressed and released alone opens the menu bar from the keyboard.

@@ -240,8 +240,10 @@ void Convert(const plat::backend::Event& e) {
       ConvertKey(e);
       return;
     case K::Quit: {
-      // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE.
+      // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE,
+      // unless the active window cannot be closed now (its Close greyed, as a print's Cancel box).
       Window* t = Alive(g_active) ? g_active : nullptr;
+      if (t && CloseDisabled(t)) return;
       if (!t)
         for (Window* x : Desktop()->children)
           if (x->style & WS_VISIBLE) {

@@ -48,6 +48,13 @@ HMENU SystemMenuHook(HWND hwnd, BOOL revert) {
   return m;
 }
 
+bool CloseDisabledHook(HWND hwnd) {
+  auto it = SystemMenus().find(hwnd);
+  if (it == SystemMenus().end() || !IsMenu(it->second)) return false;
+  UINT state = GetMenuState(it->second, SC_CLOSE, MF_BYCOMMAND);
+  return state != 0xFFFFFFFFu && (state & (MF_GRAYED | MF_DISABLED));
+}
+
 void TrackSystemMenuHook(HWND hwnd, POINT screen_pt) {
   HMENU m = GetSystemMenu(hwnd, FALSE);
   if (m == nullptr) return;
@@ -86,6 +93,7 @@ void InstallDialogLayer() {
   hooks.keyboard_menu = KeyboardMenuHook;
   hooks.system_menu = SystemMenuHook;
   hooks.track_system_menu = TrackSystemMenuHook;
+  hooks.close_disabled = CloseDisabledHook;
   hooks.load_menu = ::LoadMenu;
   hooks.draw_scroll_bars = plat::controls::DrawWindowScrollBars;
   hooks.track_scroll_bar = plat::controls::TrackWindowScrollBar;

@@ -91,19 +91,26 @@ constexpr const char* kMaxGlyph[] = {"#########", "#########", "#.......#", "#..
 constexpr const char* kRestoreGlyph[] = {"..######", "..######", "..#....#", "######.#", "######.#", "#....###", "######.."};
 constexpr const char* kMinGlyph[] = {"........", "........", "........", "........", "........", "######..", "######.."};
 
-void DrawGlyph(HDC dc, const RECT& box, const char* const* rows, int nrows) {
+void DrawGlyph(HDC dc, const RECT& box, const char* const* rows, int nrows, int dx, int dy, int colour) {
   int width = static_cast<int>(strlen(rows[0]));
-  int x0 = box.left + (box.right - box.left - width) / 2, y0 = box.top + (box.bottom - box.top - nrows) / 2;
+  int x0 = box.left + (box.right - box.left - width) / 2 + dx, y0 = box.top + (box.bottom - box.top - nrows) / 2 + dy;
   for (int y = 0; y < nrows; ++y)
     for (int x = 0; rows[y][x]; ++x)
-      if (rows[y][x] == '#') Fill(dc, x0 + x, y0 + y, x0 + x + 1, y0 + y + 1, COLOR_BTNTEXT);
+      if (rows[y][x] == '#') Fill(dc, x0 + x, y0 + y, x0 + x + 1, y0 + y + 1, colour);
 }
 
-void DrawCaptionBox(HDC dc, const RECT& box, const char* const* glyph, int rows) {
+// A box whose command is unavailable shows its glyph etched: a highlight below right, the
+// shadow over it.
+void DrawCaptionBox(HDC dc, const RECT& box, const char* const* glyph, int rows, bool disabled = false) {
   if (RectEmpty(box)) return;
   Fill(dc, box.left, box.top, box.right, box.bottom, COLOR_3DFACE);
   Edge(dc, box, true);
-  DrawGlyph(dc, box, glyph, rows);
+  if (disabled) {
+    DrawGlyph(dc, box, glyph, rows, 1, 1, COLOR_3DHILIGHT);
+    DrawGlyph(dc, box, glyph, rows, 0, 0, COLOR_3DSHADOW);
+    return;
+  }
+  DrawGlyph(dc, box, glyph, rows, 0, 0, COLOR_BTNTEXT);
 }
 
 HFONT CaptionFont() {
@@ -274,7 +281,7 @@ void PaintNonClient(Window* w) {
     if (!RectEmpty(nc.min_box)) text_right = nc.min_box.left - 2;
     else if (!RectEmpty(nc.close_box)) text_right = nc.close_box.left - 2;
     DrawCaptionText(dc, w, RECT{text_left, c.top, text_right, c.bottom}, active);
-    DrawCaptionBox(dc, nc.close_box, kCloseGlyph, 7);
+    DrawCaptionBox(dc, nc.close_box, kCloseGlyph, 7, CloseDisabled(w));
     if (w->style & WS_MAXIMIZE) DrawCaptionBox(dc, nc.max_box, kRestoreGlyph, 7);
     else DrawCaptionBox(dc, nc.max_box, kMaxGlyph, 7);
     DrawCaptionBox(dc, nc.min_box, kMinGlyph, 7);

@@ -159,6 +159,10 @@ void SetError(DWORD code) {
 void SetNonClientHooks(const NonClientHooks& hooks) { g_hooks = hooks; }
 const NonClientHooks& Hooks() { return g_hooks; }
 
+bool CloseDisabled(const Window* w) {
+  return w && (w->style & WS_SYSMENU) && g_hooks.close_disabled && g_hooks.close_disabled(w->handle);
+}
+
 void SetDesktopSize(int width, int height) {
   g_screen_w = width;
   g_screen_h = height;

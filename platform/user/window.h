@@ -117,6 +117,9 @@ struct NonClientHooks {
   // The window's system menu (GetSystemMenu), and the click on the system menu box.
   HMENU (*system_menu)(HWND hwnd, BOOL revert) = nullptr;
   void (*track_system_menu)(HWND hwnd, POINT screen_pt) = nullptr;
+  // Whether the window's system menu has Close greyed or disabled; a window whose system menu
+  // was never asked for has it enabled.
+  bool (*close_disabled)(HWND hwnd) = nullptr;
   // The class menu named by a window class (LoadMenu).
   HMENU (*load_menu)(HINSTANCE instance, LPCSTR name) = nullptr;
   // Draws the WS_VSCROLL / WS_HSCROLL bars into a window DC (rects in window coordinates), and
@@ -128,6 +131,8 @@ struct NonClientHooks {
 };
 void SetNonClientHooks(const NonClientHooks& hooks);
 const NonClientHooks& Hooks();
+// A greyed Close: the close box is drawn grey and does nothing, and SC_CLOSE is ignored.
+bool CloseDisabled(const Window* w);
 
 // ---- shared internals -------------------------------------------------------------------------
 void SetError(DWORD code);

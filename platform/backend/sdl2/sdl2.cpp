@@ -37,7 +37,10 @@ State& S() {
 bool InitVideo() {
   State& s = S();
   if (s.video) return true;
+  // SDL stops the desktop's screen saver by default; a reference program left open should not.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  SDL_EnableScreenSaver();
   s.video = true;
   return true;
 }
@@ -75,12 +78,21 @@ bool Translate(const SDL_Event& e, Event* out) {
       out->kind = EventKind::Quit;
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Redraw();
-        out->kind = EventKind::Expose;
-        return true;
+      // Window managers differ in which of these they follow with an exposure, and some lose
+      // the window's contents on a move or a restore: after any of them the whole screen is
+      // shown again and every window repaints.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Redraw();
+          out->kind = EventKind::Expose;
+          return true;
+        default:
+          return false;
       }
-      return false;
     case SDL_MOUSEMOTION:
       s.mouse_x = ToScreen(e.motion.x);
       s.mouse_y = ToScreen(e.motion.y);

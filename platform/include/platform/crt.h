@@ -5,7 +5,7 @@
 // Names that glibc also defines are remapped to plat_ functions by macros, so the program's calls
 // compile unchanged:
 //   fopen  rename  rand  srand  RAND_MAX
-//   printf  fprintf  sprintf  vprintf  vfprintf  vsprintf
+//   printf  fprintf  sprintf  vprintf  vfprintf  vsprintf  sscanf  fscanf
 // The macros are function-like (`printf` alone, as in a format attribute, is left alone), and the
 // standard headers are included first, so <cstdio> or <cstdlib> included later changes nothing;
 // std::fopen, std::sprintf, std::rand … reach the same functions; std::filesystem::rename is
@@ -14,7 +14,8 @@
 // Layer code that means the host's own stdio (binary files opened with "r", 64-bit %ld) defines
 // ORBEL_NO_CRT_REMAP before including this header, or includes only the headers it needs.
 //
-// Length modifiers follow the platform: `l` is the 32-bit LONG. The variadic forms (sprintf,
+// Length modifiers follow the platform: `l` is the 32-bit LONG. The scanf family stores into each
+// argument's own type. The variadic print forms (sprintf,
 // printf, fprintf, _snprintf, wsprintf) know each argument's real type, so a 64-bit host `long`
 // passed for %ld still prints whole; the va_list forms read `l` as 32 bits (use ll, I64 or z for
 // 64-bit values there).
@@ -141,6 +142,55 @@ int wsprintf(LPSTR buffer, LPCSTR format, const A&... args) {
   return plat::crt::CopyWsprintf(buffer, plat::crt::FormatArgs(format, packed, sizeof...(A), true));
 }
 
+// ---- formatted input ---------------------------------------------------------------------------
+// sscanf and fscanf store each conversion into the argument's real type: "%ld" into a LONG fills
+// 32 bits, into a host long 64; "%f" into a float or a double alike. The format's own length
+// letters are read and passed over. A conversion whose argument is of the wrong kind (a number
+// into a char buffer) stops the scan there, as a matching failure does.
+namespace plat::crt {
+
+struct ScanArg {
+  enum Kind { Int, Float, Chars, Pointer } kind;
+  int size;  // bytes of the pointed-to value
+  void* p;
+};
+
+template <class T>
+ScanArg MakeScanArg(T* p) {
+  using U = std::remove_cv_t<T>;
+  static_assert(!std::is_const_v<T>, "a scan argument must be writable");
+  if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char> || std::is_same_v<U, unsigned char>) {
+    return {ScanArg::Chars, 1, p};
+  } else if constexpr (std::is_same_v<U, bool>) {
+    static_assert(!std::is_same_v<U, bool>, "scanf cannot store into a bool");
+    return {};
+  } else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) {
+    return {ScanArg::Int, static_cast<int>(sizeof(U)), p};
+  } else if constexpr (std::is_floating_point_v<U>) {
+    return {ScanArg::Float, static_cast<int>(sizeof(U)), p};
+  } else {
+    static_assert(std::is_pointer_v<U>, "a scan argument must point to a number, characters or a pointer");
+    return {ScanArg::Pointer, static_cast<int>(sizeof(U)), p};
+  }
+}
+
+int ScanText(const char* input, const char* format, const ScanArg* args, size_t count);
+int ScanStream(FILE* stream, const char* format, const ScanArg* args, size_t count);
+
+}  // namespace plat::crt
+
+template <class... A>
+int plat_sscanf(const char* input, const char* format, A*... args) {
+  const plat::crt::ScanArg packed[] = {plat::crt::MakeScanArg(args)..., plat::crt::ScanArg{}};
+  return plat::crt::ScanText(input, format, packed, sizeof...(A));
+}
+
+template <class... A>
+int plat_fscanf(FILE* stream, const char* format, A*... args) {
+  const plat::crt::ScanArg packed[] = {plat::crt::MakeScanArg(args)..., plat::crt::ScanArg{}};
+  return plat::crt::ScanStream(stream, format, packed, sizeof...(A));
+}
+
 // ---- files and folders through the path mapping ------------------------------------------------------
 // Modes as the platform reads them: "r", "w", "a", each with "+", and "t" (the default) or "b".
 // Text mode turns CR LF into LF on reading (a Ctrl-Z ends the text) and LF into CR LF on writing;
@@ -176,11 +226,13 @@ inline void plat_rename(const path& a, const path& b, error_code& ec) noexcept {
 namespace std {
 using ::plat_fopen;
 using ::plat_fprintf;
+using ::plat_fscanf;
 using ::plat_printf;
 using ::plat_rand;
 using ::plat_remove;
 using ::plat_rename;
 using ::plat_sprintf;
+using ::plat_sscanf;
 using ::plat_srand;
 using ::plat_vfprintf;
 using ::plat_vprintf;
@@ -200,5 +252,7 @@ using ::plat_vsprintf;
 #define vprintf(...) plat_vprintf(__VA_ARGS__)
 #define vfprintf(...) plat_vfprintf(__VA_ARGS__)
 #define vsprintf(...) plat_vsprintf(__VA_ARGS__)
+#define sscanf(...) plat_sscanf(__VA_ARGS__)
+#define fscanf(...) plat_fscanf(__VA_ARGS__)
 
 #endif  // ORBEL_NO_CRT_REMAP

@@ -2,6 +2,9 @@
 // files, files and drives, time, version, modules and the registry store.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/types.h"
 
 // ---- the program's entry -------------------------------------------------------------------------
@@ -331,6 +334,12 @@ bool SetProfile(const char* name);  // false for an unknown name (the profile is
 Profile CurrentProfile();
 void SetWin16UnderWindows95(bool under95);  // also $ORBEL_UNDER_WIN95=1
 bool Win16UnderWindows95();
+
+// The free memory GlobalCompact, GetFreeSpace and GlobalMemoryStatus answer, in place of the
+// host's figure (a test of a low-memory path); nullopt gives the host's back. The host's figure
+// is read at most once a second; HostMemoryReads counts the reads.
+void OverrideFreeMemory(std::optional<uint64_t> bytes);
+uint64_t HostMemoryReads();
 
 // Functions another area of the layer offers through GetProcAddress(GetModuleHandle(module), name).
 void RegisterProcedure(const char* module, const char* name, FARPROC proc);

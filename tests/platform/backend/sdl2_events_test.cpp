@@ -123,6 +123,44 @@ TEST_F(Sdl2, WindowShowsThePresentedScreenAtTwiceItsSize) {
   EXPECT_EQ(shot[19 * 128 + 59], 0x000080u);
 }
 
+// A window manager that loses the window's contents on a move, a restore or a resize: SDL's
+// event shows the screen again and the layer hears of an exposure. The screen saver may run.
+TEST_F(Sdl2, MovesRestoresAndResizesShowTheScreenAgain) {
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  std::vector<uint32_t> screen(64 * 48, 0x00C000);
+  b.present(screen.data(), 64, 64, 48, 0, 0, 64, 48);
+  SDL_Window* window = nullptr;  // the fixture's window: the newest one
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) window = w;
+  ASSERT_NE(window, nullptr);
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  // What the window shows now, read without drawing it again.
+  auto shown = [&] {
+    uint32_t px[128 * 96] = {};
+    SDL_Rect r{0, 0, 128, 96};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, px, 128 * 4), 0) << SDL_GetError();
+    return px[10 * 128 + 10] & 0xFFFFFF;
+  };
+  for (Uint8 kind : {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                     SDL_WINDOWEVENT_SHOWN}) {
+    SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);  // the contents lost
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    ASSERT_EQ(shown(), 0xFF0000u);
+    Drain();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    e.window.windowID = SDL_GetWindowID(window);
+    Push(e);
+    Event got;
+    ASSERT_TRUE(b.wait_event(&got, 1000)) << int(kind);
+    EXPECT_EQ(got.kind, EventKind::Expose) << int(kind);
+    EXPECT_EQ(shown(), 0x00C000u) << int(kind);
+  }
+}
+
 TEST_F(Sdl2, ClipboardTextGoesThroughTheDesktop) {
   // The dummy video driver keeps SDL's own clipboard, which is enough to see the UTF-8 pass.
   ASSERT_TRUE(b.set_clipboard_text("Zürich"));

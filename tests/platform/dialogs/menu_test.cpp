@@ -4,6 +4,9 @@
 
 #include "support/dialog_layer_fixture.h"
 #include "platform/user/menu_track.h"
+#include "platform/user/window.h"
+
+#include <algorithm>
 
 using namespace orbel::test;
 namespace pt = plat::testing;
@@ -127,6 +130,43 @@ TEST_F(MenuTest, EscapeClosesWithoutACommand) {
   pt::PressKey('F', false, false, true);
   EXPECT_EQ(pt::StepsLeft(), 0);
   EXPECT_TRUE(Commands().empty());
+}
+
+// A window whose system menu has Close greyed (a print's Cancel box) cannot be closed by the
+// close box, Alt+F4, SC_CLOSE or the desktop; the box shows its cross grey.
+TEST_F(MenuTest, AGreyedCloseInTheSystemMenuIgnoresEveryCloseRequest) {
+  HWND frame = Frame();
+  SetFocus(frame);
+  ASSERT_NE(GetSystemMenu(frame, FALSE), nullptr);
+  plat::user::Window* w = plat::user::FromHandle(frame);
+  RECT wr = plat::user::WindowRectOnScreen(w);
+  RECT box = plat::user::ComputeNcLayout(w).close_box;
+  OffsetRect(&box, wr.left, wr.top);
+  auto glyph_colours = [&] {
+    std::vector<uint32_t> px = pt::ReadRegion(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    return std::make_pair(std::count(px.begin(), px.end(), GetSysColor(COLOR_BTNTEXT) & 0xFFFFFF),
+                          std::count(px.begin(), px.end(), GetSysColor(COLOR_3DSHADOW) & 0xFFFFFF));
+  };
+  auto [black_before, grey_before] = glyph_colours();
+  EXPECT_GT(black_before, 10);
+
+  EnableMenuItem(GetSystemMenu(frame, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  auto [black_after, grey_after] = glyph_colours();
+  EXPECT_EQ(black_before - black_after, 26);  // the cross's pixels, now in the shadow colour
+  EXPECT_EQ(grey_after - grey_before, 26);
+
+  pt::PressKey(VK_F4, false, false, true);
+  pt::Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  SendMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  pt::RequestQuit();
+  pt::RunUntilIdle();
+  EXPECT_TRUE(IsWindow(frame));
+  EXPECT_TRUE(Only(WM_CLOSE).empty());
+
+  EnableMenuItem(GetSystemMenu(frame, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  pt::PressKey(VK_F4, false, false, true);
+  EXPECT_FALSE(IsWindow(frame));
 }
 
 namespace {

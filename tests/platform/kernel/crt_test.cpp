@@ -116,7 +116,81 @@ TEST(Crt, StringCallsUseThePlatformsOrder) {
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
+// The pin files' reader: "%ld" fills a LONG and never the bytes beside it.
+TEST(Crt, ScanfStoresIntoEachArgumentsOwnType) {
+  struct {
+    LONG lat = 0;
+    LONG guard = 0x5A5A5A5A;
+  } pin;
+  LONG lon = 0;
+  int kind = 0, icon = 0;
+  char text[260], image[260];
+  EXPECT_EQ(sscanf("614418932 -1988809 1 196 nullpinfilename pic.bmp \"London\"", "%ld %ld %i %i %s %s", &pin.lat,
+                   &lon, &kind, &icon, text, image),
+            6);
+  EXPECT_EQ(pin.lat, 614418932);
+  EXPECT_EQ(pin.guard, 0x5A5A5A5A);
+  EXPECT_EQ(lon, -1988809);
+  EXPECT_EQ(kind + icon, 197);
+  EXPECT_STREQ(image, "pic.bmp");
+
+  long host = 0;  // a host long takes all 64 bits
+  short s = 0;
+  double d = 0;
+  float fl = 0;
+  EXPECT_EQ(sscanf("5000000000 70 2.5 0.25", "%ld %hd %lf %f", &host, &s, &d, &fl), 4);
+  EXPECT_EQ(host, 5000000000L);
+  EXPECT_EQ(s + d + fl, 72.75);
+
+  // Counts: literal mismatches stop, %* and %n assign nothing, empty input is EOF.
+  char c = 0;
+  int n = 0, check = 0, consumed = 0;
+  EXPECT_EQ(sscanf("\x1A" "CRC(77)", "%cCRC(%d)", &c, &check), 2);
+  EXPECT_EQ(c * 100 + check, 26 * 100 + 77);
+  EXPECT_EQ(sscanf("Count = 3", "Count = %d%n", &n, &consumed), 1);
+  EXPECT_EQ(n * 100 + consumed, 309);
+  EXPECT_EQ(sscanf("Cnt = 3", "Count = %d", &n), 0);
+  EXPECT_EQ(sscanf("7 8", "%*d %d", &n), 1);
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(sscanf("ab]cd", "%[^]]", text), 1);
+  EXPECT_STREQ(text, "ab");
+  EXPECT_EQ(sscanf("", "%d", &n), EOF);
+  EXPECT_EQ(sscanf("  ", "%d", &n), EOF);
+  EXPECT_EQ(sscanf("x", "%d", &n), 0);
+  EXPECT_EQ(sscanf("12", "%s", &n), 0);  // a number's place given a text: refused, not overrun
+}
+
 class CrtFiles : public KernelWorld {};
+
+TEST_F(CrtFiles, PinLinesRoundTripThroughFprintfAndFscanf) {
+  FILE* f = fopen(".\\pins.pin", "wb");
+  ASSERT_NE(f, nullptr);
+  const LONG lat = 614418932, lon = -1988809;
+  fprintf(f, "Count = %d\n", 1);
+  fprintf(f, "%ld %ld %i %i %s %s \"%s\"\n", lat, lon, 1, 196, "nullpinfilename", "nullpinfilename", "London");
+  fprintf(f, "%cCRC(%d)", 26, 77);
+  fclose(f);
+
+  f = fopen(".\\pins.pin", "rb");
+  ASSERT_NE(f, nullptr);
+  int count = 0, kind = 0, icon = 0, check = 0;
+  LONG got[3] = {0, 0, 0x7777};
+  char a[260], b[260], c = 0;
+  EXPECT_EQ(fscanf(f, "Count = %d\n", &count), 1);
+  EXPECT_EQ(fscanf(f, "%ld %ld %i %i %s %s", &got[0], &got[1], &kind, &icon, a, b), 6);
+  char rest[64];
+  ASSERT_NE(fgets(rest, sizeof rest, f), nullptr);
+  EXPECT_STREQ(rest, " \"London\"\n");
+  EXPECT_EQ(fscanf(f, "%cCRC(%d)", &c, &check), 2);
+  EXPECT_EQ(fscanf(f, "%d", &count), EOF);
+  fclose(f);
+  EXPECT_EQ(got[0], lat);
+  EXPECT_EQ(got[1], lon);
+  EXPECT_EQ(got[2], 0x7777);
+  EXPECT_EQ(kind * 1000 + icon, 1196);
+  EXPECT_EQ(c, 26);
+  EXPECT_EQ(check, 77);
+}
 
 TEST_F(CrtFiles, TextModeTranslatesLineEndsBothWays) {
   FILE* f = fopen(".\\Out.txt", "wt");

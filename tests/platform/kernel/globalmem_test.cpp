@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/win.h"
@@ -132,6 +133,29 @@ TEST(GlobalMemory, FreeMemoryIsTheHostsAndLocalBlocksShareTheHeap) {
   EXPECT_EQ(LocalSize(l), 12u);
   EXPECT_FALSE(LocalUnlock(l));
   EXPECT_EQ(LocalFree(l), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The quiz game's loop asks for the free memory on every pass: the host is read at most once a
+// second, and a test's figure wins over the host's.
+TEST(GlobalMemory, FreeMemoryIsReadFromTheHostAtMostOnceASecond) {
+  auto start = std::chrono::steady_clock::now();
+  GlobalCompact(0);
+  uint64_t before = plat::kernel::HostMemoryReads();
+  SIZE_T first = GlobalCompact(0);
+  for (int i = 0; i < 10000; ++i) ASSERT_GT(GlobalCompact(0), 0u);
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(plat::kernel::HostMemoryReads() - before, static_cast<uint64_t>(seconds) + 1);
+  EXPECT_GT(first, 0u);
+
+  plat::kernel::OverrideFreeMemory(600 * 1024);
+  EXPECT_EQ(GlobalCompact(0), static_cast<SIZE_T>(600 * 1024));
+  EXPECT_EQ(GetFreeSpace(0), 600u * 1024);
+  plat::kernel::OverrideFreeMemory(std::nullopt);
+  EXPECT_GT(GetFreeSpace(0), 5u * 1024 * 1024);
 }
 
 }  // namespace
