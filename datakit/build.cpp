@@ -20,6 +20,7 @@
 #include "datakit/render.h"
 #include "datakit/startup.h"
 #include "datakit/tiles.h"
+#include "datakit/topicglobes.h"
 
 namespace datakit {
 
@@ -193,6 +194,7 @@ int BuildInstallation(const Kit& kit) {
                colour([&](double la, double lo) { return earth.Day(la, lo); }));
     GlobeMovie(kit, "gnight.avi", TopicTable(), 1, 312, AviCodec::Png, words,
                colour([&](double la, double lo) { return earth.Night(la, lo); }));
+    Check(WriteTopicGlobes(kit, earth, indexer, words, &error), error);
 
     // The font file, beside orbel.ini where the program adds it from.
     const fs::path liberation = "/usr/share/fonts/truetype/liberation";

@@ -8,7 +8,7 @@
 namespace datakit {
 
 // The version of what the kit makes; a stamp with another version means the folder is stale.
-constexpr const char* kKitVersion = "1";
+constexpr const char* kKitVersion = "2";
 
 // Zoom levels of the main table rendered into the globe movies in each profile.
 int RenderedLevels(const Kit& kit);

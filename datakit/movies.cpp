@@ -1,5 +1,6 @@
 #include "datakit/movies.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -13,13 +14,31 @@ bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int
   video.bits = 8;
   video.codec = spec.codec;
   video.palette = spec.palette;
+  video.rate = spec.fps;
   std::error_code ec;
   std::filesystem::create_directories(spec.path.parent_path(), ec);
+  const std::filesystem::path part = spec.path.string() + ".part";
   plat::vfw::AviWriter writer;
-  if (!writer.Create(spec.path.string(), video)) {
-    *error = spec.path.string() + ": " + writer.error();
+  plat::vfw::AviAudioOptions audio;
+  audio.channels = spec.soundChannels;
+  audio.rate = spec.soundRate;
+  audio.bits = 16;
+  const bool sound = !spec.sound.empty();
+  auto fail = [&](const std::string& why) {
+    *error = spec.path.string() + ": " + why;
+    writer.Close();
+    std::filesystem::remove(part, ec);
     return false;
-  }
+  };
+  if (!writer.Create(part.string(), video, sound ? &audio : nullptr)) return fail(writer.error());
+  // The sound that belongs to each frame follows it.
+  const size_t soundValues = spec.sound.size();
+  auto soundUpTo = [&](int frame) {
+    if (frame >= spec.frames) return soundValues;
+    size_t samples = size_t(double(frame) * spec.soundRate / spec.fps);
+    return std::min(soundValues, samples * size_t(spec.soundChannels));
+  };
+  size_t soundDone = 0;
   const size_t frameBytes = size_t(spec.width) * size_t(spec.height);
   const int batch = std::max(1, threads) * 8;
   std::vector<uint8_t> buffer(frameBytes * size_t(batch));
@@ -33,16 +52,18 @@ bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (int i = 0; i < count; ++i)
-      if (!writer.AddFrame(&buffer[frameBytes * size_t(i)], spec.width)) {
-        *error = spec.path.string() + ": " + writer.error();
-        return false;
+    for (int i = 0; i < count; ++i) {
+      if (!writer.AddFrame(&buffer[frameBytes * size_t(i)], spec.width)) return fail(writer.error());
+      const size_t end = soundUpTo(first + i + 1);
+      if (sound && end > soundDone) {
+        if (!writer.AddAudio(&spec.sound[soundDone], (end - soundDone) * 2)) return fail(writer.error());
+        soundDone = end;
       }
+    }
   }
-  if (!writer.Close()) {
-    *error = spec.path.string() + ": " + writer.error();
-    return false;
-  }
+  if (!writer.Close()) return fail(writer.error());
+  std::filesystem::rename(part, spec.path, ec);
+  if (ec) return fail("cannot rename the finished movie: " + ec.message());
   return true;
 }
 

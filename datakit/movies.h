@@ -1,5 +1,6 @@
 // Writing a movie whose frames are rendered independently: frames are made in batches on all
-// threads and written in order, so the file is the same whatever the thread count.
+// threads and written in order, so the file is the same whatever the thread count. The movie is
+// written under a temporary name and renamed when complete; a failure leaves no file behind.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ struct MovieSpec {
   int width, height, frames;
   plat::vfw::AviCodec codec;
   std::vector<uint32_t> palette;  // 0x00RRGGBB
+  uint32_t fps = 15;
+  // An optional sound track: 16-bit PCM samples, interleaved when stereo, laid beside the frames.
+  std::vector<int16_t> sound;
+  int soundRate = 22050, soundChannels = 1;
 };
 
 // render(frame, pixels): fills width x height bytes, top row first.

@@ -1,0 +1,158 @@
+#include "datakit/outlines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datakit/kit.h"
+
+namespace datakit {
+
+namespace {
+
+struct Reader {
+  const std::vector<uint8_t>& b;
+  size_t pos = 0;
+  bool ok = true;
+  bool Has(size_t n) {
+    if (n > b.size() - pos) ok = false;
+    return ok;
+  }
+  uint8_t U8() { return Has(1) ? b[pos++] : 0; }
+  int16_t I16() {
+    if (!Has(2)) return 0;
+    int16_t v = int16_t(uint16_t(b[pos] << 8 | b[pos + 1]));
+    pos += 2;
+    return v;
+  }
+  uint32_t U32() {
+    if (!Has(4)) return 0;
+    uint32_t v = uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3];
+    pos += 4;
+    return v;
+  }
+};
+
+// One polygon: its kind, an id, then absolute nodes (1/120 degree) each followed by nodes
+// relative to it.
+bool ReadPolygon(Reader& r, std::vector<Outline>* out) {
+  uint8_t kind = r.U8();
+  r.U32();  // id
+  uint32_t absolute = r.U32();
+  if (!r.ok || kind > 3 || absolute > r.b.size()) return false;
+  Outline o{Outline::Kind(kind), {}};
+  for (uint32_t i = 0; i < absolute && r.ok; ++i) {
+    int lat = r.I16(), lon = r.I16(), relative = r.I16();
+    if (std::abs(lat) > 10800 || std::abs(lon) > 21600 || relative < 0) return false;
+    o.points.lat.push_back(lat / 120.0);
+    o.points.lon.push_back(lon / 120.0);
+    for (int k = 0; k < relative && r.ok; ++k) {
+      int dlat = int8_t(r.U8()), dlon = int8_t(r.U8());
+      o.points.lat.push_back((lat + dlat) / 120.0);
+      o.points.lon.push_back((lon + dlon) / 120.0);
+    }
+  }
+  if (!r.ok) return false;
+  out->push_back(std::move(o));
+  return true;
+}
+
+}  // namespace
+
+bool LoadOutlines(const std::filesystem::path& path, std::vector<Outline>* outlines, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, &bytes, error)) {
+    *error += " (run scripts/setup)";
+    return false;
+  }
+  Reader r{bytes};
+  const uint8_t version = r.U8();
+  const uint32_t count = r.U32();
+  if (version >= 2) r.U8();  // whether colour fields follow: not in the files the kit reads
+  bool ok = r.ok && (version == 1 || version == 2);
+  for (uint32_t done = 0; ok && done < count;) {
+    if (r.pos < bytes.size() && bytes[r.pos] == 4) {  // several polygons of one feature
+      r.U8();
+      r.U32();
+      uint8_t parts = r.U8();
+      for (uint8_t k = 0; k < parts && ok; ++k) ok = ReadPolygon(r, outlines);
+      done += parts ? parts : 1;
+    } else {
+      ok = ReadPolygon(r, outlines);
+      ++done;
+    }
+  }
+  if (!ok || r.pos != bytes.size()) {
+    *error = path.string() + ": not a polygon file the kit can read (truncated or of another layout)";
+    return false;
+  }
+  return true;
+}
+
+uint8_t Mask::At(double latitude, double longitude) const {
+  int x = int(std::floor((longitude + 180.0) / 360.0 * width)) % width;
+  if (x < 0) x += width;
+  int y = std::clamp(int(std::floor((90.0 - latitude) / 180.0 * height)), 0, height - 1);
+  return cells[size_t(y) * size_t(width) + size_t(x)];
+}
+
+double Mask::Cover(double latitude, double longitude) const {
+  double fx = (longitude + 180.0) / 360.0 * width - 0.5, fy = (90.0 - latitude) / 180.0 * height - 0.5;
+  int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  double tx = fx - x0, ty = fy - y0;
+  auto v = [&](int x, int y) {
+    x %= width;
+    if (x < 0) x += width;
+    y = std::clamp(y, 0, height - 1);
+    return cells[size_t(y) * size_t(width) + size_t(x)] / 255.0;
+  };
+  return (v(x0, y0) * (1 - tx) + v(x0 + 1, y0) * tx) * (1 - ty) + (v(x0, y0 + 1) * (1 - tx) + v(x0 + 1, y0 + 1) * tx) * ty;
+}
+
+Mask FillOutlines(const std::vector<Outline>& outlines, int width) {
+  Mask m;
+  m.width = width;
+  m.height = width / 2;
+  m.cells.assign(size_t(m.width) * size_t(m.height), 0);
+  const double cell = 360.0 / width;
+  // Edges bucketed by the rows they cross, then each row filled between crossings (even-odd).
+  std::vector<std::vector<double>> crossings(size_t(m.height));
+  for (const Outline& o : outlines) {
+    if (o.kind == Outline::kLine) continue;
+    const size_t n = o.points.lat.size();
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = (i + 1) % n;
+      double y0 = (90.0 - o.points.lat[i]) / cell, y1 = (90.0 - o.points.lat[j]) / cell;
+      double x0 = (o.points.lon[i] + 180.0) / cell, x1 = (o.points.lon[j] + 180.0) / cell;
+      if (y0 == y1) continue;
+      int ya = std::max(0, int(std::ceil(std::min(y0, y1) - 0.5))), yb = std::min(m.height - 1, int(std::floor(std::max(y0, y1) - 0.5)));
+      for (int y = ya; y <= yb; ++y) {
+        double yc = y + 0.5;
+        if (yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
+        crossings[size_t(y)].push_back(x0 + (yc - y0) / (y1 - y0) * (x1 - x0));
+      }
+    }
+  }
+  for (int y = 0; y < m.height; ++y) {
+    std::vector<double>& c = crossings[size_t(y)];
+    std::sort(c.begin(), c.end());
+    for (size_t k = 0; k + 1 < c.size(); k += 2) {
+      int xa = std::max(0, int(std::ceil(c[k] - 0.5))), xb = std::min(m.width - 1, int(std::floor(c[k + 1] - 0.5)));
+      for (int x = xa; x <= xb; ++x) m.cells[size_t(y) * size_t(m.width) + size_t(x)] = 255;
+    }
+  }
+  return m;
+}
+
+std::vector<const Outline*> OutlinesIn(const std::vector<Outline>& outlines, double south, double north, double west,
+                                       double east) {
+  std::vector<const Outline*> found;
+  for (const Outline& o : outlines) {
+    if (o.points.lat.empty()) continue;
+    auto [la, lb] = std::minmax_element(o.points.lat.begin(), o.points.lat.end());
+    auto [oa, ob] = std::minmax_element(o.points.lon.begin(), o.points.lon.end());
+    if (*lb >= south && *la <= north && *ob >= west && *oa <= east) found.push_back(&o);
+  }
+  return found;
+}
+
+}  // namespace datakit

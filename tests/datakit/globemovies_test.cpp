@@ -1,0 +1,280 @@
+// The Earth-science globes of the installation and the kit's pieces behind them: their frame
+// counts and the frame of each view and time step, the sources they are read from, and what a
+// missing or damaged source does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "datakit/atmosphere.h"
+#include "datakit/canvas.h"
+#include "datakit/framecode.h"
+#include "datakit/kit.h"
+#include "datakit/movies.h"
+#include "datakit/netcdf.h"
+#include "datakit/outlines.h"
+#include "datakit/tiles.h"
+#include "datakit/topicglobes.h"
+#include "kitmovie.h"
+#include "media/filename.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kit_test::Frame;
+using kit_test::KitMovie;
+
+const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+
+std::string Profile() {
+  std::ifstream f(kInstall / "datakit.stamp");
+  std::string line;
+  std::getline(f, line);
+  return line.substr(line.find('=') + 1);
+}
+
+class GlobeMovies : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(fs::exists(kInstall / "datakit.stamp")) << "build the datakit_test_install target first";
+    old_ = fs::current_path();
+    fs::current_path(kInstall);
+    ResetInstallPaths();
+    AVIFileInit();
+  }
+  static void TearDownTestSuite() {
+    AVIFileExit();
+    ResetInstallPaths();
+    fs::current_path(old_);
+  }
+  static fs::path old_;
+};
+fs::path GlobeMovies::old_;
+
+struct Expect {
+  const char* name;
+  long frames;
+  int perView;
+};
+// Frames = views x time steps: 10 x 182 days, 10 x 26 dates, 40 x 41 ages, 144 views.
+const Expect kGlobes[] = {{"gatmos.avi", 1820, 182}, {"gbios.avi", 260, 26},   {"gcont.avi", 1640, 41},
+                          {"gcrust.avi", 144, 1},    {"ggeo.avi", 144, 1},     {"ghydros.avi", 144, 1},
+                          {"gtplates.avi", 144, 1},  {"gextinct.avi", 144, 1}};
+
+TEST_F(GlobeMovies, EveryGlobeHasAFrameForEachViewAndTimeStep) {
+  for (const Expect& e : kGlobes) {
+    SCOPED_TRACE(e.name);
+    KitMovie m(e.name);
+    ASSERT_TRUE(m.open()) << m.path();
+    EXPECT_NE(m.path().find("avi"), std::string::npos);  // resolved into the movie folder
+    EXPECT_EQ(m.length(), e.frames);
+    Frame f;
+    ASSERT_TRUE(m.Read(e.frames - 1, &f));
+    EXPECT_EQ(f.width, 312);
+    EXPECT_EQ(f.height, 312);
+  }
+}
+
+// In the test installation each frame says which it is, so the frame the globe code picks for a
+// view and a time step can be checked against the layout of the table.
+TEST_F(GlobeMovies, TestFramesCarryTheirNumberWhereTheTableSaysTheyAre) {
+  if (Profile() != "test") GTEST_SKIP() << "the full installation's frames carry no number";
+  struct Probe {
+    const char* name;
+    int table, perView, view, step;
+  } probes[] = {{"gatmos.avi", 16103, 182, 0, 0},   {"gatmos.avi", 16103, 182, 0, 181},
+                {"gatmos.avi", 16103, 182, 5, 59},  {"gatmos.avi", 16103, 182, 9, 181},
+                {"gbios.avi", 16106, 26, 9, 25},    {"gbios.avi", 16106, 26, 3, 2},
+                {"gcont.avi", 16105, 41, 39, 40},   {"gcont.avi", 16105, 41, 17, 0},
+                {"ghydros.avi", 16101, 1, 143, 0},  {"gcrust.avi", 16101, 1, 71, 0}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(std::string(p.name) + " view " + std::to_string(p.view) + " step " + std::to_string(p.step));
+    datakit::TileTableSpec table = p.table == 16103   ? datakit::PoleBandTable(16103)
+                                   : p.table == 16106 ? datakit::PoleBandTable(16106)
+                                   : p.table == 16105 ? datakit::TimeGridTable()
+                                                      : datakit::TopicTable();
+    // The globe code's formula: first frame of the rectangle + cell x time steps + step.
+    int first = 0, cell = p.view;
+    for (const ViewRectangle& r : table.rects) {
+      if (cell < r.rows * r.cols) {
+        first = r.firstFrame;
+        break;
+      }
+      cell -= r.rows * r.cols;
+    }
+    const int frame = first + cell * p.perView + p.step;
+    KitMovie m(p.name);
+    Frame f;
+    ASSERT_TRUE(m.Read(frame, &f));
+    EXPECT_EQ(datakit::ReadFrameCode([&](int x) { return f.At(x, 0); }), frame);
+  }
+}
+
+TEST_F(GlobeMovies, AtmosphereIsDarkAtTheWinterPoleAndLitAtTheSummerPole) {
+  if (Profile() != "full") GTEST_SKIP() << "the test installation's atmosphere is a coded disc";
+  KitMovie m("gatmos.avi");
+  Frame f;
+  auto pole = [&](int frame) {
+    EXPECT_TRUE(m.Read(frame, &f));
+    int sum = 0;
+    for (int y = 150; y < 162; ++y)
+      for (int x = 150; x < 162; ++x) sum += f.Grey(x, y);
+    return sum / 144;
+  };
+  const int northJanuary = pole(0), northJuly = pole(181), southJanuary = pole(1638), southJuly = pole(1819);
+  EXPECT_LT(northJanuary * 2, northJuly);
+  EXPECT_LT(southJuly * 2, southJanuary);
+}
+
+// ---- the kit's pieces -------------------------------------------------------------------------
+
+TEST(FrameCode, ReadsBackWhatWasWrittenAndNothingFromARowWithoutCode) {
+  std::vector<uint8_t> row(312, 0);
+  for (int n : {0, 1, 181, 1819, 65535}) {
+    datakit::WriteFrameCode(row.data(), n);
+    EXPECT_EQ(datakit::ReadFrameCode([&](int x) { return row[size_t(x)]; }), n);
+  }
+  std::vector<uint8_t> plain(312, 17);
+  EXPECT_EQ(datakit::ReadFrameCode([&](int x) { return plain[size_t(x)]; }), -1);
+}
+
+TEST(TimedViews, PoleBandTablesGiveEachViewItsRunOfDays) {
+  const std::vector<datakit::TimedView> v = datakit::TimedViews(datakit::PoleBandTable(16103), 182);
+  ASSERT_EQ(v.size(), 10u);
+  for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].firstFrame, int(i) * 182);
+  EXPECT_GT(BinaryAngleToDegrees(v[0].latitude), 89.9);  // the north pole first
+  EXPECT_LT(BinaryAngleToDegrees(v[9].latitude), -89.9);  // the south pole last
+  EXPECT_EQ(datakit::TimedViews(datakit::TimeGridTable(), 41).back().firstFrame, 39 * 41);
+}
+
+TEST(Biosphere, DatesAndTheImageryShownForThem) {
+  const auto dates = datakit::BiosphereDates();
+  ASSERT_EQ(dates.size(), 26u);
+  EXPECT_EQ(dates[0], std::make_pair(1, 3));
+  EXPECT_EQ(dates[2], std::make_pair(1, 30));
+  EXPECT_EQ(dates[25], std::make_pair(12, 30));
+  EXPECT_EQ(dates[23], std::make_pair(12, 3));
+  // The nearest of the held months (January, March, May, July, August), round the year's turn.
+  struct Case {
+    int month, day, held;
+  } cases[] = {{1, 3, 1}, {2, 3, 1}, {2, 18, 3}, {6, 18, 7}, {8, 3, 8}, {10, 18, 8}, {11, 18, 1}, {12, 30, 1}};
+  for (const Case& c : cases) EXPECT_EQ(datakit::NearestHeldMonth(c.month, c.day), c.held) << c.month << "/" << c.day;
+}
+
+TEST(Atmosphere, DaysRunFromTheFirstOfJanuaryAtNoonUtc) {
+  EXPECT_EQ(datakit::AtmosphereMoment(0), 473428800);           // 1985-01-01 12:00 UTC
+  EXPECT_EQ(datakit::AtmosphereMoment(181), 473428800 + 181 * 86400);  // 1 July
+}
+
+TEST(CornerNote, NoLetterTouchesTheEarth) {
+  datakit::Canvas c(312, 312);
+  const double r = 150;
+  datakit::CornerNote(c, r, 2, "a note long enough to need three or four lines in its corner");
+  datakit::CornerNote(c, r, 1, "present-day map — no reconstruction");
+  int drawn = 0;
+  for (int y = 0; y < 312; ++y)
+    for (int x = 0; x < 312; ++x) {
+      const datakit::Rgb p = c.At(x, y);
+      if (p.r == 0 && p.g == 0 && p.b == 0) continue;
+      ++drawn;
+      EXPECT_GT(std::hypot(x + 0.5 - 156, y + 0.5 - 156), r) << x << "," << y;
+    }
+  EXPECT_GT(drawn, 200);
+}
+
+// ---- sources ------------------------------------------------------------------------------------
+
+class Sources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit_ = datakit::MakeKit(datakit::Profile::Full, "/nonexistent");
+    tmp_ = fs::temp_directory_path() / ("orbel-kit-sources-" + std::to_string(::getpid()));
+    fs::create_directories(tmp_);
+  }
+  void TearDown() override { fs::remove_all(tmp_); }
+  // A copy of a source cut to a share of its length.
+  fs::path Truncated(const fs::path& source, double share) {
+    std::ifstream in(source, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
+    fs::path out = tmp_ / source.filename();
+    std::ofstream(out, std::ios::binary).write(b.data(), std::streamsize(double(b.size()) * share));
+    return out;
+  }
+  datakit::Kit kit_;
+  fs::path tmp_;
+};
+
+TEST_F(Sources, HistoricLakesHoldTheAralSea) {
+  std::vector<datakit::Outline> lakes;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadOutlines(kit_.marble / "naturalearth/ne_50m_lakes_historic.pn2", &lakes, &error)) << error;
+  ASSERT_FALSE(lakes.empty());
+  auto aral = datakit::OutlinesIn(lakes, 43, 47, 58, 62);
+  ASSERT_FALSE(aral.empty());
+  datakit::Mask m = datakit::FillOutlines(lakes, 4320);
+  EXPECT_EQ(m.At(45.0, 59.5), 255);  // the 1960s sea's middle
+  EXPECT_EQ(m.At(41.3, 69.3), 0);    // Tashkent
+}
+
+TEST_F(Sources, NavyWindsBlowFromTheWestOverTheSouthernOcean) {
+  datakit::NetcdfFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(kit_.ferret / "monthly_navy_winds.cdf", &error)) << error;
+  EXPECT_EQ(file.records(), 132u);
+  datakit::Field u, v;
+  ASSERT_TRUE(file.ReadField("UWND", 60, "FNOCY", "FNOCX", &u, &error)) << error;  // January 1985
+  ASSERT_TRUE(file.ReadField("VWND", 60, "FNOCY", "FNOCX", &v, &error)) << error;
+  double west = 0;
+  for (double lon = -180; lon < 180; lon += 10) west += u.Sample(-50, lon);
+  EXPECT_GT(west / 36, 5.0);                      // the roaring forties and fifties
+  EXPECT_LT(u.Sample(12, -40), 0.0);              // the north-east trades
+  EXPECT_FALSE(std::isnan(v.Sample(0, 100.1)));  // any longitude, wrapping past the grid's end
+}
+
+TEST_F(Sources, ADamagedSourceFailsNamingItself) {
+  std::string error;
+  datakit::NetcdfFile file;
+  fs::path cut = Truncated(kit_.ferret / "monthly_navy_winds.cdf", 0.5);
+  EXPECT_FALSE(file.Open(cut, &error));
+  EXPECT_NE(error.find(cut.string()), std::string::npos) << error;
+
+  std::vector<datakit::Outline> lakes;
+  fs::path lakesCut = Truncated(kit_.marble / "naturalearth/ne_50m_lakes.pn2", 0.6);
+  EXPECT_FALSE(datakit::LoadOutlines(lakesCut, &lakes, &error));
+  EXPECT_NE(error.find(lakesCut.string()), std::string::npos) << error;
+
+  EXPECT_FALSE(datakit::LoadOutlines(tmp_ / "missing.pn2", &lakes, &error));
+  EXPECT_NE(error.find("missing.pn2"), std::string::npos) << error;
+}
+
+// A product whose source is damaged fails naming the source and leaves no movie, whole or half.
+TEST_F(Sources, AtmosphereWithDamagedWindsLeavesNoMovie) {
+  kit_.ferret = tmp_;
+  kit_.out = tmp_ / "install";
+  Truncated(datakit::MakeKit(datakit::Profile::Full, "/").ferret / "monthly_navy_winds.cdf", 0.9);
+  datakit::Earth earth;
+  const datakit::Palette palette{};
+  std::string error;
+  EXPECT_FALSE(datakit::WriteAtmosphereGlobe(kit_, earth, datakit::ColourIndexer(palette),
+                                             datakit::PaletteWords(palette), &error));
+  EXPECT_NE(error.find("monthly_navy_winds.cdf"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(kit_.out / "avi" / "gatmos.avi"));
+  EXPECT_FALSE(fs::exists(kit_.out / "avi" / "gatmos.avi.part"));
+}
+
+TEST_F(Sources, AMovieThatCannotBeFinishedLeavesNoFile) {
+  datakit::MovieSpec spec{tmp_ / "avi" / "broken.avi", 16, 16, 20, plat::vfw::AviCodec::Rle8,
+                          std::vector<uint32_t>(256, 0)};
+  spec.sound.assign(100, 0);
+  spec.soundChannels = 3;  // no sound format has three channels: the writer refuses at once
+  std::string error;
+  EXPECT_FALSE(datakit::WriteMovie(spec, 2, [](int, uint8_t* px) { std::fill_n(px, 256, uint8_t(1)); }, &error));
+  EXPECT_NE(error.find("broken.avi"), std::string::npos);
+  EXPECT_FALSE(fs::exists(spec.path));
+  EXPECT_FALSE(fs::exists(spec.path.string() + ".part"));
+}
+
+}  // namespace
