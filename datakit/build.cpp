@@ -19,6 +19,7 @@
 #include "datakit/places.h"
 #include "datakit/render.h"
 #include "datakit/startup.h"
+#include "datakit/statistics.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
 
@@ -163,6 +164,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteExhibitPicons(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
+    Check(WriteStatistics(kit, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");

@@ -87,7 +87,8 @@ const std::array<Rgb, kPoliticalColours>& PoliticalColours() {
 Rgb ReliefColour(double metres) { return metres < 0 ? Interpolate(kSea, metres) : Interpolate(kLand, metres); }
 
 bool IsFixedEntry(int i) {
-  return i < 10 || i > 245 || i == kIndexGreen || i == kIndexStrip || i == kIndexNoData || i == kIndexNoCountry;
+  return i < 10 || i > 245 || i == kIndexGreen || i == kIndexStrip || i == kIndexNoData || i == kIndexNoCountry ||
+         i == kIndexTrueColourNoCountry;
 }
 
 Palette BuildProgramPalette(std::vector<Rgb> samples) {
@@ -100,6 +101,7 @@ Palette BuildProgramPalette(std::vector<Rgb> samples) {
   p[kIndexStrip] = {222, 123, 49};
   p[kIndexNoData] = {208, 208, 208};
   p[kIndexNoCountry] = {150, 150, 150};
+  p[kIndexTrueColourNoCountry] = p[kIndexNoCountry];
 
   // Colours chosen by hand first: greys for text and shading, the political colours, the
   // relief nodes; then the imagery's own colours by median cut into what is left.

@@ -1,17 +1,29 @@
-// The shaded-globe chart of the statistics mode as the globe colouring sees it: one ramp entry per
-// CountryID for the current statistic, and the flag by which the chart asks for its countries to
-// be coloured again.
+// The shaded-globe chart of the statistics mode as the globe colouring sees it: one colour index
+// per CountryID for the current statistic and year, and the flag by which the charts ask for the
+// countries to be coloured again; with them the helpers every chart shares.
 #pragma once
 
 #include <cstdint>
 
-constexpr int kShadedStatsTableSize = 661;  // one byte per CountryID
+#include "globe/places.h"
 
-// The current shaded-globe chart's table: the ramp entry (0-255) of each country's statistic.
-// Without such a chart this is a fatal error ("Aaargh! lookup table requested but not available
-// for shaded stats").
+constexpr int kShadedStatsTableSize = 661;  // one byte per CountryID 0..660
+
+// The live shaded-globe chart's table: 1 no data, 2-255 the ramp from the lowest to the highest
+// value, 0 only for an empty value range. Without such a chart (a repaint between two charts) the
+// answer is a table of no data.
 const uint8_t* GetShadedStatsLookupTable();
+// The table GetShadedStatsLookupTable answers while a shaded-globe chart lives; null when none.
+void SetShadedStatsTable(const uint8_t* table);
 
-// Set by the shaded-globe chart when its country colours must be laid over the globe again;
-// cleared when the country movie closes.
+// Set by the line, ranking and scatter charts when the user selects a statistic in them, so that
+// the next shaded globe recolours at once; cleared when the shaded globe has coloured the year and
+// when the country movie closes.
 extern int ShadedStatsRecolourPending;
+
+// The id under which the statistics store a place: group 329 is stored as country 80.
+CountryID StatCountryId(CountryID id);
+// And back: 80 is the place list's 329.
+CountryID StatCountryIdToCountryId(CountryID id);
+// log10 of the magnitude; 0 for 0.
+double Log10Magnitude(float x);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "imaging/palette.h"
 #include "media/filename.h"
 #include "platform/win.h"
+#include "app/program.h"
+#include "stats/statdata.h"
+#include "support/rc_support.h"
 
 namespace {
 
@@ -159,7 +163,29 @@ TEST_F(Installation, PaletteKeepsTheNamedEntriesAndTheTableFindsThem) {
   EXPECT_EQ(table[PaltableIndex(255, 0, 0)], 249);
   EXPECT_EQ(table[PaltableIndex(255, 255, 0)], 251);
   EXPECT_EQ(table[PaltableIndex(0, 255, 0)], 47);  // the lower of the two equal greens
+  // The shaded globe's true-colour "no country" entry looks like the 8-bit one.
+  EXPECT_EQ(e[125].peRed, e[168].peRed);
+  EXPECT_EQ(e[125].peGreen, e[168].peGreen);
+  EXPECT_EQ(e[125].peBlue, e[168].peBlue);
   FreePaltable();
+}
+
+// Until the kit has series of its own, a set of no statistics that the program loads as it is.
+TEST_F(Installation, StatisticsSetLoadsThroughTheProgramsReader) {
+  std::ifstream f(kInstall / "resources" / "orbelgen.rc");
+  std::stringstream script;
+  script << f.rdbuf();
+  HINSTANCE module = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
+  ASSERT_NE(module, nullptr);
+  HINSTANCE old = AppInstance;
+  AppInstance = module;
+  EXPECT_EQ(LoadStatisticsResources(), 1);
+  EXPECT_EQ(GetStatisticCount(), 0);
+  for (int c = 0; c < kStatCategoryCount; ++c) EXPECT_TRUE(GetCategoryStatistics(c).empty());
+  UnloadStatisticsResources();
+  AppInstance = old;
+  plat::UnregisterResourceArchive(module);
+  EXPECT_TRUE(fs::exists(kInstall / "stats" / "statdata.sts"));
 }
 
 std::vector<uint8_t> StatsFile(const char* name) {

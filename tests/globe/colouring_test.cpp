@@ -14,7 +14,7 @@
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
-#include "support/stats_shadedchart_double.h"
+#include "stats/shadedchart.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct Colouring : ::testing::Test {
     std::free(globe.rowTable);
     if (getter) AVIStreamGetFrameClose(getter);
     if (stream) AVIStreamRelease(stream);
-    stats_double::ClearShadedTable();
+    SetShadedStatsTable(nullptr);
     DisplayDepth = -1;
     DisplayBitsPerPixel = 0;
   }
@@ -142,7 +142,7 @@ TEST_F(Colouring, StatisticsFramesTakeTheRampAndSwitchingBackRereadsTheTable) {
   OpenCountryMovie();
   std::vector<uint8_t> chart(kShadedStatsTableSize);
   for (int c = 0; c < 256; ++c) chart[c] = uint8_t(1 + c % 255);  // entries 1..255
-  stats_double::SetShadedTable(chart);
+  SetShadedStatsTable(chart.data());
   auto ramp = [](int entry) {
     if (entry == 1) return 70;
     return entry <= 128 ? Nearest(255, 255, 256 - 2 * entry) : Nearest(255, 2 * (256 - entry), 0);
@@ -152,6 +152,16 @@ TEST_F(Colouring, StatisticsFramesTakeTheRampAndSwitchingBackRereadsTheTable) {
   EXPECT_EQ(theCountryColouring.marker, 2003);
   EXPECT_EQ(theCountryColouring.rampColours[129].rgbGreen, 254);
   EXPECT_EQ(theCountryColouring.rampColours[2].rgbBlue, 252);
+
+  // A repaint between two charts, with no shaded globe live, shows every country as no data.
+  SetShadedStatsTable(nullptr);
+  getAVIFrame(&globe, 1);
+  {
+    ErrorTrap trap;
+    EXPECT_EQ(ColourCountryFrame(&globe, 1, 2003), &globe);
+    EXPECT_TRUE(trap.boxes().empty());
+  }
+  ExpectCheckerboard([&](int c) { return c == 0 ? 0 : c == 125 ? 168 : ramp(1); });
 
   // Back on the political globe the colour table file is read again.
   WritePolitical(40);
@@ -197,11 +207,6 @@ TEST_F(Colouring, BadTablesAndMissingMoviesAreReported) {
     EXPECT_THROW(ColourCountryFrame(&globe, 1, 2002), ProgramEnded);
     EXPECT_EQ(trap.firstText().rfind("Political map CLUT is corrupt", 0), 0u) << trap.firstText();
     EXPECT_NE(theCountryColouring.marker, 2002);
-  }
-  {
-    ErrorTrap trap;  // no shaded-globe chart
-    EXPECT_THROW(ColourCountryFrame(&globe, 1, 2003), ProgramEnded);
-    EXPECT_NE(trap.firstText().find("lookup table requested but not available"), std::string::npos);
   }
   {
     ErrorTrap trap;

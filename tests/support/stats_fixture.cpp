@@ -1,0 +1,89 @@
+#include "support/stats_fixture.h"
+
+#include "app/program.h"
+#include "media/filename.h"
+#include "platform/resource.h"
+#include "stats/statdata.h"
+#include "support/rc_support.h"
+
+namespace stats_test {
+
+namespace fs = std::filesystem;
+
+statwriter::Series MakeSeries(uint16_t first, uint16_t last, uint16_t step, std::vector<int16_t> countries,
+                              const std::function<float(int, int)>& value, std::string shortName, int unitsIndex) {
+  statwriter::Series s;
+  s.firstYear = first;
+  s.lastYear = last;
+  s.yearStep = step;
+  s.countryIds = std::move(countries);
+  const size_t count = statwriter::RecordValueCount(first, last, step, s.countryIds.size());
+  const size_t years = s.countryIds.empty() ? 0 : count / s.countryIds.size();
+  s.values.resize(count);
+  for (size_t i = 0; i < count; ++i) s.values[i] = value(int(i / years), int(i % years));
+  s.shortName = shortName.empty() ? "Series " + std::to_string(first) : shortName;
+  s.longName = s.shortName + " (units)";
+  s.unitsIndex = unitsIndex;
+  return s;
+}
+
+StatInstall::~StatInstall() {
+  Remove();
+  folder_.Leave();
+}
+
+void StatInstall::Remove() {
+  if (!installed_) return;
+  UnloadStatisticsResources();
+  AppInstance = oldInstance_;
+  if (module_) plat::UnregisterResourceArchive(module_);
+  module_ = nullptr;
+  installed_ = false;
+}
+
+fs::path StatInstall::DataFile() const { return folder_.path() / "stats" / "statdata.sts"; }
+
+bool StatInstall::Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace) {
+  Remove();
+  if (folder_.path().empty() && !folder_.Enter("/tmp/orbel_stats_")) {
+    ADD_FAILURE() << "no scratch folder";
+    return false;
+  }
+  std::string error;
+  if (!statwriter::EncodeSet(set, &encoded_, &error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  for (const auto& [id, bytes] : replace) {
+    if (bytes.empty())
+      encoded_.resources.erase(id);
+    else
+      encoded_.resources[id] = bytes;
+  }
+  fs::create_directories(folder_.path() / "stats");
+  fs::create_directories(folder_.path() / "res");
+  if (!statwriter::WriteWhole(DataFile(), encoded_.dataFile, &error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  std::string script;
+  for (const auto& [id, bytes] : encoded_.resources) {
+    const std::string file = "statdata" + std::to_string(id) + ".bin";
+    if (!statwriter::WriteWhole(folder_.path() / "res" / file, bytes, &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    script += std::to_string(id) + " STATDATA \"" + file + "\"\n";
+  }
+  if (!set.credit.empty()) script += "STRINGTABLE\nBEGIN\n 26300, \"" + set.credit + "\"\nEND\n";
+  if (script.empty()) script = "1 RCDATA { 0 }\n";
+  module_ = orbel::test::RegisterRcScript(script, (folder_.path() / "res").string());
+  if (!module_) return false;
+  oldInstance_ = AppInstance;
+  AppInstance = module_;
+  ResetInstallPaths();
+  installed_ = true;
+  return true;
+}
+
+}  // namespace stats_test
