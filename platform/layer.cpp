@@ -7,6 +7,8 @@
 #include "platform/backend/backend.h"
 #include "platform/controls/common.h"
 #include "platform/kernel/clock.h"
+#include "platform/print.h"
+#include "platform/shell.h"
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
 #include "platform/user/menubar_hooks.h"
@@ -54,6 +56,8 @@ bool StartLayer(const LayerOptions& options) {
   // the start, as on the platform; the 16-bit profile's controls ask for colours with WM_CTLCOLOR.
   plat::user::InstallDialogLayer();
   plat::controls::UseWin16ColourMessage(plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16);
+  plat::shell::InstallDropHandler();
+  plat::print::RegisterEntryPoints();
   // The desktop background shows at once.
   InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));

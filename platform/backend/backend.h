@@ -53,6 +53,9 @@ struct Backend {
 
   bool (*set_clipboard_text)(const std::string& utf8);
   std::string (*get_clipboard_text)();
+
+  // Opens a URL in the desktop's browser (help pages); false when nothing could be started.
+  bool (*open_url)(const char* url);
 };
 
 // The backend in use (chosen on first call from ORBEL_BACKEND; headless when unset and no display).

@@ -127,6 +127,8 @@ void RegisterSystemClasses() {
       {"Edit", EditProc, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM},
       {"ListBox", ListBoxProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW},
       {"ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW},
+      {"ComboBox", ComboBoxProc, CS_DBLCLKS | CS_PARENTDC, IDC_ARROW},
+      {"ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW},
   };
   for (const Entry& e : entries) {
     WNDCLASS wc{};

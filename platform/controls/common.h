@@ -56,8 +56,8 @@ void DrawThinRaised(HDC dc, const RECT& r);
 // Text as a disabled control shows it: white shadow, gray face.
 void DrawGrayText(HDC dc, const char* text, RECT r, UINT format);
 
-// Registers the system window classes: "Button", "Edit", "ListBox", "ComboBox" is left to the
-// program, "Static", "ScrollBar". Safe to call more than once.
+// Registers the system window classes: "Button", "Edit", "ListBox", "ComboBox" (with
+// "ComboLBox", its dropped list), "Static", "ScrollBar". Safe to call more than once.
 void RegisterSystemClasses();
 
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
@@ -65,5 +65,6 @@ LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 
 }  // namespace plat::controls

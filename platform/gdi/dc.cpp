@@ -10,6 +10,7 @@
 #include "platform/gdi/screen.h"
 #include "platform/gdi/screen_surface.h"
 #include "platform/gdi/settings.h"
+#include "platform/print/printer.h"
 
 namespace plat::gdi {
 
@@ -132,6 +133,18 @@ std::shared_ptr<Surface> SurfaceOfDC(HDC dc) {
   return d ? d->surf : nullptr;
 }
 
+void AttachDevice(HDC dc, std::shared_ptr<DeviceLink> link, bool printer) {
+  if (DCObj* d = PeekDC(dc)) {
+    d->device = std::move(link);
+    d->printer = printer;
+  }
+}
+
+std::shared_ptr<DeviceLink> DeviceOf(HDC dc) {
+  DCObj* d = PeekDC(dc);
+  return d ? d->device : nullptr;
+}
+
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
@@ -148,11 +161,7 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 
 HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data) {
   bool display = (driver && strcasecmp(driver, "DISPLAY") == 0) || (!driver && device && strcasecmp(device, "DISPLAY") == 0);
-  if (!display) {
-    // Printer DCs come from the print dialog; there is no other device to open by name.
-    SetError(2);
-    return nullptr;
-  }
+  if (!display) return plat::print::CreatePrinterDC(driver, device, output, static_cast<const DEVMODE*>(init_data), false);
   auto s = ScreenSurfacePtr();
   if (!s) {
     SetError(2);
@@ -162,12 +171,17 @@ HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* ini
 }
 
 HDC WINAPI CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data) {
+  bool display = (driver && strcasecmp(driver, "DISPLAY") == 0) || (!driver && device && strcasecmp(device, "DISPLAY") == 0);
+  if (!display) return plat::print::CreatePrinterDC(driver, device, output, static_cast<const DEVMODE*>(init_data), true);
   return CreateDC(driver, device, output, init_data);
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
   DCObj* d = DC(dc);
   if (!d || d->type == DCType::Window) return FALSE;
+  if (auto link = d->device; link && !link->BeforeDelete(dc)) return TRUE;  // the device deletes it later
+  d = PeekDC(dc);
+  if (!d) return TRUE;
   if (BitmapObj* bm = PeekBitmap(d->st.bitmap); bm && bm->selected_in == dc) bm->selected_in = nullptr;
   for (DCState& s : d->saves) {
     if (BitmapObj* bm = PeekBitmap(s.bitmap); bm && bm->selected_in == dc) bm->selected_in = nullptr;

@@ -12,6 +12,7 @@ namespace plat::gdi {
 
 enum class DCType { Memory, Window, Display, Info };
 struct DeviceCaps;  // answers of a DC on another device (device.h)
+struct DeviceLink;
 
 // Everything SaveDC keeps.
 struct DCState {
@@ -55,6 +56,8 @@ struct DCObj : Object {
   bool eff_valid = false;
   bool scaled = false;  // the logical-to-device mapping is not an identity scale
   std::shared_ptr<DeviceCaps> caps;
+  std::shared_ptr<DeviceLink> device;  // a printer behind the DC (device.h)
+  bool printer = false;
 };
 
 DCObj* PeekDC(HDC dc);

@@ -16,4 +16,15 @@ HDC CreateDeviceDC(std::shared_ptr<Surface> surf, std::vector<std::pair<int, int
 // The surface a DC draws on (null for a bad handle).
 std::shared_ptr<Surface> SurfaceOfDC(HDC dc);
 
+// What stands behind a device DC (a printer and its job). DeleteDC asks it first: false keeps
+// the DC for now (the device deletes it itself later).
+struct DeviceLink {
+  virtual ~DeviceLink() = default;
+  virtual bool BeforeDelete(HDC dc) = 0;
+};
+// `printer`: fonts on the DC are matched as for a printer (a bitmap face far from the height
+// asked gives way to a scalable one).
+void AttachDevice(HDC dc, std::shared_ptr<DeviceLink> link, bool printer);
+std::shared_ptr<DeviceLink> DeviceOf(HDC dc);
+
 }  // namespace plat::gdi

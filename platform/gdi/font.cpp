@@ -285,9 +285,12 @@ std::shared_ptr<FaceFile> SystemFace(const std::string& family, LONG weight, boo
 }
 
 // The face that best matches a LOGFONT at a device height: added fonts first, then the system's.
-std::shared_ptr<FaceFile> Match(const LOGFONT& lf, int height) {
+// On a printer a bitmap face with no size near the device height gives way to a scalable face of
+// the same pitch and family: a 10-pixel face on a 300-dpi page would be unreadably small.
+std::shared_ptr<FaceFile> Match(const LOGFONT& lf, int height, bool printer) {
   std::shared_ptr<FaceFile> best;
   int best_score = 1 << 30;
+  bool named_bitmap = false;
   for (const Added& a : AddedFonts()) {
     for (const auto& f : a.faces) {
       if (strcasecmp(f->family.c_str(), lf.lfFaceName) != 0) continue;
@@ -295,6 +298,10 @@ std::shared_ptr<FaceFile> Match(const LOGFONT& lf, int height) {
       if (f->bitmap) {
         int want = height < 0 ? -height : height;
         int have = height < 0 ? f->fnt_char_height : f->fnt_height;
+        if (printer && height != 0 && std::abs(want - have) > std::max(2, want / 5)) {
+          named_bitmap = true;
+          continue;
+        }
         score = height == 0 ? 0 : std::abs(want - have) * 10;
       }
       score += ((lf.lfWeight >= FW_SEMIBOLD) != f->bold) ? 3 : 0;
@@ -307,6 +314,7 @@ std::shared_ptr<FaceFile> Match(const LOGFONT& lf, int height) {
   }
   if (best) return best;
   LONG weight = lf.lfWeight;
+  if (named_bitmap) return SystemFace(Substitute("", lf.lfPitchAndFamily, weight), weight, lf.lfItalic != 0);
   if (strcasecmp(lf.lfFaceName, "System") == 0 && weight == 0) weight = FW_BOLD;
   return SystemFace(Substitute(lf.lfFaceName, lf.lfPitchAndFamily, weight), weight, lf.lfItalic != 0);
 }
@@ -338,11 +346,12 @@ FontFace& FaceOf(DCObj& dc) {
     int s = std::abs(ScaleY(dc, height));
     height = height < 0 ? -s : s;
   }
-  if (f.face && f.face->device_height == height) return *f.face;
-  auto file = Match(f.lf, height);
+  if (f.face && f.face->device_height == height && f.face->for_printer == dc.printer) return *f.face;
+  auto file = Match(f.lf, height, dc.printer);
   if (file) {
     f.face = std::make_shared<FtFace>(file, f.lf, height);
     f.face->device_height = height;
+    f.face->for_printer = dc.printer;
     if (f.lf.lfFaceName[0] && !file->bitmap) f.face->face_name = f.lf.lfFaceName;
   } else {
     f.face = std::make_shared<EmptyFace>(height);

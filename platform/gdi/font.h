@@ -23,6 +23,7 @@ struct FontFace {
   TEXTMETRIC tm{};
   std::string face_name;  // what GetTextFace answers
   int device_height = 0;  // the size it was made for
+  bool for_printer = false;  // matched for a printer DC
   bool underline = false, strike = false;
   int underline_pos = 1, strike_pos = 0, line_thickness = 1;
   virtual ~FontFace() = default;

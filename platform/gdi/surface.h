@@ -38,6 +38,7 @@ struct Surface {
   bool is_screen = false;
   std::vector<uint8_t, RowAllocator<uint8_t>> px;  // h rows of Stride() bytes
   RECT dirty{0, 0, 0, 0};  // screen only: what changed since the last flush
+  uint64_t writes = 0;     // drawings on the surface so far (a printer page knows it was drawn on)
 
   Surface() = default;
   Surface(int width, int height, PixFmt f) : w(width), h(height), fmt(f) {
@@ -61,6 +62,7 @@ struct Surface {
     }
   }
   void Touch(int l, int t, int r, int b) {
+    if (l < r && t < b) ++writes;
     if (!is_screen || l >= r || t >= b) return;
     if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) {
       dirty = RECT{l, t, r, b};

@@ -84,6 +84,13 @@ bool Host(const char* path, std::string* host) {
   return true;
 }
 
+// A change on a read-only drive fails as on a CD, even for a process that could write there.
+bool ReadOnly(const std::string& host) {
+  if (!plat::kernel::OnReadOnlyDrive(host)) return false;
+  errno = EROFS;
+  return true;
+}
+
 unsigned int g_seed = 1;
 
 }  // namespace
@@ -103,6 +110,10 @@ FILE* plat_fopen(const char* path, const char* mode) {
   }
   bool plus = std::strchr(mode, '+') != nullptr;
   bool binary = std::strchr(mode, 'b') != nullptr;
+  if ((base != 'r' || plus) && plat::kernel::OnReadOnlyDrive(host)) {
+    errno = EROFS;
+    return nullptr;
+  }
   char host_mode[4] = {base, 0, 0, 0};
   if (plus) host_mode[1] = '+';
   host_mode[plus ? 2 : 1] = 'b';
@@ -121,7 +132,7 @@ FILE* plat_fopen(const char* path, const char* mode) {
 
 int plat_remove(const char* path) {
   std::string host;
-  if (!Host(path, &host)) return -1;
+  if (!Host(path, &host) || ReadOnly(host)) return -1;
   struct stat st;
   if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {  // remove deletes files only
     errno = EACCES;
@@ -133,7 +144,7 @@ int plat_remove(const char* path) {
 // Like the platform, rename never replaces a file that exists.
 int plat_rename(const char* old_name, const char* new_name) {
   std::string from, to;
-  if (!Host(old_name, &from) || !Host(new_name, &to)) return -1;
+  if (!Host(old_name, &from) || !Host(new_name, &to) || ReadOnly(from) || ReadOnly(to)) return -1;
   struct stat st;
   if (lstat(to.c_str(), &st) == 0) {
     errno = EACCES;
@@ -145,6 +156,10 @@ int plat_rename(const char* old_name, const char* new_name) {
 int _access(const char* path, int mode) {
   std::string host;
   if (!Host(path, &host)) return -1;
+  if ((mode & 2) && plat::kernel::OnReadOnlyDrive(host)) {
+    errno = access(host.c_str(), F_OK) == 0 ? EACCES : ENOENT;
+    return -1;
+  }
   int how = F_OK;
   if (mode & 2) how |= W_OK;
   if (mode & 4) how |= R_OK;
@@ -153,13 +168,13 @@ int _access(const char* path, int mode) {
 
 int _mkdir(const char* path) {
   std::string host;
-  if (!Host(path, &host)) return -1;
+  if (!Host(path, &host) || ReadOnly(host)) return -1;
   return ::mkdir(host.c_str(), 0777);
 }
 
 int _rmdir(const char* path) {
   std::string host;
-  if (!Host(path, &host)) return -1;
+  if (!Host(path, &host) || ReadOnly(host)) return -1;
   return rmdir(host.c_str());
 }
 

@@ -45,14 +45,20 @@ void Apply(Table& t, std::string_view letter, std::string_view value) {
   if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) return;
   int idx = std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
   std::string v(value);
-  bool cdrom = false;
+  bool cdrom = false, read_only = false;
   auto trim = [](std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
     size_t b = s.find_first_not_of(" \t");
     return b == std::string::npos ? std::string() : s.substr(b);
   };
-  if (size_t comma = v.rfind(','); comma != std::string::npos) {
-    cdrom = EqualNoCase1252(trim(v.substr(comma + 1)), "cdrom");
+  // Flags after the folder, in any order: cdrom, ro.
+  while (true) {
+    size_t comma = v.rfind(',');
+    if (comma == std::string::npos) break;
+    std::string flag = trim(v.substr(comma + 1));
+    if (EqualNoCase1252(flag, "cdrom")) cdrom = true;
+    else if (EqualNoCase1252(flag, "ro") || EqualNoCase1252(flag, "readonly")) read_only = true;
+    else break;
     v.resize(comma);
   }
   v = trim(v);
@@ -60,7 +66,7 @@ void Apply(Table& t, std::string_view letter, std::string_view value) {
     t.drives[idx].reset();
     return;
   }
-  t.drives[idx] = Drive{NormaliseRoot(v), cdrom};
+  t.drives[idx] = Drive{NormaliseRoot(v), cdrom, read_only};
 }
 
 std::string Env(const char* name) {
@@ -190,6 +196,16 @@ void NoteWorkingFolderChanged() {
   Table& t = Loaded();
   int d = DriveHolding(t, WorkingFolder(), t.current);
   if (d) t.current = d;
+}
+
+bool OnReadOnlyDrive(const std::string& host_path) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (host_path.empty()) return false;
+  std::string path = host_path[0] == '/' ? host_path : WorkingFolder() + "/" + host_path;
+  Table& t = Loaded();
+  // The most specific drive decides: a writable C: of "/" does not hide a read-only D: below it.
+  int d = DriveHolding(t, path, 0);
+  return d && t.drives[d - 1]->read_only;
 }
 
 std::string WindowsPathOf(const std::string& host_path) {

@@ -1,8 +1,10 @@
 // The drive table: which host folder each drive letter stands for, and the current drive.
 // C: is the host's "/" unless the settings say otherwise; other letters exist only when named.
 // Sources, later ones winning letter by letter: the section [Drives] of the layer's settings
-// file (platform.ini), then $ORBEL_DRIVES ("C=/path;D=/mnt/cd,cdrom"). An empty folder removes
-// the letter; ",cdrom" makes GetDriveType report a CD-ROM drive.
+// file (platform.ini), then $ORBEL_DRIVES ("C=/path;D=/mnt/cd,cdrom,ro"). An empty folder removes
+// the letter; ",cdrom" makes GetDriveType report a CD-ROM drive; ",ro" makes the drive read-only:
+// the kernel then refuses to create, write, rename or remove anything on it, whatever the process
+// itself may do (a test running as root still meets a CD).
 #pragma once
 
 #include <string>
@@ -12,6 +14,7 @@ namespace plat::kernel {
 struct Drive {
   std::string root;  // absolute host folder without a trailing slash ("/" stays "/")
   bool cdrom = false;
+  bool read_only = false;
 };
 
 // The drive of a letter ('A'..'Z', any case), or null when the table lacks it.
@@ -28,6 +31,9 @@ void NoteWorkingFolderChanged();
 
 // The Windows form ("C:\\home\\me\\x", Windows-1252) of a host path, or "" when no drive holds it.
 std::string WindowsPathOf(const std::string& host_path);
+
+// Whether a host path lies on a read-only drive (the drive holding it, the longest root first).
+bool OnReadOnlyDrive(const std::string& host_path);
 
 // The layer's settings file (platform.ini beside the settings of the backend).
 std::string LayerSettingsPath();

@@ -149,6 +149,10 @@ int AccessFlags(UINT mode) {
 }
 
 HFILE OpenHost(const std::string& host, int flags, mode_t mode) {
+  if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && plat::kernel::OnReadOnlyDrive(host)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return HFILE_ERROR;
+  }
   struct stat st;
   if (!(flags & O_CREAT) && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -181,13 +185,17 @@ DWORD WINAPI GetFileAttributes(LPCSTR lpFileName) {
   }
   DWORD attr = 0;
   if (S_ISDIR(st.st_mode)) attr |= FILE_ATTRIBUTE_DIRECTORY;
-  if (access(host.c_str(), W_OK) != 0) attr |= FILE_ATTRIBUTE_READONLY;
+  if (access(host.c_str(), W_OK) != 0 || plat::kernel::OnReadOnlyDrive(host)) attr |= FILE_ATTRIBUTE_READONLY;
   return attr ? attr : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL WINAPI DeleteFile(LPCSTR lpFileName) {
   std::string host;
   if (!Mapped(lpFileName, &host)) return FALSE;
+  if (plat::kernel::OnReadOnlyDrive(host)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return FALSE;
+  }
   struct stat st;
   if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -203,6 +211,10 @@ BOOL WINAPI DeleteFile(LPCSTR lpFileName) {
 BOOL WINAPI CreateDirectory(LPCSTR lpPathName, void*) {
   std::string host;
   if (!Mapped(lpPathName, &host)) return FALSE;
+  if (plat::kernel::OnReadOnlyDrive(host)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return FALSE;
+  }
   if (mkdir(host.c_str(), 0777) != 0) {
     SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
     return FALSE;
@@ -213,6 +225,10 @@ BOOL WINAPI CreateDirectory(LPCSTR lpPathName, void*) {
 BOOL WINAPI RemoveDirectory(LPCSTR lpPathName) {
   std::string host;
   if (!Mapped(lpPathName, &host)) return FALSE;
+  if (plat::kernel::OnReadOnlyDrive(host)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return FALSE;
+  }
   if (rmdir(host.c_str()) != 0) {
     FailWithErrno();
     return FALSE;

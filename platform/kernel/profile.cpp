@@ -108,6 +108,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
+  if (plat::kernel::OnReadOnlyDrive(path)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return false;
+  }
   std::string tmpl = path + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');

@@ -223,6 +223,7 @@ void AdvanceClock(uint64_t ms) {
 // ---- sound ---------------------------------------------------------------------------------
 
 void CaptureAudio(size_t max_frames) { hl::SetAudioCapture(max_frames); }
+std::vector<std::string> OpenedUrls() { return hl::OpenedUrls(); }
 std::vector<int16_t> TakeCapturedAudio() { return hl::TakeCapturedAudio(); }
 bool AudioDeviceOpen(int* rate, int* channels) { return hl::AudioOpen(rate, channels); }
 

@@ -71,6 +71,10 @@ void RunUntilIdle();
 // An empty function removes the hook; Stop removes it too.
 void SetIdleHook(std::function<bool()> hook);
 
+// ---- the desktop ---------------------------------------------------------------------------------
+// The URLs the program had opened in the browser (help pages), in order.
+std::vector<std::string> OpenedUrls();
+
 // ---- sound ----------------------------------------------------------------------------------
 // The headless sound device plays by the virtual clock: every millisecond the clock moves pulls
 // that much audio from the layer's mixer. With capture on, the newest `max_frames` frames pulled

@@ -44,6 +44,8 @@ struct State {
   int cursor_w = 0, cursor_h = 0, hot_x = 0, hot_y = 0;
 
   std::string clipboard;
+  std::vector<std::string> urls;  // opened in the "browser"
+  bool url_works = true;
   Audio audio;
 };
 
@@ -214,13 +216,19 @@ bool SetClipboardText(const std::string& utf8) {
 
 std::string GetClipboardText() { return S().clipboard; }
 
+bool OpenUrl(const char* url) {
+  if (!url || !S().url_works) return false;
+  S().urls.push_back(url);
+  return true;
+}
+
 }  // namespace
 
 const Backend& Table() {
   static const Backend table = {
       "headless",  true,        OpenScreen,  CloseScreen, Present,   SetTitle,
       SetCursor,   WaitEvent,   ClockMs,     ClockMsPolled, SleepMs, OpenAudio,
-      CloseAudio,  LockAudio,   UnlockAudio, SetClipboardText, GetClipboardText,
+      CloseAudio,  LockAudio,   UnlockAudio, SetClipboardText, GetClipboardText, OpenUrl,
   };
   return table;
 }
@@ -239,6 +247,8 @@ void Reset() {
   s.title.clear();
   SetCursor(nullptr, 0, 0, 0, 0);
   s.clipboard.clear();
+  s.urls.clear();
+  s.url_works = true;
   s.audio = Audio{};
 }
 
@@ -283,6 +293,9 @@ void TakePresentedBounds(int* x0, int* y0, int* x1, int* y1) {
 }
 
 std::string Title() { return S().title; }
+
+const std::vector<std::string>& OpenedUrls() { return S().urls; }
+void SetOpenUrlWorks(bool works) { S().url_works = works; }
 
 const std::vector<uint32_t>& CursorImage(int* w, int* h, int* hot_x, int* hot_y) {
   State& s = S();

@@ -52,6 +52,11 @@ uint64_t PresentCount();
 void TakePresentedBounds(int* x0, int* y0, int* x1, int* y1);
 
 std::string Title();
+
+// The URLs the layer asked to open, in order; SetOpenUrlWorks(false) makes the opening fail, as
+// on a desktop without a browser.
+const std::vector<std::string>& OpenedUrls();
+void SetOpenUrlWorks(bool works);
 // The cursor image last set (empty when hidden) and its hot spot.
 const std::vector<uint32_t>& CursorImage(int* w, int* h, int* hot_x, int* hot_y);
 

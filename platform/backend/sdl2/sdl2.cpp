@@ -334,13 +334,16 @@ std::string GetClipboardText() {
   return out;
 }
 
+// The desktop's own opener, without a shell between: SDL hands the URL to xdg-open or the portal.
+bool OpenUrl(const char* url) { return url && SDL_OpenURL(url) == 0; }
+
 }  // namespace
 
 const Backend& Table() {
   static const Backend table = {
       "sdl2",     false,      OpenScreen,  CloseScreen, Present,   SetTitle,
       SetCursor,  WaitEvent,  ClockMs,     ClockMs,     SleepMs,   OpenAudio,
-      CloseAudio, LockAudio,  UnlockAudio, SetClipboardText, GetClipboardText,
+      CloseAudio, LockAudio,  UnlockAudio, SetClipboardText, GetClipboardText, OpenUrl,
   };
   return table;
 }

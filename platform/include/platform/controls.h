@@ -261,7 +261,7 @@ typedef int(CALLBACK* EDITWORDBREAKPROC)(LPSTR lpch, int ichCurrent, int cch, in
 #define LBS_NOSEL 0x4000L
 #define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | 0x00200000L /* WS_VSCROLL */ | 0x00800000L /* WS_BORDER */)
 
-// ---- COMBOBOX (constants only: the program's combo boxes answer these messages themselves) ------
+// ---- COMBOBOX (a drop-down list; the program's own popup lists answer these messages too) ------
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)

@@ -479,3 +479,100 @@ TEST_F(ControlsTest, WindowScrollBarInfoIsClampedToRangeAndPage) {
   EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
   EXPECT_EQ(GetScrollPos(reinterpret_cast<HWND>(uintptr_t{0x55}), SB_VERT), 0);
 }
+
+// ---- combo boxes ----------------------------------------------------------------------------------
+
+// A drop-down list: a click opens it, a click on a row chooses it; F4, Alt+Down and the arrows
+// work from the keyboard; only the user's choices are told to the parent.
+TEST_F(ControlsTest, DropDownListOpensChoosesAndTellsItsParent) {
+  HWND combo = Child("combobox", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 1136, 20, 20, 120, 120);
+  RECT wr;
+  GetWindowRect(combo, &wr);
+  int field = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  EXPECT_EQ(wr.bottom - wr.top, field);  // the field alone; the rest is the list's room
+  for (const char* s : {"pins", "Cities", "maps"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  char text[32];
+  SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Cities");  // sorted without regard to case
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("MAPS")), 1);
+  EXPECT_TRUE(Notes().empty());  // the program's own choice is not told
+
+  // Click: the list drops with CBN_DROPDOWN; a click on its first row chooses it and closes it.
+  POINT p = Screen(combo, 10, field / 2);
+  pt::Click(p.x, p.y);
+  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  RECT list;
+  SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+  int row = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(list.top, wr.bottom);
+  EXPECT_EQ(list.bottom - list.top, 3 * row + 2);
+  pt::Click(list.left + 10, list.top + 1 + row / 2);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Notes(), (std::vector<std::pair<WORD, WORD>>{{1136, CBN_SETFOCUS},
+                                                           {1136, CBN_DROPDOWN},
+                                                           {1136, CBN_SELENDOK},
+                                                           {1136, CBN_CLOSEUP},
+                                                           {1136, CBN_SELCHANGE}}));
+  GetWindowText(combo, text, sizeof text);
+  EXPECT_STREQ(text, "Cities");
+
+  // A click outside closes the list and keeps the choice.
+  Log().clear();
+  pt::Click(p.x, p.y);
+  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  pt::Click(wr.right + 150, wr.bottom + 150);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+
+  // The keyboard: Down changes the choice at once; F4 opens, Down moves in the list, Return keeps
+  // it; Alt+Down opens and Escape goes back to the choice from before.
+  Log().clear();
+  pt::PressKey(VK_DOWN);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  pt::PressKey(VK_F4);
+  EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  pt::PressKey(VK_DOWN);
+  pt::PressKey(VK_RETURN);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  pt::PressKey(VK_DOWN, false, false, true);
+  EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  pt::PressKey(VK_UP);
+  pt::PressKey(VK_ESCAPE);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  int changes = 0;
+  for (auto n : Notes()) changes += n.second == CBN_SELCHANGE;
+  EXPECT_EQ(changes, 2);
+}
+
+// The font a program gives a combo box or a static is the one it draws and answers with.
+TEST_F(ControlsTest, ComboAndStaticRedrawInTheFontTheyAreGiven) {
+  HWND combo = Child("combobox", "", CBS_DROPDOWNLIST, 1137, 20, 20, 160, 100);
+  HWND label = Child("static", "Wide Wide", SS_LEFT, 1088, 20, 80, 200, 40);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Wide Wide"));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  pt::RunUntilIdle();
+  auto ink = [](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return pt::CountPixels(r.left + 4, r.top + 3, r.right - r.left - 30, r.bottom - r.top - 6, 0x000000);
+  };
+  int combo_small = ink(combo), label_small = ink(label);
+  HFONT big = CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  for (HWND w : {combo, label}) {
+    SendMessage(w, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(w, WM_GETFONT, 0, 0)), big);
+  }
+  pt::RunUntilIdle();
+  EXPECT_GT(ink(combo), combo_small * 2);
+  EXPECT_GT(ink(label), label_small * 2);
+  RECT wr;
+  GetWindowRect(combo, &wr);
+  EXPECT_GT(wr.bottom - wr.top, 24);  // the field grew with its font
+  DestroyWindow(combo);
+  DestroyWindow(label);
+  DeleteObject(big);
+}

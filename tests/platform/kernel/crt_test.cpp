@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -221,6 +222,42 @@ TEST_F(CrtFiles, TextModeTranslatesLineEndsBothWays) {
   ASSERT_NE(f, nullptr);
   fseek(f, 0, SEEK_END);
   EXPECT_EQ(ftell(f), 26);  // binary reads every byte
+  fclose(f);
+}
+
+// A read-only drive behaves as a CD even for a process that could write there (CI runs as root).
+TEST_F(CrtFiles, NothingIsWrittenOnAReadOnlyDrive) {
+  Put("cd/pins/old.pin", "old");
+  Put("cd/pins/keep.txt", "k");
+  SetDrives("C=/;D=" + root_ + "/cd,cdrom,ro");
+  EXPECT_EQ(GetDriveType("D:\\"), static_cast<UINT>(DRIVE_CDROM));
+  EXPECT_EQ(_access("D:\\pins\\old.pin", 0), 0);
+  EXPECT_EQ(_access("D:\\pins\\old.pin", 2), -1);
+  EXPECT_EQ(_access("D:\\pins", 2), -1);
+  errno = 0;
+  EXPECT_EQ(fopen("D:\\pins\\new.pin", "w"), nullptr);
+  EXPECT_EQ(errno, EROFS);
+  EXPECT_EQ(fopen("D:\\pins\\old.pin", "a"), nullptr);
+  EXPECT_EQ(fopen("D:\\pins\\old.pin", "r+"), nullptr);
+  FILE* f = fopen("D:\\pins\\old.pin", "r");  // reading is fine
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_EQ(rename("D:\\pins\\old.pin", "D:\\pins\\moved.pin"), -1);
+  EXPECT_EQ(rename("D:\\pins\\old.pin", (root_ + "/work/out.pin").c_str()), -1);
+  EXPECT_EQ(_unlink("D:\\pins\\keep.txt"), -1);
+  EXPECT_EQ(_mkdir("D:\\new"), -1);
+  EXPECT_FALSE(DeleteFile("D:\\pins\\keep.txt"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_PROTECT));
+  EXPECT_FALSE(CreateDirectory("D:\\made", nullptr));
+  EXPECT_EQ(_lcreat("D:\\pins\\x.pin", 0), HFILE_ERROR);
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "D:\\pins\\p.ini"));
+  EXPECT_NE(GetFileAttributes("D:\\pins\\old.pin") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(Slurp(root_ + "/cd/pins/old.pin"), "old");
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/cd/pins/keep.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/cd/pins/new.pin"));
+  // The writable C: above it still writes.
+  f = fopen((root_ + "/work/out.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
   fclose(f);
 }
 

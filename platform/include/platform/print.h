@@ -1,0 +1,151 @@
+// Printing: printer settings (DEVMODE, DEVNAMES), print documents on a printer DC and the abort
+// procedure that runs while a job spools. Printer DCs come from PrintDlg (commdlg.h) or from
+// CreateDC with the names of a DEVNAMES; every GDI call draws on them as on the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// ---- printer settings -----------------------------------------------------------------------------
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+#define DM_SPECVERSION 0x0400
+
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_SCALE 0x00000010L
+#define DM_COPIES 0x00000100L
+#define DM_DEFAULTSOURCE 0x00000200L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_COLOR 0x00000800L
+#define DM_DUPLEX 0x00001000L
+#define DM_YRESOLUTION 0x00002000L
+#define DM_TTOPTION 0x00004000L
+#define DM_COLLATE 0x00008000L
+#define DM_FORMNAME 0x00010000L
+
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
+#define DMPAPER_A4 9
+#define DMPAPER_A5 11
+#define DMCOLOR_MONOCHROME 1
+#define DMCOLOR_COLOR 2
+#define DMRES_DRAFT (-1)
+#define DMRES_LOW (-2)
+#define DMRES_MEDIUM (-3)
+#define DMRES_HIGH (-4)
+
+typedef struct _devicemodeA {
+  BYTE dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmPaperLength;  // tenths of a millimetre
+  short dmPaperWidth;
+  short dmScale;
+  short dmCopies;
+  short dmDefaultSource;
+  short dmPrintQuality;  // dots per inch across (or a DMRES_ value)
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;  // dots per inch down
+  short dmTTOption;
+  short dmCollate;
+  BYTE dmFormName[CCHFORMNAME];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+} DEVMODE, *PDEVMODE, *LPDEVMODE;
+
+// Three names after the offsets: driver, device, output port.
+typedef struct tagDEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+} DEVNAMES, *LPDEVNAMES;
+#define DN_DEFAULTPRN 0x0001
+
+// ---- documents ----------------------------------------------------------------------------------
+typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
+
+// cbSize is sizeof(DOCINFO) or 20, the size the 32-bit program gives.
+typedef struct _DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;    // a file that receives the document; null: the printer
+  LPCSTR lpszDatatype;
+  DWORD fwType;
+} DOCINFO, *LPDOCINFO;
+#define DOCINFO_SIZE_32 20
+
+#define SP_NOTREPORTED 0x4000
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+
+int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc);
+int WINAPI StartDoc(HDC hdc, const DOCINFO* info);
+int WINAPI StartPage(HDC hdc);
+int WINAPI EndPage(HDC hdc);
+int WINAPI EndDoc(HDC hdc);
+int WINAPI AbortDoc(HDC hdc);
+
+// ---- the layer's own view of printing -------------------------------------------------------------
+namespace plat::print {
+
+// One printer the dialogs offer. The file printer is always there; CUPS queues follow when a
+// server answers and the settings allow it.
+struct PrinterInfo {
+  std::string name;    // dmDeviceName and the DEVNAMES device
+  std::string driver;  // the DEVNAMES driver
+  std::string port;    // the DEVNAMES output
+  bool is_default = false;
+  bool is_file_printer = false;
+};
+std::vector<PrinterInfo> Printers();
+// Forgets what was learnt about the printers and the settings, so the next question reads them
+// again (a test that changes the environment).
+void ReloadPrinters();
+
+// The settings of printing, from the section [Printing] of the layer's settings file, each
+// overridden by its environment variable:
+//   Folder=     ORBEL_PRINT_FOLDER  where the file printer writes (default: the XDG documents
+//                                   folder, else the home folder)
+//   Resolution= ORBEL_PRINT_DPI     dots per inch of every printer (default 300, 30 to 1200)
+//   Cups=       ORBEL_PRINT_CUPS    0 leaves CUPS alone (default 1)
+//   PagePng=    ORBEL_PRINT_PNG     1 also writes each page as a PNG beside the PDF
+//   CupsWait=   ORBEL_PRINT_CUPS_WAIT  milliseconds a CUPS question may take (default 3000)
+struct Settings {
+  std::string folder;
+  int dpi = 300;
+  bool cups = true;
+  bool page_png = false;
+  int cups_wait_ms = 3000;
+};
+Settings CurrentSettings();
+
+// Offers the document calls through GetProcAddress(GetModuleHandle("GDI"), name), as the
+// platform's GDI module does; the layer does this when it starts.
+void RegisterEntryPoints();
+
+// The path of the last document a printer wrote or spooled in this process (empty: none).
+std::string LastOutputPath();
+
+}  // namespace plat::print
