@@ -18,6 +18,7 @@
 #include "datakit/picons.h"
 #include "datakit/places.h"
 #include "datakit/render.h"
+#include "datakit/sanfran.h"
 #include "datakit/startup.h"
 #include "datakit/statistics.h"
 #include "datakit/tiles.h"
@@ -197,6 +198,7 @@ int BuildInstallation(const Kit& kit) {
     GlobeMovie(kit, "gnight.avi", TopicTable(), 1, 312, AviCodec::Png, words,
                colour([&](double la, double lo) { return earth.Night(la, lo); }));
     Check(WriteTopicGlobes(kit, earth, indexer, words, &error), error);
+    Check(WriteSanFrancisco(kit, earth, indexer, words, &error), error);
 
     // The font file, beside orbel.ini where the program adds it from.
     const fs::path liberation = "/usr/share/fonts/truetype/liberation";

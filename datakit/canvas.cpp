@@ -173,9 +173,22 @@ void Canvas::Paste(const Canvas& other, int x, int y) {
       if (Inside(x + i, y + j)) At(x + i, y + j) = other.At(i, j);
 }
 
-std::vector<uint8_t> Canvas::Indexed(const ColourIndexer& indexer) const {
+std::vector<uint8_t> Canvas::Indexed(const ColourIndexer& indexer, bool dither) const {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   std::vector<uint8_t> out(px.size());
-  for (size_t i = 0; i < px.size(); ++i) out[i] = indexer(px[i]);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = At(x, y);
+      if (!dither) {
+        out[size_t(y) * size_t(width) + size_t(x)] = indexer(c);
+        continue;
+      }
+      const int d = (kBayer[y & 3][x & 3] - 7) * 12 / 16;  // -5 .. +6
+      auto q = [d](uint8_t v) { return uint8_t(std::clamp(int(v) + d, 0, 255)); };
+      // Pure black and white stay exact: space, outlines and lettering.
+      const bool flat = (c.r == 0 && c.g == 0 && c.b == 0) || (c.r == 255 && c.g == 255 && c.b == 255);
+      out[size_t(y) * size_t(width) + size_t(x)] = indexer(flat ? c : Rgb{q(c.r), q(c.g), q(c.b)});
+    }
   return out;
 }
 

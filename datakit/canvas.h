@@ -36,7 +36,9 @@ struct Canvas {
   // Copies another canvas with its top-left corner at (x, y), clipped.
   void Paste(const Canvas& other, int x, int y);
 
-  std::vector<uint8_t> Indexed(const ColourIndexer& indexer) const;
+  // The picture in the program palette, an ordered dither spreading smooth shading over the
+  // palette's neighbouring entries instead of leaving flat bands.
+  std::vector<uint8_t> Indexed(const ColourIndexer& indexer, bool dither = true) const;
 };
 
 enum class Weight { Regular, Bold };

@@ -16,6 +16,8 @@
 #include "datakit/movies.h"
 #include "datakit/netcdf.h"
 #include "datakit/outlines.h"
+#include "datakit/placelookup.h"
+#include "datakit/terrain.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
 #include "kitmovie.h"
@@ -62,7 +64,7 @@ struct Expect {
 // Frames = views x time steps: 10 x 182 days, 10 x 26 dates, 40 x 41 ages, 144 views.
 const Expect kGlobes[] = {{"gatmos.avi", 1820, 182}, {"gbios.avi", 260, 26},   {"gcont.avi", 1640, 41},
                           {"gcrust.avi", 144, 1},    {"ggeo.avi", 144, 1},     {"ghydros.avi", 144, 1},
-                          {"gtplates.avi", 144, 1},  {"gextinct.avi", 144, 1}};
+                          {"gtplates.avi", 144, 1},  {"gextinct.avi", 144, 1},  {"csanfran.avi", 400, 1}};
 
 TEST_F(GlobeMovies, EveryGlobeHasAFrameForEachViewAndTimeStep) {
   for (const Expect& e : kGlobes) {
@@ -89,12 +91,14 @@ TEST_F(GlobeMovies, TestFramesCarryTheirNumberWhereTheTableSaysTheyAre) {
                 {"gatmos.avi", 16103, 182, 5, 59},  {"gatmos.avi", 16103, 182, 9, 181},
                 {"gbios.avi", 16106, 26, 9, 25},    {"gbios.avi", 16106, 26, 3, 2},
                 {"gcont.avi", 16105, 41, 39, 40},   {"gcont.avi", 16105, 41, 17, 0},
-                {"ghydros.avi", 16101, 1, 143, 0},  {"gcrust.avi", 16101, 1, 71, 0}};
+                {"ghydros.avi", 16101, 1, 143, 0},  {"gcrust.avi", 16101, 1, 71, 0},
+                {"csanfran.avi", 16104, 1, 3 * 80 + 2 * 16 + 5, 0}, {"csanfran.avi", 16104, 1, 399, 0}};
   for (const Probe& p : probes) {
     SCOPED_TRACE(std::string(p.name) + " view " + std::to_string(p.view) + " step " + std::to_string(p.step));
     datakit::TileTableSpec table = p.table == 16103   ? datakit::PoleBandTable(16103)
                                    : p.table == 16106 ? datakit::PoleBandTable(16106)
                                    : p.table == 16105 ? datakit::TimeGridTable()
+                                   : p.table == 16104 ? datakit::CityViewTable()
                                                       : datakit::TopicTable();
     // The globe code's formula: first frame of the rectangle + cell x time steps + step.
     int first = 0, cell = p.view;
@@ -127,6 +131,17 @@ TEST_F(GlobeMovies, AtmosphereIsDarkAtTheWinterPoleAndLitAtTheSummerPole) {
   const int northJanuary = pole(0), northJuly = pole(181), southJanuary = pole(1638), southJuly = pole(1819);
   EXPECT_LT(northJanuary * 2, northJuly);
   EXPECT_LT(southJuly * 2, southJanuary);
+}
+
+TEST_F(GlobeMovies, TheCityOfTheThreeDimensionalViewIsSanFrancisco) {
+  datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, kInstall);
+  datakit::CityRecord city;
+  std::string error;
+  ASSERT_TRUE(datakit::ReadCityRecord(kit, 2551, &city, &error)) << error;
+  EXPECT_EQ(city.name.rfind("San Francisco", 0), 0u) << city.name;
+  EXPECT_NEAR(city.latitude, 37.77, 0.1);
+  EXPECT_NEAR(city.longitude, -122.42, 0.1);
+  EXPECT_FALSE(datakit::ReadCityRecord(kit, 999999, &city, &error));
 }
 
 // ---- the kit's pieces -------------------------------------------------------------------------
@@ -183,6 +198,34 @@ TEST(CornerNote, NoLetterTouchesTheEarth) {
       EXPECT_GT(std::hypot(x + 0.5 - 156, y + 0.5 - 156), r) << x << "," << y;
     }
   EXPECT_GT(drawn, 200);
+}
+
+// A plain at sea level with one red mountain 60 km east of the point looked at: a camera 50 km
+// west of that point looking east sees it, one 50 km east looking west has it behind.
+TEST(Terrain, TheCameraSeesWhatLiesInTheDirectionItLooks) {
+  auto onMountain = [](double lat, double lon) { return std::hypot(lat, lon - 0.54) < 0.09; };
+  datakit::TerrainLooks looks;
+  looks.metres = [&](double lat, double lon) { return onMountain(lat, lon) ? 3000.0 : 0.0; };
+  looks.colour = [&](double lat, double lon) { return onMountain(lat, lon) ? datakit::Rgb{220, 0, 0} : datakit::Rgb{0, 160, 0}; };
+  looks.exaggeration = 1;
+  const datakit::TerrainScene scene(0, 0, 200, 1.0, looks);
+  auto red = [&](double azimuth) {
+    datakit::Canvas c(80, 60);
+    scene.Draw(c, {0, 0, azimuth, 10, 50, 40});
+    int n = 0;
+    for (const datakit::Rgb& p : c.px) n += p.r > 2 * p.g && p.r > 60;
+    return n;
+  };
+  EXPECT_GT(red(90), 10);  // looking east
+  EXPECT_EQ(red(270), 0);   // looking west
+  datakit::Canvas c(80, 60);
+  scene.Draw(c, {0, 0, 0, 15, 50, 40});
+  EXPECT_GT(c.At(40, 2).b, c.At(40, 2).g);   // sky above
+  EXPECT_GT(c.At(40, 58).g, c.At(40, 58).r);  // ground below
+  double x, y;
+  ASSERT_TRUE(scene.Project({0, 0, 0, 15, 50, 40}, 80, 60, 0, 0, &x, &y));
+  EXPECT_NEAR(x, 40, 0.5);
+  EXPECT_NEAR(y, 30, 0.5);
 }
 
 // ---- sources ------------------------------------------------------------------------------------
