@@ -6,14 +6,19 @@
 #include <sstream>
 #include <thread>
 
+#include "datakit/backgrounds.h"
+#include "datakit/buttons.h"
 #include "datakit/cityzoom.h"
 #include "datakit/colourtables.h"
+#include "datakit/contents.h"
 #include "datakit/earth.h"
+#include "datakit/effects.h"
 #include "datakit/features.h"
 #include "datakit/fontfile.h"
 #include "datakit/hiddenpics.h"
 #include "datakit/minicons.h"
 #include "datakit/movies.h"
+#include "datakit/music.h"
 #include "datakit/palette.h"
 #include "datakit/picons.h"
 #include "datakit/places.h"
@@ -21,6 +26,7 @@
 #include "datakit/sanfran.h"
 #include "datakit/startup.h"
 #include "datakit/statistics.h"
+#include "datakit/strips.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
 
@@ -116,6 +122,11 @@ std::string Credits() {
          "Font file (orbelft.fon): rasterised from Liberation Sans, SIL Open Font License 1.1 (Debian's\r\n"
          "fonts-liberation).\r\n"
          "Flags (flag.avi, the mini icons): svg-country-flags 1.2.10, public domain.\r\n"
+         "Music (musicenv.wav, musicphy.wav, musicpol.wav): the OpenMSX tunes harp_harmony.mid, relax_song.mid and\r\n"
+         "mosey_along_redfarn.mid (Debian's openttd-openmsx), GPL-2; the MIDI files ship beside them in sounds\\\r\n"
+         "(musicenv.mid, musicphy.mid, musicpol.mid). Rendered by FluidSynth through the TimGM6mb sound font\r\n"
+         "(Debian's timgm6mb-soundfont), GPL-2.\r\n"
+         "Sound effects (trans.wav, quizsnd0-9.wav): synthesised with SoX for this installation.\r\n"
          "Continents and the groups of former states: well-known facts, listed in the kit's own tables.\r\n"
          "Mountains, volcanoes, ocean deeps, seas and lakes, rivers: well-known facts (names, positions,\r\n"
          "heights, depths, areas and lengths) in the kit's own tables, each position checked against\r\n"
@@ -167,6 +178,20 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
     Check(WriteStatistics(kit, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
+
+    // What the main window shows from its start: backgrounds, strips, buttons, sounds.
+    Check(WriteBackgrounds(kit, earth, palette, indexer, &error), error);
+    Progress("backgrounds bgenv.bmp, bgphy.bmp, bgpol.bmp and scalephy.bmp");
+    Check(WriteListStrips(kit, palette, indexer, &error), error);
+    Progress("list strips envstr, phystr, polstr, othstr (8 and 24 bits)");
+    Check(WriteContentsStrips(kit, earth, palette, indexer, &error), error);
+    Progress("Contents menu strips contents.bmp and cont_hil.bmp");
+    Check(WriteModeButtons(kit, palette, indexer, &error), error);
+    Progress("map-pin and zoom buttons");
+    Check(WriteSoundEffects(kit, &error), error);
+    Progress("trans.wav and quizsnd0-9.wav");
+    Check(WriteModeMusic(kit, &error), error);
+    Progress("musicenv.wav, musicphy.wav, musicpol.wav (OpenMSX tunes, MIDI beside them)");
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +
              std::to_string(main.frames) + " frames");
 

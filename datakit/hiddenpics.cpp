@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "datakit/drawing.h"
+#include "datakit/dibfile.h"
 #include "datakit/earth.h"
 #include "datakit/minicons.h"
 #include "datakit/render.h"
@@ -71,10 +73,21 @@ bool WriteHiddenPictures(const Kit& kit, const Earth& earth, const Palette& pale
   tile.erase(tile.begin(), tile.begin() + 14);
   if (!WriteFile(kit.Resources() / "ptexture.dib", tile, error)) return false;
 
+  // DIB_BMP_STUP: the small globe's stand-in when the home is named like the first high-score
+  // player: the Earth over the default home, London, marked, in full colour.
+  Drawing stup(62, 62);
+  stup.Globe(31, 31, 30, 51.5, -0.17, [&](double a, double b) { return earth.Day(a, b); });
+  stup.Ring(31, 31, 30.5, 1.2, {150, 190, 255});
+  stup.Disc(31, 31, 3, {255, 40, 40});
+  stup.Ring(31, 31, 5.5, 1.2, {255, 255, 255});
+  std::vector<uint8_t> packed;
+  if (!PackedDib24(stup, &packed, error) || !WriteFile(kit.Resources() / "bmpstup.dib", packed, error)) return false;
+
   *rc += "152 BITMAP \"hidden152.bmp\"\r\n";
   *rc += "AN_ICON BITMAP \"anicon.bmp\"\r\n";
   *rc += "DIB_PTEXTURE DIB \"ptexture.dib\"\r\n";
-  Progress("hidden pictures BITMAP 152 and AN_ICON, texture DIB_PTEXTURE");
+  *rc += "DIB_BMP_STUP DIB \"bmpstup.dib\"\r\n";
+  Progress("hidden pictures BITMAP 152 and AN_ICON, texture DIB_PTEXTURE, DIB_BMP_STUP");
   return true;
 }
 

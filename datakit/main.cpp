@@ -15,8 +15,12 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: datakit --profile test|full --out DIR [--threads N] [--keep-full]\n"
+    "       datakit --pictures DIR --out DIR\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: datakit --profile test|full --out DIR [--threads N] [--keep-full]\n       datakit --pictures DIR --out DIR\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -44,6 +48,9 @@ int main(int argc, char** argv) {
       threads = std::atoi(argv[++i]);
     } else if (a == "--pictures" && i + 1 < argc) {
       pictures = argv[++i];
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
     } else if (a == "--keep-full") {
       keepFull = true;
     } else {

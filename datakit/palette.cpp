@@ -109,6 +109,8 @@ Palette BuildProgramPalette(std::vector<Rgb> samples) {
   for (int g = 16; g < 256; g += 16)
     if (g != 128 && g != 192) chosen.push_back({uint8_t(g), uint8_t(g), uint8_t(g)});
   for (const Rgb& c : PoliticalColours()) chosen.push_back(c);
+  // The list panels' colours of the modes (tan, blue-grey, brown), which the lists fill with.
+  for (const Rgb& c : {Rgb{176, 160, 123}, Rgb{141, 158, 176}, Rgb{183, 137, 113}}) chosen.push_back(c);
   for (const ReliefNode& n : kSea) chosen.push_back(n.colour);
   for (const ReliefNode& n : kLand) chosen.push_back(n.colour);
 

@@ -4,6 +4,7 @@
 
 // ---- resources ------------------------------------------------------------------------------------
 #define IDI_APPICON 1          // the application icon, also the class icon of the program's windows
+#define IDI_MAINWINDOW 223     // the main window object's icon: the same drawing
 #define IDA_APPACCELERATORS 136
 #define IDD_WIN95WARNING 225   // the 16-bit edition's Windows 95 warning
 
