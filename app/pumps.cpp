@@ -145,9 +145,14 @@ DWORD WaitUntilMessage(DWORD milliseconds, const UINT* list, int16_t count) {
 }
 
 DWORD BusyWaitUntil(DWORD tick) {
-  while (GetTickCount() < tick) {
+  // No message is looked at: the wait sleeps on the layer's clock until the deadline rather than
+  // spinning (the headless clock moves straight there).
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const int32_t left = static_cast<int32_t>(tick - now);
+    if (left <= 0) return now;
+    Sleep(static_cast<DWORD>(left));
   }
-  return GetTickCount();
 }
 
 DWORD BusyWait(DWORD milliseconds) { return BusyWaitUntil(GetTickCount() + milliseconds); }
