@@ -340,7 +340,10 @@ BOOL WINAPI GetDCOrgEx(HDC dc, LPPOINT out) {
   return TRUE;
 }
 
-BOOL WINAPI GdiFlush() { return TRUE; }
+BOOL WINAPI GdiFlush() {
+  FlushDibSections();
+  return TRUE;
+}
 
 // ---- mapping -------------------------------------------------------------------------------------
 

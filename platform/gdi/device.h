@@ -27,4 +27,7 @@ struct DeviceLink {
 void AttachDevice(HDC dc, std::shared_ptr<DeviceLink> link, bool printer);
 std::shared_ptr<DeviceLink> DeviceOf(HDC dc);
 
+// Brings every DIB section's bits and its bitmap together (GdiFlush).
+void FlushDibSections();
+
 }  // namespace plat::gdi

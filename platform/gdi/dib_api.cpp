@@ -474,14 +474,6 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* packed, UINT usage) {
   return static_cast<HBRUSH>(AddObject(b));
 }
 
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset) {
-  // A DIB section shares its bits with the caller while GDI draws on them; this layer keeps
-  // device bitmaps in its own formats, so it cannot give that sharing.
-  if (bits) *bits = nullptr;
-  SetError(50);  // ERROR_NOT_SUPPORTED
-  return nullptr;
-}
-
 HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name) {
   if (!instance) {
     // System bitmaps (OBM_*) are not part of this layer.

@@ -1,6 +1,7 @@
 // The help engine: finds the HTML rendition of the help file the program names and has the
 // backend open it as a file:// URL (the desktop's browser; headless records it).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -29,6 +30,15 @@ Opened& Last() {
   return o;
 }
 
+// The host path as an absolute one, for the URL.
+std::string Absolute(std::string host) {
+  if (!host.empty() && host[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) host = std::string(cwd) + "/" + host;
+  }
+  return host;
+}
+
 bool IsFile(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -42,9 +52,9 @@ std::string Rendition(const std::string& help_file, std::string* looked_for) {
   std::string single = stem + ".html";
   *looked_for = in_folder + "\n" + single;
   std::string host = kernel::HostPath(in_folder.c_str());
-  if (IsFile(host)) return host;
+  if (IsFile(host)) return Absolute(host);
   host = kernel::HostPath(single.c_str());
-  if (IsFile(host)) return host;
+  if (IsFile(host)) return Absolute(host);
   return "";
 }
 

@@ -58,6 +58,7 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
   bool delete_pending = false;
   bool deleting = false;
   uint64_t baseline = 0;      // the surface's write count when the page was cleared
+  bool white = false;         // the surface was cleared (and not drawn on since baseline)
   std::string doc_name;
   std::string output;         // host path StartDoc named, or ""
   std::vector<EncodedPage> pages;
@@ -76,11 +77,13 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
 
   bool PageOpen() const { return page_started || surf->writes != baseline; }
 
+  // White from edge to edge; a page nothing was drawn on since is white already.
   void ClearPage() {
-    std::fill(surf->px.begin(), surf->px.end(), 0xFF);
-    for (size_t i = 3; i < surf->px.size(); i += 4) surf->px[i] = 0;
-    baseline = surf->writes;
     page_started = false;
+    if (white && surf->writes == baseline) return;
+    for (int y = 0; y < surf->h; ++y) std::fill_n(surf->Row32(y), surf->w, 0xFFFFFFu);
+    baseline = surf->writes;
+    white = true;
   }
 
   void Discard() {
@@ -118,6 +121,8 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
     if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
     std::vector<uint8_t> rgb(static_cast<size_t>(surf->w) * 3 * kStripeRows);
     std::vector<uint8_t> out(deflateBound(&z, rgb.size()) + 64);
+    // Room for a page that hardly compresses, so the stream is not copied as it grows.
+    page.deflated.reserve(deflateBound(&z, static_cast<uLong>(surf->w) * 3 * surf->h));
     for (int y0 = 0; y0 < surf->h; y0 += kStripeRows) {
       int rows = std::min(kStripeRows, surf->h - y0);
       uint8_t* o = rgb.data();
@@ -149,7 +154,7 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
       std::string tmp = CurrentSettings().folder + "/.orbel-page-" + std::to_string(getpid()) + "-" +
                         std::to_string(job_id) + "-" + std::to_string(pages.size() + 1) + ".png";
       std::filesystem::create_directories(CurrentSettings().folder);
-      if (backend::WritePng(tmp, surf->Row32(0), surf->w, surf->w, surf->h)) page_pngs.push_back(tmp);
+      if (backend::WritePng(tmp, surf->Row32(0), static_cast<int>(surf->Stride() / 4), surf->w, surf->h)) page_pngs.push_back(tmp);
     }
     pages.push_back(std::move(page));
     return true;
@@ -172,7 +177,8 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
         }
         done += static_cast<size_t>(n);
       }
-      if (!err && fsync(fd) != 0 && errno != EINVAL) err = errno;
+      // No fsync: a print is made again at will, and waiting for the disk would stall the abort
+      // procedure (and the program's windows) for as long as the disk is busy.
       close(fd);
       if (!err) return 1;
       std::remove(path.c_str());
