@@ -157,6 +157,7 @@ std::vector<PrinterInfo> Printers() {
 void ReloadPrinters() {
   std::lock_guard<std::mutex> g(TheCache().mutex);
   TheCache().loaded = false;
+  cupsSetServer(nullptr);  // libcups keeps the server it first read: read CUPS_SERVER again
 }
 
 Settings CurrentSettings() {

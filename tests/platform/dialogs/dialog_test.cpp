@@ -2,7 +2,9 @@
 // mnemonics, clicks and typing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/dialog_layer_fixture.h"
 #include "platform/user/dialog.h"
@@ -396,4 +398,41 @@ TEST(DialogTemplate, CutOrLyingTemplatesAreRefused) {
   ASSERT_EQ(odd[cls], 0x80);
   odd[cls] = 0x99;
   EXPECT_FALSE(plat::user::dlg::ParseDialogTemplate(odd.data(), odd.size(), &out));
+}
+
+// A dialog dragged by its caption across a window and off it again leaves the window as the
+// window paints itself: every part it uncovered is painted again.
+TEST_F(DialogTest, ADialogDraggedAcrossAWindowLeavesNoTrace) {
+  HWND frame = Frame(nullptr, 40, 30, 500, 360);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  RECT client;
+  GetClientRect(frame, &client);
+  std::vector<uint32_t> before = pt::ReadRegion(origin.x, origin.y, client.right, client.bottom);
+  HWND dlg = CreateDialogParam(module(), "DLG_FORM", frame, Proc, 0);
+  ASSERT_NE(dlg, nullptr);
+  SetWindowPos(dlg, nullptr, origin.x + 20, origin.y + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(dlg, SW_SHOW);
+  pt::RunUntilIdle();
+  RECT wr;
+  GetWindowRect(dlg, &wr);
+  int cy = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  // Across the window in small steps, then off its right edge: the caption's move loop takes
+  // each step when it waits for the mouse.
+  const int x0 = wr.left + 40, steps = 24;
+  std::vector<std::function<void()>> moves;
+  for (int i = 1; i <= steps; ++i)
+    moves.push_back([=] { pt::MoveMouse(x0 + 560 * i / steps, cy + 200 * i / steps); });
+  moves.push_back([=] { pt::MouseUp(x0 + 560, cy + 200); });
+  pt::RunStepsWhenIdle(moves);
+  pt::MouseDown(x0, cy);
+  pt::RunUntilIdle();
+  EXPECT_EQ(pt::StepsLeft(), 0);
+  GetWindowRect(dlg, &wr);
+  RECT frame_rect;
+  GetWindowRect(frame, &frame_rect);
+  ASSERT_GE(wr.left, frame_rect.right);  // the dialog lies clear of the window now
+  std::vector<uint32_t> after = pt::ReadRegion(origin.x, origin.y, client.right, client.bottom);
+  EXPECT_EQ(after, before);
+  DestroyWindow(dlg);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi_fixture.h"
+#include "platform/print.h"
 
 namespace {
 
@@ -205,6 +206,54 @@ TEST_P(BitmapFonts, FacesAreMatchedByNameAndHeightAndDrawTheirGlyphs) {
       if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++inked;
   EXPECT_EQ(inked, int(want.size()));
   for (auto [x, y] : want) EXPECT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0)) << x << "," << y;
+}
+
+// On a printer the program's bitmap faces, far from the device height a page's mapping gives,
+// give way to a scalable face of the same pitch and family, so text grows with its height; near
+// their size (and on the screen) they stay.
+TEST_P(BitmapFonts, OnAPrinterAFaceFarFromItsSizeGivesWayToAScalableOne) {
+  {
+    auto fon = Fon({Fnt({GetParam(), 10, 8, 2, 400}, "Test Fon")});
+    std::ofstream out(path_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(fon.data()), std::streamsize(fon.size()));
+  }
+  ASSERT_EQ(AddFontResource(path_.c_str()), 1);
+  setenv("ORBEL_PRINT_CUPS", "0", 1);
+  setenv("ORBEL_PRINT_DPI", "300", 1);
+  plat::print::ReloadPrinters();
+  HDC page = CreateDC("winspool", "PDF File Printer", nullptr, nullptr);
+  ASSERT_NE(page, nullptr);
+  auto face_on = [&](HDC dc, int height, SIZE* extent) {
+    HFONT f = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                         VARIABLE_PITCH | FF_SWISS, "Test Fon");
+    HGDIOBJ old = SelectObject(dc, f);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    GetTextExtentPoint32(dc, "ABC", 3, extent);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    return tm;
+  };
+  SIZE at_size{}, small{}, large{}, screen{};
+  // At its own size on the page the bitmap face stays.
+  EXPECT_EQ(face_on(page, -8, &at_size).tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0);
+  EXPECT_EQ(at_size.cx, 5 + 6 + 9);
+  // Under a page-wide isotropic mapping 8 logical units are about 46 device pixels.
+  SetMapMode(page, MM_ISOTROPIC);
+  SetWindowExtEx(page, 426, 480, nullptr);
+  SetViewportExtEx(page, GetDeviceCaps(page, HORZRES), GetDeviceCaps(page, HORZRES) * 480 / 426, nullptr);
+  TEXTMETRIC tm = face_on(page, -8, &small);
+  EXPECT_NE(tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0);
+  EXPECT_NEAR(tm.tmHeight, 10, 3);  // in logical units
+  face_on(page, -16, &large);
+  EXPECT_GT(large.cx, small.cx * 3 / 2);  // a font fitted to a width by its height converges
+  // The screen keeps its bitmap face.
+  HDC mem = MemDC(10, 10);
+  EXPECT_EQ(face_on(mem, -8, &screen).tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0);
+  DeleteDC(page);
+  unsetenv("ORBEL_PRINT_CUPS");
+  unsetenv("ORBEL_PRINT_DPI");
+  plat::print::ReloadPrinters();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BitmapFonts, ::testing::Values(0x200, 0x300),

@@ -413,3 +413,25 @@ TEST_F(PrintTest, DeletingTheDcInsideTheAbortProcedureWaitsForItToReturn) {
   EXPECT_EQ(GetObjectType(dc), 0u);  // gone now
   EXPECT_FALSE(fs::exists(out_ + "/Deleted.pdf"));
 }
+
+// The ranking chart's mini flag: a picture stretched under MM_LOMETRIC with a negative height
+// prints upright, 4.8 mm square, its top row at the point given.
+TEST_F(PrintTest, DibsOnAPrinterPageMapTheirCornersThroughTheTransform) {
+  HDC dc = DefaultDC();
+  struct {
+    BITMAPINFOHEADER h;
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  // Bottom-up: the first row is the picture's bottom (blue), the second its top (red).
+  const uint8_t bits[16] = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+  auto* bi = reinterpret_cast<BITMAPINFO*>(&info);
+  SetMapMode(dc, MM_LOMETRIC);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  ASSERT_GT(StretchDIBits(dc, 100, -100, 48, -48, 0, 0, 2, 2, bits, bi, DIB_RGB_COLORS, SRCCOPY), 0);
+  SetMapMode(dc, MM_TEXT);
+  const int at = (100 * kDpi + 127) / 254, side = (48 * kDpi + 127) / 254;  // 4.8 mm
+  EXPECT_EQ(GetPixel(dc, at + 1, at + 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, at + 1, at + side - 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, at + side + 1, at + 1), RGB(255, 255, 255));
+  DeleteDC(dc);
+}
