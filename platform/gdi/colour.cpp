@@ -129,9 +129,18 @@ uint32_t DevicePixel(DCObj& dc, COLORREF c) {
   return NearestSystemIndex(Xrgb(c & 0xFFFFFF), true);
 }
 
+namespace {
+int g_true_colour_bits = 32;
+}
+
+void SetTrueColourBits(int bits) { g_true_colour_bits = bits; }
+int TrueColourBits() { return g_true_colour_bits; }
+
+// True-colour surfaces keep 8 bits a channel; what is read from them (GetPixel, GetDIBits, what
+// the screen shows) is what a display of the screen's depth would hold.
 uint32_t PixelXrgb(PixFmt fmt, uint32_t px) {
   switch (fmt) {
-    case PixFmt::Rgb32: return px & 0xFFFFFF;
+    case PixFmt::Rgb32: return QuantizeXrgb(px & 0xFFFFFF, g_true_colour_bits);
     case PixFmt::Index8: return Xrgb(SysPal().e[px & 0xFF]);
     case PixFmt::Mono: return px ? 0xFFFFFF : 0;
   }

@@ -28,6 +28,16 @@ inline uint32_t Xrgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((
 inline COLORREF FromXrgb(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 inline uint32_t Xrgb(const PALETTEENTRY& e) { return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue; }
 
+// The colours a true-colour screen of 15 (5-5-5), 16 (5-6-5) or 24 and 32 bits shows: each
+// channel cut to its bits, as a 16-bit display answers GetPixel (white reads RGB(248, 252, 248)).
+void SetTrueColourBits(int bits);
+int TrueColourBits();
+inline uint32_t QuantizeXrgb(uint32_t x, int bits) {
+  if (bits == 16) return x & 0xF8FCF8;
+  if (bits == 15) return x & 0xF8F8F8;
+  return x;
+}
+
 // Nearest system-palette index: among the static slots only, or among every slot in use.
 uint8_t NearestSystemIndex(uint32_t xrgb, bool statics_only);
 int NearestEntry(const std::vector<PALETTEENTRY>& entries, uint32_t xrgb);

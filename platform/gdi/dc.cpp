@@ -605,6 +605,7 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
     }
   }
   bool pal = ScreenBitsPixel() == 8;
+  int bits = ScreenBitsPixel();
   int w = ScreenWidth(), h = ScreenHeight();
   int dpi = LogPixels();
   switch (index) {
@@ -616,7 +617,7 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
     case DESKTOPHORZRES: return w;
     case VERTRES:
     case DESKTOPVERTRES: return h;
-    case BITSPIXEL: return pal ? 8 : 32;
+    case BITSPIXEL: return bits;
     case PLANES: return 1;
     case NUMBRUSHES:
     case NUMPENS:
@@ -638,7 +639,7 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
     case LOGPIXELSY: return dpi;
     case SIZEPALETTE: return pal ? 256 : 0;
     case NUMRESERVED: return pal ? 20 : 0;
-    case COLORRES: return pal ? 18 : 24;
+    case COLORRES: return pal ? 18 : ScreenColourBits() == 15 ? 15 : bits == 16 ? 16 : 24;
     case PHYSICALWIDTH:
     case PHYSICALHEIGHT:
     case PHYSICALOFFSETX:

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/colour.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/settings.h"
 #include "platform/kernel.h"
 
@@ -67,7 +68,7 @@ void RemoveObject(HGDIOBJ h) { T().objects.erase(reinterpret_cast<uintptr_t>(h))
 HBITMAP NewBitmap(int width, int height, PixFmt fmt) {
   auto b = std::make_shared<BitmapObj>();
   b->surf = std::make_shared<Surface>(width, height, fmt);
-  b->bits_pixel = fmt == PixFmt::Mono ? 1 : fmt == PixFmt::Index8 ? 8 : 32;
+  b->bits_pixel = fmt == PixFmt::Mono ? 1 : fmt == PixFmt::Index8 ? 8 : (ScreenBitsPixel() == 8 ? 32 : ScreenBitsPixel());
   return static_cast<HBITMAP>(AddObject(b));
 }
 

@@ -17,7 +17,8 @@ namespace plat::gdi {
 namespace {
 
 std::shared_ptr<Surface> g_screen;
-std::vector<uint32_t> g_xrgb;  // the 8-bit screen converted for presenting
+std::vector<uint32_t> g_xrgb;  // the 8-, 15- and 16-bit screens converted for presenting
+int g_depth = 32;              // 8, 15, 16, 24 or 32
 PaletteChangedHook g_hook = nullptr;
 
 void ConvertRows(const Surface& s, uint32_t* out, int x0, int y0, int x1, int y1, int pitch) {
@@ -38,23 +39,32 @@ std::shared_ptr<Surface> ScreenSurfacePtr() { return g_screen; }
 PixFmt DeviceFormat() { return g_screen && g_screen->fmt == PixFmt::Index8 ? PixFmt::Index8 : PixFmt::Rgb32; }
 
 bool InitScreen(int width, int height, int bpp) {
-  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || (bpp != 8 && bpp != 32)) return false;
+  bool depth_ok = bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32;
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !depth_ok) return false;
   g_screen = std::make_shared<Surface>(width, height, bpp == 8 ? PixFmt::Index8 : PixFmt::Rgb32);
   g_screen->is_screen = true;
   g_screen->TouchAll();
   ResetSystemPalette();
-  g_xrgb.assign(bpp == 8 ? static_cast<size_t>(width) * height : 0, 0);
+  g_depth = bpp;
+  SetTrueColourBits(bpp == 8 ? 32 : bpp);
+  // The 8-bit screen and the 15- and 16-bit ones are converted for presenting.
+  bool converted = bpp == 8 || bpp == 15 || bpp == 16;
+  g_xrgb.assign(converted ? static_cast<size_t>(width) * height : 0, 0);
   return true;
 }
 
 void ShutdownScreen() {
   g_screen.reset();
   g_xrgb.clear();
+  g_depth = 32;
+  SetTrueColourBits(32);
 }
 
 int ScreenWidth() { return g_screen ? g_screen->w : 0; }
 int ScreenHeight() { return g_screen ? g_screen->h : 0; }
-int ScreenBitsPixel() { return !g_screen ? 32 : g_screen->fmt == PixFmt::Index8 ? 8 : 32; }
+// A 5-5-5 screen counts its unused bit, as the platform reports it.
+int ScreenBitsPixel() { return !g_screen ? 32 : g_depth == 15 ? 16 : g_depth; }
+int ScreenColourBits() { return !g_screen ? 32 : g_depth; }
 
 HDC CreateWindowDC(HWND owner, int origin_x, int origin_y, HRGN vis_rgn) {
   if (!g_screen) return nullptr;
@@ -100,6 +110,13 @@ void FlushScreen() {
   if (s.fmt == PixFmt::Index8) {
     ConvertRows(s, g_xrgb.data(), r.left, r.top, r.right, r.bottom, s.w);
     pixels = g_xrgb.data();
+  } else if (!g_xrgb.empty()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const uint32_t* src = s.Row32(y);
+      uint32_t* dst = g_xrgb.data() + static_cast<size_t>(y) * s.w;
+      for (int x = r.left; x < r.right; ++x) dst[x] = QuantizeXrgb(src[x] & 0xFFFFFF, g_depth);
+    }
+    pixels = g_xrgb.data();
   } else {
     pixels = s.Row32(0);
     pitch = static_cast<int>(s.Stride() / 4);
@@ -119,7 +136,7 @@ void ReadScreen(uint32_t* out) {
   }
   for (int y = 0; y < s.h; ++y) {
     const uint32_t* row = s.Row32(y);
-    for (int x = 0; x < s.w; ++x) out[static_cast<size_t>(y) * s.w + x] = row[x] & 0xFFFFFF;
+    for (int x = 0; x < s.w; ++x) out[static_cast<size_t>(y) * s.w + x] = QuantizeXrgb(row[x] & 0xFFFFFF, g_depth);
   }
 }
 

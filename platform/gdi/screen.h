@@ -12,7 +12,8 @@ bool InitScreen(int width, int height, int bpp);
 void ShutdownScreen();
 int ScreenWidth();
 int ScreenHeight();
-int ScreenBitsPixel();
+int ScreenBitsPixel();   // 8, 16, 24 or 32, as GetDeviceCaps(BITSPIXEL) says
+int ScreenColourBits();  // the same, but 15 for a 5-5-5 screen
 
 // A DC that draws on the screen for a window: device point (0,0) sits at screen point
 // (origin_x, origin_y), and output is clipped to vis_rgn (a region in screen coordinates; the DC

@@ -24,7 +24,9 @@ TEST(ScreenValue, ParsesSizesAndDepthsAndRejectsTheRest) {
   const Case cases[] = {
       {"800x600", true, 800, 600, 32},      {"640x480x8", true, 640, 480, 8},
       {" 1024X768x32 ", true, 1024, 768, 32}, {"16x16", true, 16, 16, 32},
-      {"640x480x16", false, 0, 0, 0},       {"640x480x", false, 0, 0, 0},
+      {"640x480x16", true, 640, 480, 16},   {"640x480x15", true, 640, 480, 15},
+      {"640x480x24", true, 640, 480, 24},   {"640x480x12", false, 0, 0, 0},
+      {"640x480x", false, 0, 0, 0},
       {"640*480", false, 0, 0, 0},          {"x480", false, 0, 0, 0},
       {"8193x600", false, 0, 0, 0},         {"15x600", false, 0, 0, 0},
       {"99999999999x600", false, 0, 0, 0},  {"800x600x32junk", false, 0, 0, 0},
