@@ -301,3 +301,40 @@ TEST_F(FileDialogTest, TheBuiltInDialogHasTheSameControls) {
   EXPECT_EQ(buttons.front(), IDOK);
   EXPECT_EQ(std::string(file_), win_dir_ + "\\a.pin");
 }
+
+// Names the program cannot hold are not listed; the drive list moves to another drive's folder.
+TEST_F(FileDialogTest, UnspellableAndOverlongNamesAreLeftOutAndTheDrivesChangeFolders) {
+  std::ofstream(dir_ + "/\xE4\xB8\xAD.pin") << "x";                // not in Windows-1252
+  std::ofstream(dir_ + "/Z\xC3\xBCrich.pin") << "x";               // is: listed as Z\xFCrich.pin
+  std::ofstream(dir_ + "/" + std::string(200, 'l') + ".pin") << "x";  // fits
+  fs::create_directories(dir_ + "/d");
+  std::ofstream(dir_ + "/d/ondrive.pin") << "x";
+  setenv("ORBEL_DRIVES", ("C=/;D=" + dir_ + "/d").c_str(), 1);
+  plat::kernel::ReloadDriveTable();
+  std::vector<std::string> files, on_d;
+  int drives = 0;
+  pt::RunStepsWhenIdle({
+      [&] {
+        HWND dlg = pt::OpenDialog();
+        files = ListRows(dlg, 1120);
+        HWND combo = GetDlgItem(dlg, 1137);
+        drives = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        // The drive list as a person uses it: opened, then d: chosen with the keyboard.
+        SetFocus(combo);
+        pt::PressKey(VK_F4);
+        pt::PressKey(VK_DOWN);
+        pt::PressKey(VK_RETURN);
+      },
+      [&] {
+        on_d = ListRows(pt::OpenDialog(), 1120);
+        pt::PressKey(VK_ESCAPE);
+      },
+  });
+  EXPECT_FALSE(GetOpenFileName(&ofn_));
+  unsetenv("ORBEL_DRIVES");
+  plat::kernel::ReloadDriveTable();
+  EXPECT_EQ(files.size(), 4u);  // A, b, the long one and Zurich; not the unspellable one
+  EXPECT_NE(std::find(files.begin(), files.end(), "Z\xFCrich.pin"), files.end());
+  EXPECT_EQ(drives, 2);
+  EXPECT_EQ(on_d, std::vector<std::string>{"ondrive.pin"});
+}
