@@ -52,21 +52,22 @@ HCURSOR SpinCursorForPoint(OrbelWin* window, HCURSOR current, int x, int y) {
   static const int kDirection[3][3] = {{8, 1, 2}, {7, 0, 3}, {6, 5, 4}};
   const int direction = kDirection[row][column];
   if (direction == 0) return current;
-  window->spinDirection = direction;
+  window->spinCursorIndex = direction;
   const HCURSOR* set = window->mode == kModeCityView3D ? window->citySpinCursors : window->spinCursors;
   return set[direction - 1];
 }
 
 HCURSOR CursorForGlobeMode(OrbelWin* window, HCURSOR current, int x, int y) {
-  window->lastMousePoint = POINT{x, y};
+  window->mouseX = x;
+  window->mouseY = y;
   GlobeRecord* globe = theMainGlobe;
   if (globe && IsPointOnGlobe(globe, x, y)) {
-    window->spinDirection = 0;
+    window->spinCursorIndex = 0;
     return window->standardCursor;
   }
   const bool inRect = globe && x >= globe->left && x < globe->right && y >= globe->top && y < globe->bottom;
-  if (window->leftButtonHeld || inRect) return SpinCursorForPoint(window, current, x, y);
-  window->spinDirection = 0;
+  if (window->buttonHeld || inRect) return SpinCursorForPoint(window, current, x, y);
+  window->spinCursorIndex = 0;
   return window->standardCursor;
 }
 

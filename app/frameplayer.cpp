@@ -49,7 +49,7 @@ void TimeBarPlayer::showFrame(int32_t position) {
   if (theMainGlobe) theMainGlobe->timeStep = static_cast<int16_t>(position);
   OrbelWin* main = MainWindowObject;
   const int32_t frame = position + (main->globeFrame / frameCount) * frameCount;
-  getModeSpecificAVIFrame(main->globeReader, frame);
+  getModeSpecificAVIFrame(main->globePAVI, frame);
   main->globeFrame = frame;
   HWND window = main->GetHandle();
   HDC dc = window ? GetDC(window) : nullptr;
@@ -150,7 +150,7 @@ void TimeBarPlayer::play() {
     if (HDC dc = window && IsWindow(window) ? GetDC(window) : nullptr) {
       updateGlobeFeatureList(main, dc, theMainGlobe, 7);
       main->RefreshDistanceMeasure(1);
-      GlobeGridOverlay(main->globeReader, main->DisplayFlags, 1);
+      GlobeGridOverlay(main->globePAVI, main->DisplayFlags, 1);
       main->DrawGlobe(dc);
       ReleaseDC(window, dc);
     }

@@ -25,6 +25,6 @@ WPARAM RunMainLoop(OrbelWin* mainWindow) {
       continue;
     }
     // While the left button is held on the globe or the quiz runs, the loop function animates.
-    if (mainWindow && !mainWindow->leftButtonHeld && mainWindow->mode != kModeQuizGame) WaitMessage();
+    if (mainWindow && !mainWindow->buttonHeld && mainWindow->mode != kModeQuizGame) WaitMessage();
   }
 }

@@ -154,9 +154,9 @@ LRESULT TimeBar::draw(HDC dc, RECT rect) {
   }
   HGDIOBJ oldPicture = SelectObject(memory, picture);
   // Under the bar: the main window's picture of its client area.
-  if (MainWindowObject && MainWindowObject->backBuffer) {
+  if (MainWindowObject && MainWindowObject->backgroundBitmap) {
     HDC back = CreateCompatibleDC(dc);
-    HGDIOBJ oldBack = SelectObject(back, MainWindowObject->backBuffer);
+    HGDIOBJ oldBack = SelectObject(back, MainWindowObject->backgroundBitmap);
     BitBlt(memory, 0, 0, wide, high, back, place.x - kMargin, place.y, SRCCOPY);
     SelectObject(back, oldBack);
     DeleteDC(back);

@@ -355,11 +355,11 @@ LRESULT TimeLineBar::Paint(UINT, WPARAM, LPARAM) {
   HBITMAP picture = memory ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
   if (picture) {
     HGDIOBJ oldPicture = SelectObject(memory, picture);
-    if (MainWindowObject && MainWindowObject->backBuffer && MainWindowObject->GetHandle()) {
+    if (MainWindowObject && MainWindowObject->backgroundBitmap && MainWindowObject->GetHandle()) {
       POINT origin{0, 0};
       MapWindowPoints(GetHandle(), MainWindowObject->GetHandle(), &origin, 1);
       HDC back = CreateCompatibleDC(dc);
-      HGDIOBJ oldBack = SelectObject(back, MainWindowObject->backBuffer);
+      HGDIOBJ oldBack = SelectObject(back, MainWindowObject->backgroundBitmap);
       BitBlt(memory, 0, 0, client.right, client.bottom, back, origin.x, origin.y, SRCCOPY);
       SelectObject(back, oldBack);
       DeleteDC(back);

@@ -159,8 +159,8 @@ static void BM_HighlightLargeCountry(benchmark::State& state) {
       if (dx * dx + dy * dy < coast) PAVIPutPixel(&mask.reader, x, y, 42);
     }
   OrbelWin window;
-  window.globeReader = &frame.reader;
-  window.countryReader = &mask.reader;
+  window.globePAVI = &frame.reader;
+  window.countryPAVI = &mask.reader;
   POINT anchor{};
   for (auto _ : state) {
     anchor = window.HighlightCountry(42);

@@ -26,3 +26,5 @@ int32_t AddMapPin(BinaryAngle latitude, BinaryAngle longitude, char* name, int i
 int GetMapPinIndexInListbox(HWND listBox, int id);
 // The full path of the current pin file, null when there is none.
 const char* GetCurrentPinFileName();
+// At exit: frees the pin list and the pins a mode put aside.
+void FreeMapPinLists();

@@ -103,7 +103,7 @@ void MemberChosen() {
     HDC dc = GetDC(window);
     main->globeFrame = theMainGlobe->frame;
     updateGlobeFeatureList(main, dc, theMainGlobe, 7);
-    GlobeGridOverlay(main->globeReader, main->DisplayFlags, 1);
+    GlobeGridOverlay(main->globePAVI, main->DisplayFlags, 1);
     main->RefreshDistanceMeasure(1);
     main->DrawGlobe(dc);
     ReleaseDC(window, dc);

@@ -53,8 +53,8 @@ bool Found(const HighlightBox& box) { return box.max.x != -1; }
 // The two frames a highlight works on: the country-index frame of the view and the globe frame
 // fetched afresh through the mode's colouring, so that the outline goes onto a clean picture.
 void FetchFrames(OrbelWin* w, PAVI** mask, PAVI** frame) {
-  *mask = w->countryReader ? getAVIFrame(w->countryReader, MaskFrameIndex(w->globeFrame)) : nullptr;
-  *frame = w->globeReader ? getModeSpecificAVIFrame(w->globeReader, w->globeFrame) : nullptr;
+  *mask = w->countryPAVI ? getAVIFrame(w->countryPAVI, MaskFrameIndex(w->globeFrame)) : nullptr;
+  *frame = w->globePAVI ? getModeSpecificAVIFrame(w->globePAVI, w->globeFrame) : nullptr;
 }
 
 // Where the title label of a box goes in the client area. A newly highlighted feature also
@@ -73,7 +73,7 @@ POINT LabelAnchor(OrbelWin* w, const HighlightBox& box, CountryID key) {
   POINT anchor = {x, GlobeAreaTop() + kGlobeFrameSide - row};
   if (key != w->lastAnchoredFeature) {
     w->lastAnchoredFeature = key;
-    if (w->labelQueue) w->labelQueue->selectedNumber = 0;
+    if (w->placeQueue) w->placeQueue->selectedNumber = 0;
     w->deleteDistanceMeasure();
   }
   return anchor;

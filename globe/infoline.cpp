@@ -178,13 +178,13 @@ int OrbelWin::InfoLineTextChanged(const char* text) {
 }
 
 void OrbelWin::ShowInfoLine(HDC dc, const char* text) {
-  if (!showsInfoLine || !InfoLineTextChanged(text)) return;
+  if (!modeParameters.infoLineFlag || !InfoLineTextChanged(text)) return;
   InfoLineRect r = GetInfoLineRect(mode);
   BltTextInfo(dc, backgroundBitmap, infoLineText.str(), &r);
 }
 
 void OrbelWin::RepaintInfoLine(HDC dc, const RECT* update) {
-  if (!showsInfoLine || infoLineText.length() == 0) return;
+  if (!modeParameters.infoLineFlag || infoLineText.length() == 0) return;
   InfoLineRect r = GetInfoLineRect(mode);
   RECT strip = {r.x, r.y, r.x + r.width, r.y + r.height};
   RECT meet;

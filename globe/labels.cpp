@@ -369,8 +369,8 @@ int PlotPlaceTypes(OrbelWin* window, PlaceQueue* queue, HDC dc, uint32_t flags) 
     total = PlotMultiplePlaces(window, queue, dc, queue->selectedNumber, queue->selectedType, 1, queue->taken);
   if (queue->measureEndNumber != 0)
     total += PlotMultiplePlaces(window, queue, dc, queue->measureEndNumber, queue->measureEndType, 1, queue->taken);
-  if ((flags & 0x800) && window && window->homeType != 0) {
-    int r = PlotMultiplePlaces(window, queue, dc, window->homeNumber, window->homeType, 1, queue->taken);
+  if ((flags & 0x800) && window && window->homePlaceType != 0) {
+    int r = PlotMultiplePlaces(window, queue, dc, window->homePlaceNumber, window->homePlaceType, 1, queue->taken);
     if (r == 0) {
       // The home location's own place is not in its list (a home map pin missing from the current
       // pin list): label the home position itself rather than adding a pin to the user's list.

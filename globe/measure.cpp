@@ -324,22 +324,22 @@ int OrbelWin::createDistanceMeasure(int x, int y, int frame, const QueuedPlace* 
     ReportError(kErrorOwnText, 0, "OrbelWin::createDistanceMeasure failed to create distanceMeasure.");
     return 0;
   }
-  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, GetHandle(), 1);
+  DisplayFlags = SetMeasureDisplayFlag(modeParameters.distanceFlag, DisplayFlags, GetHandle(), 1);
   return 1;
 }
 
 int OrbelWin::deleteDistanceMeasure() {
   if (!distanceMeasure) return 0;
-  SetMeasureEndPlace(labelQueue, 0, 0);
+  SetMeasureEndPlace(placeQueue, 0, 0);
   delete distanceMeasure;
   distanceMeasure = nullptr;
-  DisplayFlags = SetMeasureDisplayFlag(measureAllowed, DisplayFlags, GetHandle(), 0);
+  DisplayFlags = SetMeasureDisplayFlag(modeParameters.distanceFlag, DisplayFlags, GetHandle(), 0);
   return 1;
 }
 
 void OrbelWin::RefreshDistanceMeasure(int printInfo) {
-  if (!measureAllowed || !showsInfoLine) return;
-  if (distanceMeasure && distanceMeasure->hasEnd() && globeReader && globeReader->currentFrame)
-    distanceMeasure->drawLine(globeReader, theMainGlobe, 0xFF);
-  if (printInfo) printDisplayDistanceInfo(labelQueue, distanceMeasure, GetMainWindowHandle(), GetAppInstance());
+  if (!modeParameters.distanceFlag || !modeParameters.infoLineFlag) return;
+  if (distanceMeasure && distanceMeasure->hasEnd() && globePAVI && globePAVI->currentFrame)
+    distanceMeasure->drawLine(globePAVI, theMainGlobe, 0xFF);
+  if (printInfo) printDisplayDistanceInfo(placeQueue, distanceMeasure, GetMainWindowHandle(), GetAppInstance());
 }

@@ -191,9 +191,9 @@ int OrbelWin::MoveGlobeTo(GlobeRecord* record, BinaryAngle latitude, BinaryAngle
   auto showFrame = [&](bool grid) {
     globeFrame = record->frame;
     mainFrameShown = record->frame;
-    getModeSpecificAVIFrame(globeReader, globeFrame);
+    getModeSpecificAVIFrame(globePAVI, globeFrame);
     updateGlobeFeatureList(this, dc, record, 0);
-    if (grid) GlobeGridOverlay(globeReader, DisplayFlags, 1);
+    if (grid) GlobeGridOverlay(globePAVI, DisplayFlags, 1);
     DrawGlobe(dc);
     redrawn = 1;
   };
@@ -224,7 +224,7 @@ int OrbelWin::MoveGlobeTo(GlobeRecord* record, BinaryAngle latitude, BinaryAngle
     if (record->zoomLevel == before) break;
   }
 
-  UpdateSlaveGlobe(record);
+  ::UpdateSlaveGlobe(record);
   std::free(path);
   record->country = country;
   ReleaseDC(GetHandle(), dc);
@@ -253,15 +253,15 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
   // The frame the place turned to, with labels, grid and globe; the info line when asked.
   auto redrawPlace = [&](HDC dc, bool infoLine) {
     updateGlobeFeatureList(this, dc, theMainGlobe, 7);
-    GlobeGridOverlay(globeReader, DisplayFlags, 1);
+    GlobeGridOverlay(globePAVI, DisplayFlags, 1);
     DrawGlobe(dc);
-    if (infoLine) printDisplayDistanceInfo(labelQueue, distanceMeasure, window, instance);
+    if (infoLine) printDisplayDistanceInfo(placeQueue, distanceMeasure, window, instance);
   };
   auto takeOverFrame = [&]() {
     if (!theMainGlobe) return;
     globeFrame = theMainGlobe->frame;
     mainFrameShown = theMainGlobe->frame;
-    getModeSpecificAVIFrame(globeReader, globeFrame);
+    getModeSpecificAVIFrame(globePAVI, globeFrame);
   };
   // The globe turned to a country's location (music paused on the way), its frame taken over
   // and drawn with labels, grid and the distance measure brought up to date.
@@ -273,7 +273,7 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
     takeOverFrame();
     HDC dc = GetDC(window);
     updateGlobeFeatureList(this, dc, theMainGlobe, 7);
-    GlobeGridOverlay(globeReader, DisplayFlags, 1);
+    GlobeGridOverlay(globePAVI, DisplayFlags, 1);
     RefreshDistanceMeasure(1);
     DrawGlobe(dc);
     ReleaseDC(window, dc);
@@ -294,11 +294,11 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
       const int32_t place = GoToSelectedPlace(instance, theMainGlobe, 0);
       takeOverFrame();
       deleteDistanceMeasure();
-      SelectPlace(labelQueue, place, MAPPINS, 0);
+      SelectPlace(placeQueue, place, MAPPINS, 0);
       HDC dc = GetDC(window);
       redrawPlace(dc, true);
       ReleaseDC(window, dc);
-      showMappinInfoDialog(window, FindSelectedQueuedPlace(labelQueue));
+      showMappinInfoDialog(window, FindSelectedQueuedPlace(placeQueue));
     }
     return 0;
   }
@@ -334,7 +334,7 @@ LRESULT OrbelWin::MainListBoxHandler(int32_t id, WPARAM word, HWND handle) {
       const int32_t place = GoToSelectedPlace(instance, theMainGlobe, 0);
       takeOverFrame();
       deleteDistanceMeasure();
-      SelectPlace(labelQueue, place, submode, 0);
+      SelectPlace(placeQueue, place, submode, 0);
       HDC dc = GetDC(window);
       redrawPlace(dc, true);
       ReleaseDC(window, dc);

@@ -78,7 +78,7 @@ void RedrawMainGlobe() {
   HDC dc = GetDC(window);
   if (!dc) return;
   if (theMainGlobe) updateGlobeFeatureList(main, dc, theMainGlobe, 7);
-  GlobeGridOverlay(main->globeReader, main->DisplayFlags, 1);
+  GlobeGridOverlay(main->globePAVI, main->DisplayFlags, 1);
   main->DrawGlobe(dc);
   ReleaseDC(window, dc);
 }

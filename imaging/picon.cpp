@@ -149,7 +149,7 @@ void Picon::Build(int toScreen, int which) {
   HGLOBAL image = which ? highlightImage : normalImage;
   HGLOBAL alpha = which ? highlightAlpha : normalAlpha;
   HWND window = owner->GetHandle();
-  if (!Blend(image, alpha, window, TheProgramPalette.handle, owner->backBuffer, owner->piconBackground)) {
+  if (!Blend(image, alpha, window, TheProgramPalette.handle, owner->backgroundBitmap, owner->piconBackground)) {
     ReportError(6, 1, "Picon::Build failed. Blend() failed.");
     return;
   }
@@ -166,7 +166,7 @@ void Picon::Build(int toScreen, int which) {
     ReportError(6, 1, "Picon::Build failed at : CreateCompatibleDC");
     return;
   }
-  HGDIOBJ old = SelectObject(memoryDC, owner->backBuffer);
+  HGDIOBJ old = SelectObject(memoryDC, owner->backgroundBitmap);
   if (!old) {
     DeleteDC(memoryDC);
     ReleaseDC(window, windowDC);
@@ -215,8 +215,8 @@ void ErasePicon(Picon* picon) {
   HDC windowDC = GetDC(window);
   if (!windowDC) return;
   HDC from = CreateCompatibleDC(windowDC), to = CreateCompatibleDC(windowDC);
-  if (from && to && owner->piconBackground && owner->backBuffer) {
-    HGDIOBJ oldFrom = SelectObject(from, owner->piconBackground), oldTo = SelectObject(to, owner->backBuffer);
+  if (from && to && owner->piconBackground && owner->backgroundBitmap) {
+    HGDIOBJ oldFrom = SelectObject(from, owner->piconBackground), oldTo = SelectObject(to, owner->backgroundBitmap);
     BitBlt(to, picon->rect.left, picon->rect.top, kPiconWidth, kPiconHeight, from, 0, 0, SRCCOPY);
     SelectObject(from, oldFrom);
     SelectObject(to, oldTo);

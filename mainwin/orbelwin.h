@@ -1,16 +1,19 @@
-// The main window and its modes as the framework, imaging, media and globe code see them: the
-// OrbelWin fields and operations they use and the main window module's helpers. The main window
-// itself is built with the main window's own code; this header is the one place that declares
-// what the rest of the program may call.
+// The main window and its modes: the one OrbelWin of the program (a frame window that shows the
+// mode's background, the globe or movie of the mode, the small globe, the lists and the mode's
+// controls), its per-mode tables, the change of mode, the per-pass loop, the painting, the menu
+// paths and the menus built at run time, and the module's helpers that every subsystem calls. This
+// header is the one place that declares what the rest of the program may call of it.
 #pragma once
 
 #include <cstdint>
 
 #include "app/appw.h"
+#include "app/mainpopup.h"
+#include "app/placelist.h"
 #include "app/window.h"
 #include "classlib/values.h"
 #include "globe/places.h"
-#include "platform/types.h"
+#include "platform/win.h"
 
 // Types of the subsystems that the main window holds or passes (defined with their own code).
 struct PAVI;
@@ -20,13 +23,16 @@ struct QueuedPlace;
 class DistMeasure;
 class PiconList;
 class PiconFrames;
+class Picon;
+class PiconBrowser;
 struct PiconRecord;
-class PlaceList;
-class MainWindowPopupList;
 class TimeBarPlayer;
+class MciMovie;
+class CityZoomView;
 class Chart;
+class GameObject;
 
-// Display flags of the main window.
+// Display flags of the main window: what the globe shows.
 enum : uint32_t {
   kShowCities = 0x2,
   kShowMapPins = 0x20,
@@ -35,36 +41,164 @@ enum : uint32_t {
   kShowRivers = 0x100,
   kShowSeasAndLakes = 0x200,
   kShowVolcanoes = 0x400,
+  kShowHomeLocation = 0x800,  // set only while the Distance To Home command draws
   kShowGrid = 0x1000,
   kShowDistanceMeasure = 0x40000,
 };
 
-// Mode ids the framework tests (each equal to the mode's menu command id).
+// Mode ids (each equal to the mode's menu command id) that other subsystems test by name.
 enum : int32_t {
   kModeStart = 2000,
+  kModeEnvironmental = 2000,
+  kModePhysical = 2001,
+  kModePolitical = 2002,
   kModeStatistics = 2003,
   kModeQuizGame = 2004,
+  kCommandPiconBrowser = 2005,  // a command, not a mode
+  kModePostcards = 2006,
+  kModeWorldClock = 2109,
   kModeCityView3D = 2505,
 };
-constexpr int32_t kLayoutMainWithSmallGlobe = 1001;
 
-// The main window. It answers isA with the "Appw" descriptor of its frame-window base.
+// ModeLayout: how the mode's screen is laid out.
+enum : int32_t {
+  kLayoutMainWithSmallGlobe = 1001,
+  kLayoutTimeLapse = 1002,  // a bar under the picture
+  kLayoutSingleView = 1003,
+  kLayoutFullWidth = 1004,  // statistics, the quiz
+};
+
+// The globe mouse actions (appDrawAction).
+enum : int32_t {
+  IDLE_DRAW_ACTION = 0,
+  SWEEP_DRAW_ACTION = 1,
+  MEASURE_DRAW_ACTION = 2,
+  MAPPIN_DRAW_ACTION = 3,
+};
+
+// Panel colours of the lists (COLORREF 0x00BBGGRR).
+constexpr COLORREF kPanelTan = 0x7BA0B0;
+constexpr COLORREF kPanelBlueGrey = 0xB09E8D;
+constexpr COLORREF kPanelBrown = 0x7189B7;
+
+// Where things sit in the client area of a 640 x 480 layout; every y loses CaptionMenuHeight on a
+// screen of 480 lines (positions read from full-size pictures excepted).
+constexpr int kGlobeAreaX = 60, kGlobeAreaY = 87, kGlobeAreaSize = 312;
+constexpr int kSlaveGlobeX = 480, kSlaveGlobeY = 368, kSlaveGlobeSize = 64;
+constexpr int kPiconAreaX = 430, kPiconAreaY = 256, kPiconAreaWidth = 160, kPiconAreaHeight = 80;
+constexpr int kVolumeMenuItemAtStart = 123;
+
+// The per-mode record inside the main window.
+struct ModeParameters {
+  int32_t modeIndex = 0;  // 0-59: the background table and the background touches
+  int32_t musicFlag = 0;  // non-zero: the Music command may start the mode's music
+  int32_t soundKind = 0;  // at the start: 0 nothing, 1 music, 2 narration, 3 the frame player's, 4 nothing
+  int32_t mode = 0;
+  int32_t submode = 0;    // the places list's PlaceType in globe modes; the chart id in 2003
+  int32_t lastGlobeMode = kModeStart;
+  int32_t lastGlobeSubmode = 3;
+  int32_t layout = kLayoutMainWithSmallGlobe;
+  int32_t piconFlag = 0;
+  char globeAviPath[260] = "";  // resolved
+  char slaveAviPath[260] = "";  // resolved; set only for 2000-2002
+  String stripName;
+  COLORREF panelColour = kPanelTan;
+  int32_t distanceFlag = 0;
+  int32_t infoLineFlag = 0;
+  int32_t overlayFlag = 0;
+  int32_t globeFlag = 0;
+};
+
+// The object of the three-dimensional city view (2505): it spins the city's globe while the
+// button is held beside it.
+class SanFran3D {
+ public:
+  explicit SanFran3D(class OrbelWin* window);
+  virtual ~SanFran3D();
+  void Loop(int buttonHeld);
+  void LeftButtonDown(POINT point);
+  void LeftButtonUp(POINT point);
+
+  class OrbelWin* mainWindow;
+};
+
+// The date label of the date bars: the month in the high byte, the day in the low byte.
+struct MonthDay {
+  uint16_t value = 0x0101;  // 1 January
+};
+
 class OrbelWin : public Appw {
  public:
   OrbelWin();
   ~OrbelWin() override;
 
-  // The per-pass work of the main window; the main loop calls it before every look at the queue.
-  void LoopFunction();
-  void DrawGlobe(HDC dc);
-  void DrawSlaveGlobe(HDC dc, GlobeRecord* mainRecord);
+  // ---- the object and its settings ----
   // The program palette; works before the main window has a window.
   static HPALETTE GetPalette();
-  void SetupVisualModeChanges();
-  void DynamicControlFunctions(WPARAM wParam, LPARAM lParam);
-  void PauseFramePlayer(int pause);
+  void SetHomeLocation(const char* name, const BinaryAngle* latitude, const BinaryAngle* longitude, int32_t iconId,
+                       int32_t placeType, int32_t placeNumber);
+  void ReadHomeLocation();
+  void WriteHomeLocation();
+  void LoadStripBitmap();
+
+  // ---- backgrounds and sounds ----
+  int LoadBackground(int32_t modeIndex);
+  int ChangeBackground(int32_t modeIndex);
+  void ReloadStatisticsBackground();
+  int PlayTransitionSound();
   void PlayModeMusic(int notify);
-  void PlayTransitionSound();
+  void PlayModeSound();
+  void NarrationDone();
+  void RemoveNarrationButtons();
+  void ShowModeInfo();
+
+  // ---- change of mode ----
+  void RememberGlobeMode();
+  void RebuildGlobeRecord();
+  void EndMode();
+  int OpenGlobeAvi(const char* path, int withLabels, int depth);
+  void CloseGlobeAvi();
+  // 1 when the click was on the picon (and handled), else 0.
+  int ClickPicon(int ignored, POINT point);
+  void UpdateModeCursor();
+  int SetupVisualModeChanges();
+  void RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t newMode);
+  void RemoveZoomAndPinButtons();
+  int AddMapPinButton(const char* upName, const char* downName);
+  int AddZoomButtons(const char* inUp, const char* inDown, const char* inDisabled, const char* outUp,
+                     const char* outDown, const char* outDisabled);
+  void UpdateZoomButtons();
+  // The places list's rows for the current submode.
+  void ShowPlaceListForSubmode();
+  // The mode's own controls' commands; 1 when handled.
+  int DynamicControlFunctions(UINT message, WPARAM wParam, LPARAM lParam);
+  void PauseFramePlayer(int pause);
+
+  // ---- the per-pass loop and the globe's mouse actions ----
+  // The per-pass work of the main window; the main loop calls it before every look at the queue.
+  void LoopFunction();
+  void GlobeAction(HDC dc, GlobeRecord* record);
+  void loopF(HDC dc, GlobeRecord* record);
+  int GlobeLBUp(POINT point);
+  int PickCountryAt(GlobeRecord* record);
+  void UpdateSlaveGlobe(GlobeRecord* record, HDC dc);
+  void ZoomStep(int in, int flags, int withExtras, int withGrid);
+  int ZoomTowards(int level, int flags);
+  int ZoomTo(int level, int flags);
+  // When the paced spin takes its next step (the tick count); the loop waits until then.
+  DWORD NextSpinTick() const { return nextSpinTick; }
+
+  // ---- painting ----
+  void PaintGlobeArea(HDC dc, const PAINTSTRUCT* paint);
+  void PaintSlaveGlobeArea(HDC dc, const PAINTSTRUCT* paint);
+  void DrawGlobe(HDC dc);
+  void BlitAviFrame(HDC dc, HDRAWDIB drawDib, PAVI* reader, int x, int y, int withLabels);
+  void DrawSlaveGlobe(HDC dc, GlobeRecord* mainRecord);
+
+  // ---- menus ----
+  HMENU AddContentsMenu();
+  int SetupMenus();
+
   // ---- the globe's overlays: highlighting, the distance measure, the info line, selection ----
   // Outline the feature (a country, a territory or a group) in the current globe frame and answer
   // where its title label goes in the client area, (-1, -1) when nothing of it is in view.
@@ -97,110 +231,257 @@ class OrbelWin : public Appw {
   void SelectPlaceInList(int32_t place, int32_t placeType);
   void ListPlacesOfType(HWND listBox, int ignored, int32_t placeType);
   void ListPinFile(HWND listBox, const char* fileName);
+  // ---- the context picons and the picon timer ----
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);
   int32_t ShowPiconOfPlace(HWND window, int32_t place);
-  void ClickPicon(int ignored, POINT point);
   void GoToPiconPlace(int select);
+  void StartPiconTimer();
+  void StopPiconTimer();
   void PausePiconTimer(HWND window);
   void ResumePiconTimer(HWND window);
 
-  // ---- fields the framework, imaging, media and globe code read or write ----
-  int32_t mode = kModeStart;
-  int32_t submode = 0;
-  int32_t placeListType = 3;
-  int32_t layout = kLayoutMainWithSmallGlobe;
-  int32_t volume = 0;          // 0 to 10; 0 is silent
-  int leftButtonHeld = 0;      // the left mouse button is held on the main window
-  HCURSOR currentCursor = nullptr;
-  HCURSOR standardCursor = nullptr;
-  HCURSOR insideCursor = nullptr;
-  HCURSOR spinCursors[8] = {};
-  HCURSOR citySpinCursors[8] = {};
-  int32_t spinDirection = 0;   // 0 none, 1 to 8 clockwise from up
-  POINT lastMousePoint = {0, 0};
-  POINT cursorPoint = {0, 0};
-  HBITMAP backBuffer = nullptr;       // the whole 640 x 480 client picture
-  HBITMAP piconBackground = nullptr;  // 160 x 80, from backBuffer at the picon place
-  PiconList* piconList = nullptr;
-  int piconCycling = 0;
-  int storyPicon = 0;
-  CountryID selectedCountry = 0;
-  CountryID highlightedFeature = 0;
-  PAVI* globeReader = nullptr;
-  int32_t globeFrame = 0;
-  int32_t mainFrameShown = -1;
-  int32_t slaveFrameShown = -1;
-  PAVI* countryReader = nullptr;      // "gcountry.avi"
-  PlaceQueue* labelQueue = nullptr;
+  // ---- fields, in the object's order ----
+  int32_t menuCharFlag = 0;
   DistMeasure* distanceMeasure = nullptr;
-  uint32_t DisplayFlags = 0;
-  int measureAllowed = 0;
-  int showsInfoLine = 0;
+  TimeBarPlayer* timeBarPlayer = nullptr;
+  MciMovie* modeMovie = nullptr;
+  Chart* chart = nullptr;  // mode 2003; null when none
+  CityZoomView* cityZoomView = nullptr;
+  PiconBrowser* piconBrowser = nullptr;
+  Picon* currentPicon = nullptr;
+  HMENU runTimeMenus[7] = {};  // the Contents popup and its six submenus
+  PAVIFILE slaveFile = nullptr;
+  PAVISTREAM slaveStream = nullptr;
+  PAVI* slavePAVI = nullptr;  // owned; "gslave.avi"
+  HDRAWDIB slaveDrawDib = nullptr;
+  PAVIFILE countryFile = nullptr;
+  PAVISTREAM countryStream = nullptr;
+  PAVI* countryPAVI = nullptr;  // owned; "gcountry.avi", a CountryID per pixel
+  int32_t slaveFrame = 0;
+  PlaceList placeList{2};                 // control 2
+  MainWindowPopupList popupList{1};       // control 1, the list type above the places list
+  HBITMAP piconBackground = nullptr;      // 160 x 80, from the background at the picon area
+  HBITMAP stripBitmap = nullptr;
+  HBRUSH editBrush = nullptr;
+  HBITMAP contentsBitmap = nullptr;
+  HBITMAP contentsHighlightBitmap = nullptr;
+  HFONT boldFont = nullptr;  // "OrbelB 11"
+  HFONT textFont = nullptr;  // "Orbel 10"
+  int32_t volumeMenuItem = kVolumeMenuItemAtStart;
+  int32_t volume = 0;  // 0 to 10; 0 is silent
+  PiconList* contextPiconList = nullptr;
   String infoLineText;
-  String backgroundFileName;
-  HBITMAP backgroundBitmap = nullptr;
+  CountryID selectedCountry = 0;
+  HBITMAP backgroundBitmap = nullptr;  // the whole 640 x 480 client picture
+  BinaryAngle savedLatitude = 0;
+  BinaryAngle savedLongitude = 0;
+  int32_t savedZoomLevel = 0;
   BinaryAngle homeLatitude = 0;
   BinaryAngle homeLongitude = 0;
   char homeName[40] = "";
   int32_t homeIconId = 0;
-  int32_t homeType = 0;
-  int32_t homeNumber = 0;
-  PlaceList* placeList = nullptr;             // control id 2
-  MainWindowPopupList* subjectList = nullptr;
-  Chart* chart = nullptr;                     // mode 2003; null when none
-  TimeBarPlayer* framePlayer = nullptr;
+  int32_t homePlaceType = 0;
+  int32_t homePlaceNumber = 0;
+  int32_t globeX = kGlobeAreaX;
+  int32_t globeY = kGlobeAreaY;
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  int32_t slaveX = kSlaveGlobeX;
+  int32_t slaveY = kSlaveGlobeY;
+  int32_t globeFrame = 0;
+  PAVIFILE globeFile = nullptr;
+  PAVISTREAM globeStream = nullptr;
+  PAVI* globePAVI = nullptr;  // owned; the mode's globe
+  HDRAWDIB globeDrawDib = nullptr;
+  GameObject* game = nullptr;
+  SanFran3D* sanFran = nullptr;
+  int32_t spinCursorIndex = 0;  // 0 none, 1 to 8 clockwise from up
+  HCURSOR spinCursors[8] = {};
+  HCURSOR citySpinCursors[8] = {};
+  HCURSOR standardCursor = nullptr;  // 160, the pointer over the globe proper
+  HCURSOR pointerCursor = nullptr;   // 160 again
+  HCURSOR insideCursor = nullptr;    // 158
+  HCURSOR handCursor = nullptr;      // 159
+  HCURSOR crossCursor = nullptr;     // 224
+  HCURSOR arrowCursor = nullptr;
+  HCURSOR currentCursor = nullptr;
+  HICON appIcon = nullptr;  // icon 223
+  ModeParameters modeParameters;
+  uint32_t DisplayFlags = 0;
+  uint32_t drawnFeatures = 0;  // what the last updateGlobeFeatureList drew
+  int32_t sweepChanged = 0;
+  int32_t spun = 0;
+  int32_t buttonHeld = 0;  // the left button went down in the globe area and is still held
+  int32_t appDrawAction = IDLE_DRAW_ACTION;
+  PlaceQueue* placeQueue = nullptr;
+
+  // The mode's id, submode and layout under the names the framework and globe code use.
+  int32_t& mode = modeParameters.mode;
+  int32_t& submode = modeParameters.submode;
+  int32_t& layout = modeParameters.layout;
+  // Kept for the framework, imaging and globe code.
+  int32_t placeListType = 3;  // the PlaceType of the places list's rows
+  int piconCycling = 0;
+  int storyPicon = 0;
+  CountryID highlightedFeature = 0;
+  int32_t mainFrameShown = -1;
+  int32_t slaveFrameShown = -1;
+  String backgroundFileName;
+
+ private:
+  DWORD nextSpinTick = 0;
 };
 
-// Control ids of the frame player's buttons, found with GetDlgItem.
-enum : int { kFramePlayerPlay = 21, kFramePlayerNarrationOff = 22, kFramePlayerStop = 23, kFramePlayerNarrationOn = 24 };
+// Control ids of the main window.
+enum : int {
+  kListTypePopup = 1,
+  kPlacesList = 2,
+  kMapPinButton = 3,
+  kZoomInButton = 4,
+  kZoomOutButton = 5,
+  kGoBackButton = 6,
+  kFramePlayerPlay = 21,
+  kFramePlayerNarrationOff = 22,
+  kFramePlayerStop = 23,
+  kFramePlayerNarrationOn = 24,
+};
 
-// The main globe's record (one program-wide slot) is theMainGlobe, declared in globe/tiling.h.
-// The two picon frame sets of the main window's module.
+// The two picon frame sets of the main window's module: the exhibits ("exhib.avi" over
+// "exhbmask.avi", records RCDATA 27000) and the flags ("flag.avi" over "flagmask.avi", 27001).
 extern PiconFrames exhibitPiconFrames;
 extern PiconFrames flagPiconFrames;
+// Before the entry function's first step: moves to the program's folder when the settings file is
+// not in the working folder or that is on a CD-ROM drive, then opens the two picon frame sets and
+// registers their closing for the exit.
+void FindSettingsFolderAndOpenPicons();
+// The same folder search alone, and the closing of the two sets.
+void FindSettingsFolder();
+void ClosePiconFrameSets();
+
+// ---- mode table ----
+int SetModeParameters(OrbelWin* window, int32_t mode);
+int IsGlobeMode(int32_t mode);
+int IsStoryMode(int32_t mode);
+int IsStoryGlobeMode(int32_t mode);
+int IsMainGlobeMode(int32_t mode);
+int ModeHasScaleBitmap(int32_t mode);
+int32_t GetModeAndSubmode();  // (mode << 16) | submode; -1 without a main window
+
+// ---- per-mode files (each writes the resolved path into the caller's 260 characters) ----
+char* GetBackgoundFileName(int32_t modeIndex, char* path);
+char* GetBackgroundScaleFileName(int32_t mode, char* path);
+char* GetModeSpecificMappinFileName(int32_t id, char* path);
+char* GetModeSpecificAVIFileName(int32_t mode, char* path);
+char* GetModeSpecificSoundFileName(int32_t mode, char* path);
+// The mode index's touches, drawn into the loaded picture before it is converted.
+void RetouchBackground(BITMAPINFOHEADER* picture, int32_t modeIndex);
+int DrawScaleBitmap(HBITMAP background, int32_t mode);
+HBITMAP SavePiconBackground(HDC dc, HBITMAP background, int piconFlag);
+// The ".jpg" form through the JPEG loader, else the ".bmp" form through the bitmap loader; null
+// when neither loads. The caller's path is left as given.
+HGLOBAL LoadPictureJpgThenBmp(const char* path);
+
+// ---- change of mode ----
+int ChangeMode(OrbelWin* window, int32_t mode);
+int startMode(OrbelWin* window, const char* globeAviPath);
+
+// ---- the globe's mouse actions ----
+int GlobeLBDown(OrbelWin* window, POINT point);
+int IsPointOnGlobe(const GlobeRecord* record, int x, int y);
+int IsPointPlaceType(int32_t placeType);
+void SelectListItemByData(HWND listBox, LPARAM value);
+// The pace of the spin: one view step each this many milliseconds while the button is held.
+constexpr DWORD kSpinStepMs = 100;
 
 // ---- painting and redrawing ----
+int PaintBackground(OrbelWin* window, HDC dc, const PAINTSTRUCT* paint);
 int updateGlobeFeatureList(OrbelWin* mainWindow, HDC dc, GlobeRecord* record, int flags);
 PAVI* getModeSpecificAVIFrame(PAVI* reader, int32_t frame);
+void InvalidateGlobeAreas(HWND window);
 void RedrawWholeWindow(HWND mainWindow);
 int ValidateWholeWindow(HWND window, int ignored);
 void ClampLabelRectToGlobe(HDC dc, const char* text, RECT* rect);
+// 1 when the small globe shows its hidden picture in place of the globe.
+int SmallGlobeShowsHiddenPicture();
+// Set while RedrawWholeWindow repaints; the postcard page reads it.
+extern int WholeWindowRedrawing;
 
-// ---- fonts, palette and files ----
+// ---- fonts, palette, files and windows ----
 HFONT GetOrbel10Font();
 HFONT GetOrbelB11Font();
 HFONT GetOrbelXB11Font();
+// The program-wide "Orbel 11" and "OrbelXB 11" fonts, made with the main window.
+void CreateProgramFonts();
+void DeleteProgramFonts();
 void SetExtensionJpg(char* fileName);
 void SetExtensionBmp(char* fileName);
-char* GetModeSpecificSoundFileName(int32_t mode, char* buffer);
-char* GetModeSpecificMappinFileName(int32_t mode, char* buffer);
 void AviFileInitCounted();
 void AviFileExitCounted();
 void AlignWindowToFourPixels(HWND window, int x, int y, int flush);
+uint64_t GetSlaveGlobePosition();  // x in the low half
 
-// ---- modes and their controls ----
-int32_t GetModeAndSubmode();  // (mode << 16) | submode; -1 without a main window
-int IsGlobeMode(int32_t mode);
-int IsPointOnGlobe(const GlobeRecord* record, int x, int y);
+// ---- the home location ----
+uint64_t GetHomeLatLong();  // latitude in the low half
+const char* GetHomeLocationName();
+int32_t GetHomeIconId();
+
+// ---- stashes of the modes with a pin list of their own ----
+void StashDisplayFlags(uint32_t* flags);
+void RestoreDisplayFlags(uint32_t* flags);
+void StashPlaceQueue(PlaceQueue** queue);
+void RestorePlaceQueue(PlaceQueue** queue);
+void SetDisplayFlag(HWND window, uint32_t* flags, int bit);
+
+// ---- menu paths: menu items by their visible texts ("&Edit\nCu&t") ----
+int findMenuItemByPath(const char* path, OrbelWin* window, HMENU* popup, int* position);
+int enableMenuItemByPath(const char* path, OrbelWin* window);
+int grayMenuItemByPath(const char* path, OrbelWin* window);
+int enableMenuByPath(const char* path, OrbelWin* window);
+int grayMenuByPath(const char* path, OrbelWin* window);
+int checkMenuItemByPath(const char* path, OrbelWin* window);
+int uncheckMenuItemByPath(const char* path, OrbelWin* window);
+int checkMenuItemById(int id, OrbelWin* window);
+int uncheckMenuItemById(int id, OrbelWin* window);
+int getMenuStateByPath(const char* path, OrbelWin* window);
+int renameMenuItemByPath(const char* path, const char* text, OrbelWin* window);
+int appendMenuItemByPath(const char* path, int id, UINT flags, OrbelWin* window);
+int getMenuPathOfCommand(int id, char* buffer, int length, OrbelWin* window);
+int appendToTopLevelMenu(const char* text, OrbelWin* window);
+int addSubMenuItems(const char* text, int id, const char* popupText, int columnBreak, OrbelWin* window);
+int addSubMenuSeparator(const char* popupText, OrbelWin* window);
+int deleteLastTopLevelMenu(OrbelWin* window);
+int changeSubMenuItems(const char* oldText, const char* newText, int id, const char* popupText, OrbelWin* window);
+int grayTopLevelMenus(OrbelWin* window);
+int restoreTopLevelMenus(OrbelWin* window);
+int disableTopLevelMenusNested(OrbelWin* window);
+int enableTopLevelMenusNested(OrbelWin* window);
+
+// ---- menu states ----
 void resetMenusForMode(OrbelWin* mainWindow, int32_t mode);
-void grayMenuByPath(const char* path, OrbelWin* mainWindow);
-void enableMenuByPath(const char* path, OrbelWin* mainWindow);
-void resetZoomMenuItems(OrbelWin* mainWindow);
+int resetZoomMenuItems(OrbelWin* mainWindow);
 void resetDisplayMenuChecks(HWND window, uint32_t flags);
+void resetEditMenuForClipboard(HWND window);
 void resetMappinMenuItems(int32_t placeType, int32_t place, HWND window);
 void resetHomeLocAndDistMenuItems(int32_t placeType, int32_t mode, int32_t place, HWND window);
+void setHomeAndDistanceItems(int enable);
+
+// ---- the Contents menu ----
+// 1 when the picture index's group of the Contents menu holds the mode.
+int IsModeInGroup(int pictureIndex, int32_t mode);
+void DrawMenuCheckMark(HDC dc, int x, int y);
+
+// ---- the time bars of the timed modes ----
 int setUpTimeLineBar(int32_t mode);
 int AddDateBar(int32_t count, int x, int y, int width, int height);
 int AddYearBar(int32_t count, int x, int y, int width, int height);
 
-// ---- globe actions and places ----
-void appDrawAction(int action);
+// ---- the places list's search edit and the picon timer ----
 int AddListBoxString(HWND window, HWND listBox, const char* text);
 HWND GetMainSearchEdit(HWND window);
 void FocusMainSearchEdit(HWND window);
 void SelectAllMainSearchEdit(HWND window);
 void ClearMainSearchEdit(HWND window);
-uint64_t GetHomeLatLong();  // latitude in the low half
-const char* GetHomeLocationName();
-int32_t GetHomeIconId();
+// 1 while the window timer 1 of the main window (the picon timer) runs.
+extern int PiconTimerRunning;
+void setupStorySpecificPicon(HWND window, int32_t mode);
 void showMappinInfoDialog(HWND window, const QueuedPlace* place);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "globe/places.h"
+#include "stats/chart.h"
 
 constexpr int kShadedStatsTableSize = 661;  // one byte per CountryID 0..660
 
@@ -27,3 +28,10 @@ CountryID StatCountryId(CountryID id);
 CountryID StatCountryIdToCountryId(CountryID id);
 // log10 of the magnitude; 0 for 0.
 double Log10Magnitude(float x);
+
+// The shaded-globe chart (chart id 13) as the main window's label pass asks it.
+class GlobeChart : public Chart {
+ public:
+  // Nonzero with the shown statistic's value of the country in the shown year.
+  int getCountryValue(CountryID country, float* value);
+};

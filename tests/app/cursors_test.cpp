@@ -114,35 +114,35 @@ TEST_F(CursorTest, GlobeZonesGiveTheirSpinCursors) {
       {200, 396, 5}, {62, 396, 6},  {62, 240, 7},
   };
   for (const Case& c : cases) {
-    main.spinDirection = 0;
+    main.spinCursorIndex = 0;
     HCURSOR got = CursorForGlobeMode(&main, nullptr, c.x, c.y);
-    EXPECT_EQ(main.spinDirection, c.direction) << c.x << "," << c.y;
+    EXPECT_EQ(main.spinCursorIndex, c.direction) << c.x << "," << c.y;
     EXPECT_EQ(got, main.spinCursors[c.direction - 1]) << c.x << "," << c.y;
-    EXPECT_EQ(main.lastMousePoint.x, c.x);
-    EXPECT_EQ(main.lastMousePoint.y, c.y);
+    EXPECT_EQ(main.mouseX, c.x);
+    EXPECT_EQ(main.mouseY, c.y);
   }
   main.mode = kModeCityView3D;
   EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 62, 90), main.citySpinCursors[7]);
 }
 
 TEST_F(CursorTest, TheGlobeProperAndTheOutsideGiveTheStandardCursor) {
-  main.spinDirection = 4;
+  main.spinCursorIndex = 4;
   EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 216, 243), main.standardCursor);
-  EXPECT_EQ(main.spinDirection, 0);
-  main.spinDirection = 4;
+  EXPECT_EQ(main.spinCursorIndex, 0);
+  main.spinCursorIndex = 4;
   EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 500, 100), main.standardCursor) << "outside, button up";
-  EXPECT_EQ(main.spinDirection, 0);
+  EXPECT_EQ(main.spinCursorIndex, 0);
   // With the button held a point outside the rectangle spins by its zone.
-  main.leftButtonHeld = 1;
+  main.buttonHeld = 1;
   EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 500, 100), main.spinCursors[1]);
-  EXPECT_EQ(main.spinDirection, 2);
+  EXPECT_EQ(main.spinCursorIndex, 2);
 }
 
 TEST_F(CursorTest, TheCentreZoneKeepsCursorAndDirection) {
   HCURSOR current = main.insideCursor;
-  main.spinDirection = 6;
+  main.spinCursorIndex = 6;
   EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 250), current);
-  EXPECT_EQ(main.spinDirection, 6);
+  EXPECT_EQ(main.spinCursorIndex, 6);
   // The lower edge of the middle column belongs to the centre; one row below is direction 5.
   EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 87 + 208), current);
   EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 87 + 209), main.spinCursors[4]);

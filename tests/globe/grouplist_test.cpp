@@ -77,7 +77,7 @@ struct GroupListDialog : ::testing::Test {
     window.SetHandle(main);
     window.backgroundFileName = "back.bmp";
     window.highlightedFeature = kGroup;
-    window.labelQueue = CreatePlaceQueue();
+    window.placeQueue = CreatePlaceQueue();
     window.mode = 2000;
     window.layout = kLayoutMainWithSmallGlobe;
     MainWindowHandle = main;
@@ -92,8 +92,8 @@ struct GroupListDialog : ::testing::Test {
     if (!expectErrors) {
       EXPECT_EQ(errors.firstText(), "");
     }
-    DeletePlaceQueue(window.labelQueue);
-    window.labelQueue = nullptr;
+    DeletePlaceQueue(window.placeQueue);
+    window.placeQueue = nullptr;
     window.SetHandle(nullptr);
     DestroyWindow(main);
     MainWindowHandle = nullptr;

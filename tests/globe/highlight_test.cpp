@@ -74,8 +74,8 @@ struct Highlighting : ::testing::Test {
     mask.Fill(100, 160, 199, 219, 8);
     mask.Fill(150, 170, 160, 180, kSmallIslandCountry);  // the territory's island, inside 8
     queue = CreatePlaceQueue();
-    window.labelQueue = queue;
-    window.countryReader = &mask.reader;
+    window.placeQueue = queue;
+    window.countryPAVI = &mask.reader;
     window.globeFrame = 0;
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ struct Highlighting : ::testing::Test {
 TEST_F(Highlighting, ACountryIsOutlinedOnItsOwnBorderAndLabelledAtTheCentre) {
   for (int bits : {8, 24}) {
     Frame frame(bits, 7);
-    window.globeReader = &frame.reader;
+    window.globePAVI = &frame.reader;
     DWORD white = bits == 8 ? 255 : 0xFFFFFF;
     POINT anchor = window.HighlightFeature(7);
     EXPECT_EQ(frame.At(100, 130), white) << bits;   // its left border
@@ -114,7 +114,7 @@ TEST_F(Highlighting, ACountryIsOutlinedOnItsOwnBorderAndLabelledAtTheCentre) {
 
 TEST_F(Highlighting, AGroupIsRingedRoundItsOuterEdgeOnly) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   POINT anchor = window.HighlightFeature(340);
   EXPECT_EQ(frame.At(99, 130), 255u);
   EXPECT_EQ(frame.At(150, 220), 255u);
@@ -133,7 +133,7 @@ TEST_F(Highlighting, ACountryWithoutPixelsGetsOnePixelAndALabelNineAwayFromIt) {
   } cases[] = {{9, -9}, {10, +9}};  // lower half: label above; upper half: below
   for (const Case& c : cases) {
     Frame frame(8, 7);
-    window.globeReader = &frame.reader;
+    window.globePAVI = &frame.reader;
     ScreenPoint p = FramePointOf(c.id);
     POINT anchor = window.HighlightFeature(c.id);
     EXPECT_EQ(frame.At(p.x, p.y), 255u) << c.id;
@@ -145,7 +145,7 @@ TEST_F(Highlighting, ACountryWithoutPixelsGetsOnePixelAndALabelNineAwayFromIt) {
 
 TEST_F(Highlighting, AHiddenCountryDrawsNothingAndKeepsTheSelectionAndTheMeasure) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   QueuedPlace origin{};
   origin.number = 1666;
   origin.type = CITIES;
@@ -162,11 +162,11 @@ TEST_F(Highlighting, AHiddenCountryDrawsNothingAndKeepsTheSelectionAndTheMeasure
 
 TEST_F(Highlighting, ANewFeatureClearsTheMeasureButRedrawingTheSameOneKeepsIt) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   QueuedPlace origin{};
   origin.number = 1666;
   origin.type = CITIES;
-  window.measureAllowed = 1;
+  window.modeParameters.distanceFlag = 1;
   ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &origin), 1);
   queue->selectedNumber = 12;
   window.HighlightFeature(7);
@@ -185,7 +185,7 @@ TEST_F(Highlighting, ANewFeatureClearsTheMeasureButRedrawingTheSameOneKeepsIt) {
 
 TEST_F(Highlighting, ATerritoryIsTracedInsideItsBoxAndLabelledOutsideIt) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   POINT anchor = window.HighlightFeature(256);
   EXPECT_EQ(frame.At(150, 175), 255u);  // the island's border
   EXPECT_EQ(frame.At(155, 170), 255u);
@@ -199,7 +199,7 @@ TEST_F(Highlighting, ATerritoryIsTracedInsideItsBoxAndLabelledOutsideIt) {
 
 TEST_F(Highlighting, ATerritoryTooSmallToTraceIsOnePixel) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   ScreenPoint p = FramePointOf(257);
   POINT anchor = window.HighlightFeature(257);
   EXPECT_EQ(frame.Count(255), 1);
@@ -209,7 +209,7 @@ TEST_F(Highlighting, ATerritoryTooSmallToTraceIsOnePixel) {
 
 TEST_F(Highlighting, AListJoinsCountriesAndTerritoriesIntoOneBox) {
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
+  window.globePAVI = &frame.reader;
   const CountryID list[] = {7, 256, 0};
   POINT anchor = window.HighlightFeatureList(list);
   EXPECT_EQ(frame.At(99, 130), 255u);  // the countries of a list are ringed as a set
@@ -220,11 +220,11 @@ TEST_F(Highlighting, AListJoinsCountriesAndTerritoriesIntoOneBox) {
 }
 
 TEST_F(Highlighting, MissingFramesGiveNoAnchor) {
-  window.globeReader = nullptr;
+  window.globePAVI = nullptr;
   EXPECT_EQ(window.HighlightFeature(7).x, -1);
   Frame frame(8, 7);
-  window.globeReader = &frame.reader;
-  window.countryReader = nullptr;  // without a mask, the country's point stands for it
+  window.globePAVI = &frame.reader;
+  window.countryPAVI = nullptr;  // without a mask, the country's point stands for it
   ScreenPoint p = FramePointOf(7);
   POINT anchor = window.HighlightFeature(7);
   EXPECT_EQ(frame.At(p.x, p.y), 255u);

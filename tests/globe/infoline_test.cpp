@@ -223,7 +223,7 @@ struct Strip : Canvas {
   void SetUp() override {
     Canvas::SetUp();
     window.mode = 2000;
-    window.showsInfoLine = 1;
+    window.modeParameters.infoLineFlag = 1;
   }
 };
 
@@ -253,7 +253,7 @@ TEST_F(Strip, TheSameTextTwiceIsDrawnOnceAndARepaintDrawsItAgain) {
   window.RepaintInfoLine(target, &over);
   EXPECT_EQ(strip(), drawn);
   // A mode without the info line draws nothing at all.
-  window.showsInfoLine = 0;
+  window.modeParameters.infoLineFlag = 0;
   PatBlt(target, 0, 0, 640, 480, BLACKNESS);
   window.ShowInfoLine(target, "Cairo");
   window.RepaintInfoLine(target, nullptr);
@@ -300,10 +300,10 @@ struct WhatTheLineShows : ::testing::Test {
     features_mappins_double::Reset();
     MainWindowObject = &window;
     window.mode = 2000;
-    window.showsInfoLine = 1;
-    window.measureAllowed = 1;
+    window.modeParameters.infoLineFlag = 1;
+    window.modeParameters.distanceFlag = 1;
     queue = CreatePlaceQueue();
-    window.labelQueue = queue;
+    window.placeQueue = queue;
     MetricMeasurementUnits = 1;
   }
   void TearDown() override {

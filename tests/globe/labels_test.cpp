@@ -134,8 +134,8 @@ TEST_F(LabelLayout, TheSelectedPlaceComesFirstAndHighlightedEvenWithItsKindOff) 
 TEST_F(LabelLayout, AMissingHomePinIsLabelledWithoutChangingThePinList) {
   view.Show(0, 0);
   globe_home_double::SetHome(DegreesToBinaryAngle(10), DegreesToBinaryAngle(10), "Home, Sweet", 196);
-  window.homeType = MAPPINS;
-  window.homeNumber = 7;  // not in the current pin list
+  window.homePlaceType = MAPPINS;
+  window.homePlaceNumber = 7;  // not in the current pin list
   PlotPlaceTypes(&window, queue, dc, 0x800);
   EXPECT_EQ(GetMapPinCount(), 0);
   ASSERT_EQ(queue->count, 1);

@@ -78,7 +78,7 @@ struct PlacesList : ::testing::Test {
     MainWindowObject = &window;
     AppInstance = places.module();
     theMainGlobe = &view.record;
-    window.labelQueue = CreatePlaceQueue();
+    window.placeQueue = CreatePlaceQueue();
     window.mode = 2000;
     window.layout = kLayoutMainWithSmallGlobe;
     globe_placenav_double::Reset();
@@ -87,8 +87,8 @@ struct PlacesList : ::testing::Test {
   }
   void TearDown() override {
     CloseGroupListDialog();
-    DeletePlaceQueue(window.labelQueue);
-    window.labelQueue = nullptr;
+    DeletePlaceQueue(window.placeQueue);
+    window.placeQueue = nullptr;
     window.SetHandle(nullptr);
     DestroyWindow(main);
     MainWindowHandle = nullptr;
@@ -162,8 +162,8 @@ TEST_F(PlacesList, ChoosingACityGoesThereAndMarksIt) {
   SendMessage(list, LB_SETCURSEL, 1665, 0);
   view.Show(0, 100, 1);
   window.MainListBoxHandler(kPlacesListId, MAKEWPARAM(kPlacesListId, LBN_SELCHANGE), list);
-  EXPECT_EQ(window.labelQueue->selectedNumber, 1666);
-  EXPECT_EQ(window.labelQueue->selectedType, CITIES);
+  EXPECT_EQ(window.placeQueue->selectedNumber, 1666);
+  EXPECT_EQ(window.placeQueue->selectedType, CITIES);
   EXPECT_TRUE(IsLatLongVisible(&view.record, 614418932, -1988809));
   EXPECT_FALSE(Recorded().globeFramesDrawn.empty());
   EXPECT_EQ(Recorded().featureListFlags.back(), 7);
@@ -255,16 +255,16 @@ TEST_F(PlacesList, StoryModesGoToTheirFeaturedPlace) {
   std::vector<int> cities;
   for (int n = 1; n <= 1700; ++n) cities.push_back(n);
   Rows(cities);
-  GoToStoryPlace(2502, &window, window.labelQueue, nullptr, places.module());
-  EXPECT_EQ(window.labelQueue->selectedNumber, 1666);
-  EXPECT_EQ(window.labelQueue->selectedType, CITIES);
+  GoToStoryPlace(2502, &window, window.placeQueue, nullptr, places.module());
+  EXPECT_EQ(window.placeQueue->selectedNumber, 1666);
+  EXPECT_EQ(window.placeQueue->selectedType, CITIES);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1665);
   EXPECT_EQ(Recorded().piconGoTos, std::vector<int>{1});
 
   globe_placenav_double::Reset();
-  GoToStoryPlace(2101, &window, window.labelQueue, nullptr, places.module());
+  GoToStoryPlace(2101, &window, window.placeQueue, nullptr, places.module());
   EXPECT_EQ(Recorded().piconGoTos, std::vector<int>{0});
-  EXPECT_EQ(window.labelQueue->selectedNumber, 1666);
+  EXPECT_EQ(window.placeQueue->selectedNumber, 1666);
 }
 
 // A place list of the Group List's kind in the main window, without the dialog.

@@ -101,7 +101,7 @@ class WorldClockPanel : public app_test::FrameworkTest {
     MainWindowHandle = window.GetHandle();
     theMainGlobe = &view.record;
     window.backgroundBitmap = background;
-    window.globeReader = &frame;
+    window.globePAVI = &frame;
     theWorldClock.lastReader = &frame;
     theWorldClock.lastFrame = 3;
     theWorldClock.clockTime = 0;

@@ -58,11 +58,11 @@ struct Picons : ::testing::Test {
     ASSERT_NE(window, nullptr);
     owner.SetHandle(window);
     screen = GetDC(NULL);
-    owner.backBuffer = Filled(640, 480, bpp == 8 ? 0x33 : RGB(0, 0, 255));
+    owner.backgroundBitmap = Filled(640, 480, bpp == 8 ? 0x33 : RGB(0, 0, 255));
     owner.piconBackground = Filled(160, 80, 0);
   }
   void TearDown() override {
-    if (owner.backBuffer) DeleteObject(owner.backBuffer);
+    if (owner.backgroundBitmap) DeleteObject(owner.backgroundBitmap);
     if (owner.piconBackground) DeleteObject(owner.piconBackground);
     owner.SetHandle(NULL);
     if (window) DestroyWindow(window);
@@ -89,7 +89,7 @@ struct Picons : ::testing::Test {
   }
   uint32_t Back(int x, int y) {
     pt::Capture c;
-    EXPECT_TRUE(pt::CaptureBitmap(owner.backBuffer, &c));
+    EXPECT_TRUE(pt::CaptureBitmap(owner.backgroundBitmap, &c));
     return c.At(x, y);
   }
 };
@@ -157,7 +157,7 @@ TEST_F(Picons, FramesOfAnotherSizeAreRefusedByTheBlend) {
   PiconFrames frames("exhib.avi", "exhbmask.avi");
   HGLOBAL image = frames.GetImageFrame(0), alpha = frames.GetAlphaFrame(0);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backBuffer, owner.piconBackground), 0);
+  EXPECT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backgroundBitmap, owner.piconBackground), 0);
   EXPECT_EQ(Back(430, 256), 0x0000FFu);
   GlobalFree(image);
   GlobalFree(alpha);
@@ -167,12 +167,12 @@ TEST_F(Picons, OnAPaletteDisplayBlendsAreLookedUpAndClearPixelsKeepTheirIndex) {
   Start(8);
   PiconFrames frames("exhib.avi", "exhbmask.avi");
   HGLOBAL image = frames.GetImageFrame(0), alpha = frames.GetAlphaFrame(0);
-  ASSERT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backBuffer, owner.piconBackground), 1);
+  ASSERT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backgroundBitmap, owner.piconBackground), 1);
   BITMAP info = {};
-  GetObject(owner.backBuffer, sizeof info, &info);
+  GetObject(owner.backgroundBitmap, sizeof info, &info);
   ASSERT_EQ(info.bmBitsPixel, 8);
   std::vector<uint8_t> bits(size_t(info.bmWidthBytes) * 480);
-  GetBitmapBits(owner.backBuffer, LONG(bits.size()), bits.data());
+  GetBitmapBits(owner.backgroundBitmap, LONG(bits.size()), bits.data());
   const uint8_t* row = &bits[size_t(info.bmWidthBytes) * 300 + 430];
   using imaging_fixtures::GreyOf565;
   EXPECT_EQ(row[1], 0);  // alpha 7: the background's own index

@@ -47,6 +47,9 @@ int ContinuousGridlinesUpdate = 0;
 int MetricMeasurementUnits = 0;
 int PiconDelay = 0;
 
+void AviFileInitCounted() {}
+void AviFileExitCounted() {}
+
 OrbelWin::OrbelWin() = default;
 OrbelWin::~OrbelWin() = default;
 void OrbelWin::LoopFunction() {}

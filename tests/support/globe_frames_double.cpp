@@ -1,6 +1,5 @@
 #include "support/globe_frames_double.h"
 
-#include "features/prefs.h"
 #include "imaging/avireader.h"
 #include "mainwin/orbelwin.h"
 
@@ -22,10 +21,3 @@ PAVI* getModeSpecificAVIFrame(PAVI* reader, int32_t frame) {
   }
   return getAVIFrame(reader, frame);
 }
-
-int FlyingGlobeMovements = 0;
-int FlyingGlobeZooms = 0;
-int ContinuousSlaveUpdate = 0;
-int ContinuousGridlinesUpdate = 0;
-int MetricMeasurementUnits = 0;
-int PiconDelay = 0;

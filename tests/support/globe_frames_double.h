@@ -1,5 +1,5 @@
-// Stand-ins for the main window's frame fetch and the preferences in tests of the globe overlays.
-// Deliverables link the main window and the preferences module instead.
+// A stand-in for the main window's frame fetch in tests of the globe overlays. Deliverables link
+// the main window instead.
 #pragma once
 
 namespace globe_frames_double {

@@ -41,7 +41,7 @@ int32_t OrbelWin::ShowPiconOfPlace(HWND, int32_t place) {
   calls.piconPlaces.push_back(place);
   return -1;
 }
-void OrbelWin::ClickPicon(int, POINT) {}
+int OrbelWin::ClickPicon(int, POINT) { return 0; }
 void OrbelWin::GoToPiconPlace(int select) { calls.piconGoTos.push_back(select); }
 void OrbelWin::PausePiconTimer(HWND) {}
 void OrbelWin::ResumePiconTimer(HWND) {}

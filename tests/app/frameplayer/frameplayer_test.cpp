@@ -17,7 +17,6 @@
 #include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
 #include "support/globe_placenav_double.h"
-#include "support/media_menus_double.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -63,6 +62,7 @@ class FramePlayerTest : public app_test::FrameworkTest {
     ASSERT_EQ(main.createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
                                 GetAppInstance(), nullptr),
               1);
+    main.loadMenu("MENU_APPW", rc->module());
     oldMain = MainWindowObject;
     MainWindowObject = &main;
     for (int id : {kFramePlayerPlay, kFramePlayerNarrationOff, kFramePlayerStop, kFramePlayerNarrationOn})
@@ -76,7 +76,6 @@ class FramePlayerTest : public app_test::FrameworkTest {
     player = std::make_unique<TimeBarPlayer>("", bar.get(), 10);
     pt::RunUntilIdle();
     globe_placenav_double::Reset();
-    media_menus_double::Reset();
     pending.clear();
     playing = player.get();
     barProcedure = reinterpret_cast<WNDPROC>(
@@ -97,6 +96,12 @@ class FramePlayerTest : public app_test::FrameworkTest {
   // Runs the action after that many steps of the coming play.
   static void After(int steps, std::function<void()> action) { pending.push_back({steps, std::move(action)}); }
   HWND Item(int id) { return GetDlgItem(main.GetHandle(), id); }
+  // The Display popup of the menu bar is grayed, and so are its zoom items.
+  bool DisplayGrayed() {
+    HMENU bar = GetMenu(main.GetHandle());
+    return (GetMenuState(bar, 2, MF_BYPOSITION) & MF_GRAYED) != 0;
+  }
+  bool ZoomInGrayed() { return (GetMenuState(GetMenu(main.GetHandle()), 135, MF_BYCOMMAND) & MF_GRAYED) != 0; }
   const std::vector<int32_t>& Drawn() { return globe_placenav_double::Recorded().globeFramesDrawn; }
 
   std::unique_ptr<orbel::test::ScopedRcScript> rc;
@@ -118,9 +123,10 @@ TEST_F(FramePlayerTest, APickedPositionShowsThatTimeStepOfTheView) {
 
 TEST_F(FramePlayerTest, PlayRunsTheStepsRoundUntilTheStopButton) {
   bar->setPosition(8);
-  bool stopShown = false;
+  bool stopShown = false, displayGrayedDuringPlay = false;
   After(4, [&] {
     stopShown = IsWindowVisible(Item(kFramePlayerStop));
+    displayGrayedDuringPlay = DisplayGrayed();
     const POINT p = pt::CenterOf(Item(kFramePlayerStop));
     pt::Click(p.x, p.y);
   });
@@ -140,8 +146,11 @@ TEST_F(FramePlayerTest, PlayRunsTheStepsRoundUntilTheStopButton) {
   EXPECT_EQ(flags.back(), 7);
   EXPECT_TRUE(IsWindowVisible(Item(kFramePlayerPlay)));
   EXPECT_FALSE(IsWindowVisible(Item(kFramePlayerStop)));
-  EXPECT_EQ(media_menus_double::Recorded().grayed, std::vector<std::string>{"&Display"});
-  EXPECT_EQ(media_menus_double::Recorded().enabled, std::vector<std::string>{"&Display"});
+  // The Display menu is grayed while the play runs and enabled again after it, with its zoom items
+  // following the globe (no globe here: Zoom In stays grayed).
+  EXPECT_TRUE(displayGrayedDuringPlay);
+  EXPECT_FALSE(DisplayGrayed());
+  EXPECT_TRUE(ZoomInGrayed());
 }
 
 TEST_F(FramePlayerTest, ClicksOnTheMainWindowAreDroppedAndAStopEndsThePlay) {

@@ -1,0 +1,5 @@
+// The kept printer set-up: released when the main window goes.
+#pragma once
+
+void ReleasePrinterDC();
+void FreePrinterSetup();
