@@ -261,7 +261,7 @@ void DistMeasure::setEOL_Feature(GlobeRecord* globe, const QueuedPlace* place, i
     char name[256];
     CopyHomeName(name, sizeof name);
     // The end takes the type of the place the home was chosen from (a city, a pin...).
-    setEndPoint(point, name, MainWindowObject ? MainWindowObject->homeType : HOME_LOCATION);
+    setEndPoint(point, name, MainWindowObject ? MainWindowObject->homePlaceType : HOME_LOCATION);
     return;
   }
   HINSTANCE instance = GetAppInstance();

@@ -17,7 +17,6 @@
 #include "support/globe_places_fixture.h"
 #include "support/globe_frame_dib.h"
 #include "support/globe_home_double.h"
-#include "support/globe_mainwin_double.h"
 #include "support/globe_view_fixture.h"
 
 namespace {
@@ -237,8 +236,8 @@ TEST_F(Measuring, TheHomeLabelKeepsItsNameAndItsOwnType) {
   const char* home = "Bras\xEDlia";  // i acute in the Windows character set
   globe_home_double::SetHome(Deg(-15.8), Deg(-47.9), home, 301);
   OrbelWin window;
-  window.homeType = CITIES;
-  window.homeNumber = 299;
+  window.homePlaceType = CITIES;
+  window.homePlaceNumber = 299;
   MainWindowObject = &window;
   QueuedPlace homeLabel = Place(1, HOME_LOCATION), london = Place(1666, CITIES);
 
@@ -257,26 +256,37 @@ TEST_F(Measuring, TheHomeLabelKeepsItsNameAndItsOwnType) {
   MainWindowObject = nullptr;
 }
 
-// The measure bit follows both switches, and the window's Display menu is told the new flags.
+// The measure bit follows both switches, and the window's Display menu checks follow the flags.
 TEST_F(Measuring, TheMeasureBitRefreshesTheDisplayMenu) {
+  HWND handle = CreateWindowEx(0, "static", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(handle, nullptr);
+  HMENU bar = CreateMenu(), display = CreatePopupMenu();
+  AppendMenu(display, MF_STRING, 140, "&Just Globe");
+  AppendMenu(display, MF_STRING, 142, "&Cities");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(display), "&Display");
+  SetMenu(handle, bar);
+  auto checked = [&](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
   OrbelWin window;
-  HWND handle = reinterpret_cast<HWND>(0x1234);
   window.SetHandle(handle);
-  window.DisplayFlags = kShowCities;
-  window.measureAllowed = 1;
+  window.DisplayFlags = 0;
+  window.modeParameters.distanceFlag = 1;
   QueuedPlace london = Place(1666, CITIES);
-  int calls = globe_mainwin_double::LastMenuChecks().calls;
   ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &london), 1);
-  EXPECT_EQ(window.DisplayFlags, kShowCities | kShowDistanceMeasure);
-  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().calls, calls + 1);
-  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().window, handle);
-  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().flags, kShowCities | kShowDistanceMeasure);
+  EXPECT_EQ(window.DisplayFlags, kShowDistanceMeasure);
+  EXPECT_FALSE(checked(140)) << "a measure is something shown";
+  EXPECT_FALSE(checked(142));
   ASSERT_EQ(window.deleteDistanceMeasure(), 1);
-  EXPECT_EQ(window.DisplayFlags, kShowCities);
-  EXPECT_EQ(globe_mainwin_double::LastMenuChecks().flags, kShowCities);
+  EXPECT_EQ(window.DisplayFlags, 0u);
+  EXPECT_TRUE(checked(140)) << "nothing shown: Just Globe";
+  window.DisplayFlags = kShowCities;
+  ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &london), 1);
+  EXPECT_TRUE(checked(142));
+  EXPECT_FALSE(checked(140));
+  ASSERT_EQ(window.deleteDistanceMeasure(), 1);
   // A mode that does not allow measuring never sets the bit.
   EXPECT_EQ(SetMeasureDisplayFlag(0, kShowCities | kShowDistanceMeasure, handle, 1), kShowCities);
   window.SetHandle(nullptr);
+  DestroyWindow(handle);
 }
 
 }  // namespace

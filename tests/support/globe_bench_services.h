@@ -38,7 +38,6 @@ int32_t FindMapPinAt(BinaryAngle, BinaryAngle) { return 0xFFFF; }
 int32_t AddMapPin(BinaryAngle, BinaryAngle, char*, int, const char*, const char*) { return 0; }
 int GetMapPinIndexInListbox(HWND, int) { return -1; }
 const char* GetCurrentPinFileName() { return nullptr; }
-void resetDisplayMenuChecks(HWND, uint32_t) {}
 
 int FlyingGlobeMovements = 0;
 int FlyingGlobeZooms = 0;
@@ -47,6 +46,7 @@ int ContinuousGridlinesUpdate = 0;
 int MetricMeasurementUnits = 0;
 int PiconDelay = 0;
 
+HWND GetMainSearchEdit(HWND) { return nullptr; }
 void AviFileInitCounted() {}
 void AviFileExitCounted() {}
 

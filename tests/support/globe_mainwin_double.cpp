@@ -25,14 +25,3 @@ void ClampLabelRectToGlobe(HDC dc, const char* text, RECT* r) {
   r->bottom = r->top + h;
 }
 
-namespace {
-globe_mainwin_double::MenuChecks lastMenuChecks;
-}  // namespace
-
-const globe_mainwin_double::MenuChecks& globe_mainwin_double::LastMenuChecks() { return lastMenuChecks; }
-
-void resetDisplayMenuChecks(HWND window, uint32_t flags) {
-  lastMenuChecks.window = window;
-  lastMenuChecks.flags = flags;
-  ++lastMenuChecks.calls;
-}
