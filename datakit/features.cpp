@@ -418,7 +418,8 @@ int SizeRank(int areaKm2) {
 }
 
 const std::vector<FeatureFact>& OceanDepthFacts() {
-  // Deepest soundings (metres below sea level).
+  // Deepest soundings (metres below sea level), one per feature: the Mariana Trench is its
+  // deepest point, Challenger Deep (Sirena Deep is a second named deep of it).
   static const std::vector<FeatureFact> facts = {
       {"Aleutian Trench", 50.9, -173.5, 7679},      {"Atacama Trench", -23.3, -71.3, 8065},
       {"Bougainville Trench", -6.4, 154.4, 9140},   {"Calypso Deep", 36.57, 21.13, 5267},
@@ -427,7 +428,7 @@ const std::vector<FeatureFact>& OceanDepthFacts() {
       {"Izu-Bonin Trench", 29.1, 142.8, 9780},      {"Japan Trench", 38.5, 143.9, 8412},
       {"Java Trench", -10.3, 110.0, 7290},          {"Kermadec Trench", -31.9, -177.3, 10047},
       {"Kuril Trench", 44.1, 150.2, 9600},          {"Manila Trench", 15.0, 119.4, 5400},
-      {"Mariana Trench", 15.5, 147.5, 8000},        {"Middle America Trench", 14.0, -93.5, 6669},
+      {"Litke Deep", 82.4, 19.52, 5449},            {"Middle America Trench", 14.0, -93.5, 6669},
       {"Molloy Deep", 79.14, 2.80, 5550},           {"Palau Trench", 7.5, 135.2, 8054},
       {"Philippine Trench", 10.4, 126.7, 10540},    {"Puerto Rico Trench", 19.77, -66.93, 8376},
       {"Puysegur Trench", -47.5, 165.0, 6300},      {"Romanche Trench", -0.2, -18.4, 7761},

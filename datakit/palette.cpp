@@ -109,6 +109,12 @@ Palette BuildProgramPalette(std::vector<Rgb> samples) {
   for (int g = 16; g < 256; g += 16)
     if (g != 128 && g != 192) chosen.push_back({uint8_t(g), uint8_t(g), uint8_t(g)});
   for (const Rgb& c : PoliticalColours()) chosen.push_back(c);
+  // Colours common on flags, so that a flag keeps its hue: the reds of Japan and of most
+  // flags, greens, the gold of Germany and Spain, the blues of the Americas and Europe.
+  for (const Rgb& c : {Rgb{188, 0, 45}, Rgb{206, 17, 38}, Rgb{0, 104, 71}, Rgb{0, 154, 73}, Rgb{255, 206, 0},
+                       Rgb{0, 56, 168}, Rgb{0, 40, 104}, Rgb{0, 82, 147}, Rgb{117, 170, 219}, Rgb{255, 136, 62},
+                       Rgb{221, 0, 0}, Rgb{0, 122, 61}})
+    chosen.push_back(c);
   // The list panels' colours of the modes (tan, blue-grey, brown), which the lists fill with.
   for (const Rgb& c : {Rgb{176, 160, 123}, Rgb{141, 158, 176}, Rgb{183, 137, 113}}) chosen.push_back(c);
   for (const ReliefNode& n : kSea) chosen.push_back(n.colour);

@@ -16,7 +16,7 @@ using Palette = std::array<Rgb, 256>;
 
 // Entries the program uses by number.
 constexpr int kIndexBlack = 0, kIndexGreen = 47, kIndexStrip = 61, kIndexNoData = 70, kIndexNoCountry = 168,
-              kIndexRed = 249, kIndexYellow = 251, kIndexWhite = 255;
+              kIndexRed = 249, kIndexLightGrey = 7, kIndexYellow = 251, kIndexWhite = 255;
 // The shaded-globe chart takes entry 125 as the true-colour "no country" colour, which must look
 // like the 8-bit one (kIndexNoCountry).
 constexpr int kIndexTrueColourNoCountry = 125;

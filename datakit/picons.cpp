@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <sstream>
 
 #include "datakit/earth.h"
 #include "datakit/image.h"
@@ -57,8 +59,9 @@ PiconPair FlagPicon(const RgbaImage& flag, const ColourIndexer& indexer) {
         continue;
       }
       if (ring == 1) {
+        // A light grey edge parts the flag from the dark surround (and a black stripe from it).
         for (int k = 0; k < 2; ++k) {
-          p.image[k][at] = kIndexBlack;
+          p.image[k][at] = kIndexLightGrey;
           p.alpha[k][at] = 255;
         }
       } else {
@@ -191,21 +194,47 @@ std::vector<uint8_t> EncodePiconRecords(const std::vector<PiconRecordSpec>& reco
   return out;
 }
 
+namespace {
+
+// The 193 member states of the United Nations, whose flags come first.
+constexpr const char* kSovereignStates =
+    "af al dz ad ao ag ar am au at az bs bh bd bb by be bz bj bt bo ba bw br bn bg bf bi cv kh cm ca cf td cl "
+    "cn co km cg cd cr ci hr cu cy cz dk dj dm do ec eg sv gq er ee sz et fj fi fr ga gm ge de gh gr gd gt gn "
+    "gw gy ht hn hu is in id ir iq ie il it jm jp jo kz ke ki kw kg la lv lb ls lr ly li lt lu mg mw my mv ml "
+    "mt mh mr mu mx fm md mc mn me ma mz mm na nr np nl nz ni ne ng kp mk no om pk pw pa pg py pe ph pl pt qa "
+    "kr ro ru rw kn lc vc ws sm st sa sn rs sc sl sg sk si sb so za ss es lk sd sr se ch sy tj tz th tl tg to "
+    "tt tn tr tm tv ug ua ae gb us uy uz vu ve vn ye zm zw";
+
+bool IsSovereign(const std::string& iso2) {
+  static const std::set<std::string> states = [] {
+    std::set<std::string> s;
+    std::istringstream words(kSovereignStates);
+    for (std::string w; words >> w;) s.insert(w);
+    return s;
+  }();
+  return states.count(iso2) != 0;
+}
+
+}  // namespace
+
 bool WriteFlagPicons(const Kit& kit, const std::vector<CountryPlace>& places, const ColourIndexer& indexer,
                      const std::vector<uint32_t>& palette, std::string* rc, std::string* error) {
   const auto flagFile = [&](const std::string& iso2) { return kit.NpmModule("svg-country-flags") / "png250px" / (iso2 + ".png"); };
-  // Countries first (they have pixels of their own), then the composite countries, then the
-  // small territories, alphabetically within each, until the table is full.
+  // Sovereign states first, however small, then the other countries (they have pixels of their
+  // own), the composite countries and the small territories, alphabetically within each, until
+  // the table is full; a flag once.
   std::vector<const CountryPlace*> chosen;
+  std::set<std::string> flags;
   auto take = [&](auto keep) {
     std::vector<const CountryPlace*> batch;
     for (const CountryPlace& p : places)
-      if (keep(p) && !p.iso2.empty() && std::filesystem::exists(flagFile(p.iso2))) batch.push_back(&p);
+      if (keep(p) && p.id > 50 && !p.iso2.empty() && std::filesystem::exists(flagFile(p.iso2))) batch.push_back(&p);
     std::stable_sort(batch.begin(), batch.end(), [](auto a, auto b) { return NameLess(a->name, b->name); });
     for (const CountryPlace* p : batch)
-      if (chosen.size() < size_t(kFlagPicons)) chosen.push_back(p);
+      if (chosen.size() < size_t(kFlagPicons) && flags.insert(p->iso2).second) chosen.push_back(p);
   };
-  take([](const CountryPlace& p) { return p.id > 50 && p.id < kFirstTerritory; });
+  take([](const CountryPlace& p) { return IsSovereign(p.iso2); });
+  take([](const CountryPlace& p) { return p.id < kFirstTerritory; });
   take([](const CountryPlace& p) { return p.id >= kFirstGroup; });
   take([](const CountryPlace& p) { return p.id >= kFirstTerritory && p.id < kFirstGroup; });
   if (chosen.size() != size_t(kFlagPicons)) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -177,13 +178,13 @@ bool LoadGazetteer(const std::filesystem::path& json, std::vector<GazetteerCity>
 }
 
 std::string ProgramCityName(const GazetteerCity& c) {
-  static const std::map<std::string, std::string> kFormer = {
-      {"Mumbai", "Bombay"}, {"Kolkata", "Calcutta"}, {"Chennai", "Madras"}};
+  // Names in force on the installation's date where the gazetteer keeps an older one. Mumbai
+  // alone keeps its older name: the program's story city 372 is "Bombay", and the list's
+  // alphabetical numbering puts it there.
+  static const std::map<std::string, std::string> kRenamed = {{"Nur-Sultan", "Astana"}, {"Rangoon", "Yangon"}};
   std::string name = c.name;
-  if (c.iso2 == "IN") {
-    auto it = kFormer.find(c.ascii);
-    if (it != kFormer.end()) name = it->second;
-  }
+  if (auto it = kRenamed.find(c.ascii); it != kRenamed.end()) name = it->second;
+  if (c.iso2 == "IN" && c.ascii == "Mumbai") name = "Bombay";
   if (c.iso2 == "US") {
     auto it = StateCodes().find(c.admin);
     if (it != StateCodes().end()) name += ", " + it->second;
@@ -191,17 +192,74 @@ std::string ProgramCityName(const GazetteerCity& c) {
   return name;
 }
 
-std::string ToMacRoman(const std::string& utf8, const std::string& fallback) {
+namespace {
+
+// One character in Mac Roman, or "" when the character set has none.
+std::string MacRomanChar(const std::string& utf8) {
   iconv_t cd = iconv_open("MACINTOSH", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return fallback;
-  std::string out(utf8.size() * 2 + 4, '\0');
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  char out[8];
   char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size(), outLeft = out.size();
-  char* o = out.data();
+  size_t inLeft = utf8.size(), outLeft = sizeof out;
+  char* o = out;
   size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
   iconv_close(cd);
-  if (r == static_cast<size_t>(-1) || inLeft != 0) return fallback;
-  out.resize(out.size() - outLeft);
+  if (r == static_cast<size_t>(-1) || inLeft != 0) return "";
+  return std::string(out, sizeof out - outLeft);
+}
+
+// Latin letters Mac Roman lacks, by code point from U+0100: the letter without its mark.
+constexpr const char* kLatinExtendedA[128] = {
+    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d", "D", "d", "E", "e", "E", "e",
+    "E", "e", "E", "e", "E", "e", "G", "g", "G", "g", "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i",
+    "I", "i", "I", "i", "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L", "l", "L",
+    "l", "N", "n", "N", "n", "N", "n", "n", "N", "n", "O", "o", "O", "o", "O", "o", "OE", "oe", "R", "r", "R", "r",
+    "R", "r", "S", "s", "S", "s", "S", "s", "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u",
+    "U", "u", "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s"};
+
+}  // namespace
+
+std::string ToMacRoman(const std::string& utf8, const std::string& fallback) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint8_t lead = uint8_t(utf8[i]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::string one = utf8.substr(i, n);
+    i += n;
+    if (n == 1) {
+      out += one;
+      continue;
+    }
+    uint32_t u = lead & (0x7F >> n);
+    for (size_t k = 1; k < one.size(); ++k) u = u << 6 | (uint8_t(one[k]) & 0x3F);
+    // The turned and raised commas some transliterations use are the typographic quotes.
+    if (u == 0x02BB || u == 0x02BD) u = 0x2018;
+    if (u == 0x02BC || u == 0x02BE) u = 0x2019;
+    if (u == 0x2018) {
+      out += '\xD4';
+      continue;
+    }
+    if (u == 0x2019) {
+      out += '\xD5';
+      continue;
+    }
+    if (std::string mac = MacRomanChar(one); !mac.empty()) {
+      out += mac;
+      continue;
+    }
+    if (u >= 0x100 && u < 0x180) {
+      out += kLatinExtendedA[u - 0x100];
+      continue;
+    }
+    if (u == 0x0219 || u == 0x0218 || u == 0x021B || u == 0x021A) {  // comma-below s and t
+      out += (u == 0x0218 ? 'S' : u == 0x0219 ? 's' : u == 0x021A ? 'T' : 't');
+      continue;
+    }
+    // Anything else: the plain-letter spelling, its backquotes read as opening quotes.
+    std::string plain;
+    for (char ch : fallback) plain += ch == '`' ? '\xD4' : ch;
+    return plain;
+  }
   return out;
 }
 
@@ -213,17 +271,25 @@ const std::vector<AnchorCity>& AnchorCities() {
   return anchors;
 }
 
+// The home location's default and the London story place: 51.50 N, 0.1667 W.
+constexpr BinaryAngle kLondonLatitude = 614418932, kLondonLongitude = -1988809;
+constexpr int32_t kLondonPopulation = 7677719;
+
 bool SelectCities(const std::vector<GazetteerCity>& gazetteer, const CountryTable& countries,
                   std::vector<placewriter::Place>* cities, std::string* error) {
   // Names as the program shows them; a name that two of the larger cities share takes the
   // country (for Britain its part) in brackets.
-  std::vector<const GazetteerCity*> byPopulation;
+  // The larger cities, and every capital whatever its size.
+  std::vector<const GazetteerCity*> all;
   for (const GazetteerCity& c : gazetteer)
-    if (c.population > 0) byPopulation.push_back(&c);
-  std::stable_sort(byPopulation.begin(), byPopulation.end(),
+    if (c.population > 0 || c.capital == "primary") all.push_back(&c);
+  std::stable_sort(all.begin(), all.end(),
                    [](const GazetteerCity* a, const GazetteerCity* b) { return a->population > b->population; });
+  std::vector<const GazetteerCity*> byPopulation;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (i < 12000 || all[i]->capital == "primary") byPopulation.push_back(all[i]);
   std::map<std::string, int> seen;
-  const size_t considered = std::min<size_t>(byPopulation.size(), 12000);
+  const size_t considered = byPopulation.size();
   for (size_t i = 0; i < considered; ++i) ++seen[ProgramCityName(*byPopulation[i])];
 
   struct Candidate {
@@ -256,15 +322,25 @@ bool SelectCities(const std::vector<GazetteerCity>& gazetteer, const CountryTabl
     std::string high = last ? std::string() : anchors[a].name;
     int want = (last ? kCityCount + 1 : anchors[a].number) - number;
     int got = 0;
-    for (const Candidate& c : candidates) {
-      if (got == want) break;
-      bool above = low.empty() || NameLess(low, c.name);
-      bool below = last || NameLess(c.name, high);
-      if (above && below && c.name != high) {
-        chosen.push_back(c);
-        ++got;
+    // Capitals first, then the most populous of the rest.
+    for (bool capitals : {true, false})
+      for (const Candidate& c : candidates) {
+        if (got == want) break;
+        if ((c.city->capital == "primary") != capitals) continue;
+        bool above = low.empty() || NameLess(low, c.name);
+        bool below = last || NameLess(c.name, high);
+        if (above && below && c.name != high) {
+          chosen.push_back(c);
+          ++got;
+        }
       }
-    }
+    if (got == want)
+      for (const Candidate& c : candidates)
+        if (c.city->capital == "primary" && (low.empty() || NameLess(low, c.name)) && (last || NameLess(c.name, high)) &&
+            c.name != high && std::none_of(chosen.begin(), chosen.end(), [&](const Candidate& x) { return x.city == c.city; })) {
+          *error = "no room for the capital " + c.name + " among the cities";
+          return false;
+        }
     if (got != want) {
       *error = "the gazetteer has too few cities between \"" + low + "\" and \"" + high + "\"";
       return false;
@@ -290,6 +366,13 @@ bool SelectCities(const std::vector<GazetteerCity>& gazetteer, const CountryTabl
     p.value = static_cast<int32_t>(std::min<long>(c.city->population, INT32_MAX));
     p.code = kCodeCity;
     p.mapPinField = c.city->capital == "primary" ? 1 : (c.city->capital == "admin" ? 2 : 0);
+    // London is the program's home and story city at a position (and with a population) of its
+    // own: the record says the same, so going to the story place selects the place it shows.
+    if (p.name == "London (England)") {
+      p.latitude = kLondonLatitude;
+      p.longitude = kLondonLongitude;
+      p.value = kLondonPopulation;
+    }
     cities->push_back(p);
   }
   return true;
@@ -317,6 +400,112 @@ struct Vec {
   double Longitude() const { return std::atan2(y, x) * 180 / M_PI; }
 };
 
+Vec Unit(const Vec& v) {
+  const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (n == 0) return v;
+  return {v.x / n, v.y / n, v.z / n};
+}
+
+
+// Even-odd test of a point against one ring.
+bool RingContains(const Ring& r, double lat, double lon) {
+  bool in = false;
+  for (size_t i = 0, j = r.lon.size() - 1; i < r.lon.size(); j = i++)
+    if ((r.lat[i] > lat) != (r.lat[j] > lat) && lon < (r.lon[j] - r.lon[i]) * (lat - r.lat[i]) / (r.lat[j] - r.lat[i]) + r.lon[i])
+      in = !in;
+  return in;
+}
+
+// A point well inside a country's largest polygon: the point of that ring farthest from its
+// edges (a grid search refined around the best point), in degrees.
+struct LabelPoint {
+  double latitude = 0, longitude = 0;
+  bool found = false;
+};
+
+double RingArea(const Ring& r) {
+  double a = 0, lat0 = 0;
+  for (double v : r.lat) lat0 += v;
+  const double k = std::cos((r.lat.empty() ? 0 : lat0 / double(r.lat.size())) * M_PI / 180);
+  for (size_t i = 0, j = r.lon.size() - 1; i < r.lon.size(); j = i++)
+    a += (r.lon[j] * k) * r.lat[i] - (r.lon[i] * k) * r.lat[j];
+  return std::abs(a / 2);
+}
+
+LabelPoint InnerPoint(const CountryTable& table, const Country& c) {
+  const Shape* best = nullptr;
+  const Ring* ring = nullptr;
+  double area = -1;
+  for (size_t si : c.shapes)
+    for (const Ring& r : table.shapes[si].rings) {
+      if (r.lon.size() < 3) continue;
+      double a = RingArea(r);
+      if (a > area) area = a, ring = &r, best = &table.shapes[si];
+    }
+  LabelPoint out;
+  if (!ring) return out;
+  // The ring and its shape's holes thinned to at most 800 vertices each for the distances.
+  struct Seg { double x0, y0, x1, y1; };
+  double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+  for (size_t i = 0; i < ring->lon.size(); ++i) {
+    minLat = std::min(minLat, ring->lat[i]), maxLat = std::max(maxLat, ring->lat[i]);
+    minLon = std::min(minLon, ring->lon[i]), maxLon = std::max(maxLon, ring->lon[i]);
+  }
+  const double k = std::cos((minLat + maxLat) / 2 * M_PI / 180);
+  std::vector<Seg> edges;
+  auto thin = [&](const Ring& r) {
+    const size_t step = std::max<size_t>(1, r.lon.size() / 800);
+    std::vector<std::pair<double, double>> pts;
+    for (size_t i = 0; i < r.lon.size(); i += step) pts.push_back({r.lon[i] * k, r.lat[i]});
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const auto& a = pts[i];
+      const auto& b = pts[(i + 1) % pts.size()];
+      edges.push_back({a.first, a.second, b.first, b.second});
+    }
+  };
+  for (const Ring& r : best->rings) {
+    // Holes are the rings inside the largest one; other outer rings are far away and do not matter.
+    if (&r == ring || (!r.lon.empty() && RingContains(*ring, r.lat[0], r.lon[0]))) thin(r);
+  }
+  // Inside the thinned outline and outside its holes (even-odd over the thinned rings).
+  auto inside = [&](double lat, double lon) {
+    const double x = lon * k, y = lat;
+    bool in = false;
+    for (const Seg& s : edges)
+      if ((s.y0 > y) != (s.y1 > y) && x < (s.x1 - s.x0) * (y - s.y0) / (s.y1 - s.y0) + s.x0) in = !in;
+    return in;
+  };
+  auto clearance = [&](double lat, double lon) {
+    const double x = lon * k, y = lat;
+    double d = 1e18;
+    for (const Seg& s : edges) {
+      const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / l2, 0.0, 1.0) : 0;
+      const double ex = s.x0 + t * dx - x, ey = s.y0 + t * dy - y;
+      d = std::min(d, ex * ex + ey * ey);
+    }
+    return d;
+  };
+  double bestD = -1, cLat = (minLat + maxLat) / 2, cLon = (minLon + maxLon) / 2;
+  double hLat = (maxLat - minLat) / 2, hLon = (maxLon - minLon) / 2;
+  for (int round = 0; round < 6; ++round) {
+    const int n = round == 0 ? 24 : 8;
+    double nLat = cLat, nLon = cLon;
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j) {
+        const double lat = cLat - hLat + 2 * hLat * i / n, lon = cLon - hLon + 2 * hLon * j / n;
+        if (!inside(lat, lon)) continue;
+        const double d = clearance(lat, lon);
+        if (d > bestD) bestD = d, nLat = lat, nLon = lon;
+      }
+    cLat = nLat, cLon = nLon;
+    hLat /= round == 0 ? 6 : 3, hLon /= round == 0 ? 6 : 3;
+  }
+  if (bestD < 0) return out;
+  out = {cLat, cLon, true};
+  return out;
+}
+
 // Continents by ISO alpha-2 code of their countries and territories.
 struct Continent {
   int id;
@@ -342,9 +531,8 @@ constexpr Continent kContinents[] = {
 // Groups of countries: the composites the program keeps whole, the states that broke up, and
 // the regions and organisations of the groups list.
 //
-// Memberships are as they stood on 1 January 2026, with one exception: the European Union is
-// given with its 28 member states of 2019, before the United Kingdom left, because the program
-// treats the Union as the group that holds the United Kingdom (321) and Germany (322) whole.
+// Memberships are as they stood on 1 January 2026, the date of the whole installation: the
+// European Union has its 27 member states, without the United Kingdom.
 // Organisations and regions name the United Kingdom as its composite "#321", not as "GB" (the
 // country record the composite holds); "US", "DE", "PK" and "IL" already answer their composites.
 //
@@ -367,7 +555,7 @@ constexpr Group kGroups[] = {
     {324, "Former Yugoslavia", "BA HR MK ME RS SI XK", true},
     {325, "Former Czechoslovakia", "CZ SK", true},
     {326, "European Union",
-     "AT BE BG HR CY CZ DK EE FI FR DE GR HU IE IT LV LT LU MT NL PL PT RO SK SI ES SE #321", true},
+     "AT BE BG HR CY CZ DK EE FI FR DE GR HU IE IT LV LT LU MT NL PL PT RO SK SI ES SE", true},
     {327, "NATO", "AL BE BG CA HR CZ DK EE FI FR DE GR HU IS IT LV LT LU ME NL MK NO PL PT RO SK SI ES SE TR #321 US",
      true},
     {328, "OPEC", "DZ CG GQ GA IR IQ KW LY NG SA AE VE", true},
@@ -525,13 +713,11 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
   std::vector<TerritoryBox> boxes;
   std::map<std::string, int> byIso;
   for (const Country& c : countries.countries) {
+    // A country's point lies well inside its largest polygon (France in France, not pulled
+    // into the Atlantic by its overseas parts).
     Vec v;
-    if (c.pixel != kSmallIsland) {
-      v = where[size_t(c.pixel)];
-    } else {
-      for (size_t si : c.shapes)
-        for (const Ring& ring : countries.shapes[si].rings)
-          for (size_t i = 0; i < ring.lon.size(); ++i) v.Add(ring.lat[i], ring.lon[i], 1);
+    if (LabelPoint inner = InnerPoint(countries, c); inner.found) v.Add(inner.latitude, inner.longitude, 1);
+    if (c.pixel == kSmallIsland) {
       // A territory strung out over an ocean keeps the box of its largest island, so that it
       // does not claim the islands between its parts.
       double minLat = c.minLat, maxLat = c.maxLat, minLon = c.minLon, maxLon = c.maxLon;
@@ -553,6 +739,7 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
       boxes.push_back({Angle(std::max(-90.0, minLat - m)), Angle(std::min(90.0, maxLat + m)),
                        Angle(std::max(-180.0, minLon - m)), Angle(std::min(179.999, maxLon + m))});
     }
+    if (v.Empty() && c.pixel != kSmallIsland) v = where[size_t(c.pixel)];
     if (v.Empty()) {
       for (size_t si : c.shapes) v.Add((countries.shapes[si].minLat + countries.shapes[si].maxLat) / 2,
                                        (countries.shapes[si].minLon + countries.shapes[si].maxLon) / 2, 1);
@@ -610,20 +797,59 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
   members[330] = {331, 332, 333, 334, 335, 336, 387};
   groupNames[330] = "The World";
   if (!CheckGroupExpansions(members, groupNames, position, error)) return false;
-  for (const auto& [id, name] : groupNames) {
-    Vec v;
-    std::vector<int16_t> stack = members[id];
-    std::set<int> visited;
-    while (!stack.empty()) {
-      int m = stack.back();
-      stack.pop_back();
-      if (!visited.insert(m).second) continue;
-      if (m >= 320) {
-        for (int16_t n : members[m]) stack.push_back(n);
-        continue;
+  // How many people a country holds, as far as the kit can tell: its gazetteer cities together.
+  std::map<std::string, double> cityPeople;
+  for (const GazetteerCity& g : gazetteer) {
+    std::string iso = g.iso2;
+    for (char& ch : iso) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    cityPeople[iso] += double(g.population);
+  }
+  std::map<int, double> people;
+  for (const Country& c : countries.countries) people[c.id] = c.iso2.empty() ? 0 : cityPeople[c.iso2];
+  // A group's point: the mean direction of its members' own points; where the members spread
+  // so widely that the mean is short, or it falls on none of the members' land (at sea between
+  // them, or in a neighbour), the point of the most populous member.
+  std::map<int, Vec> groupPoint;
+  std::map<int, std::set<int>> leaves;
+  std::function<void(int)> place = [&](int id) {
+    if (groupPoint.count(id)) return;
+    groupPoint[id] = Vec{};  // a group reaching itself stops here
+    Vec mean;
+    int n = 0, populous = -1;
+    double most = -1, total = 0;
+    std::vector<Vec> points;
+    for (int16_t m : members[id]) {
+      Vec p;
+      if (m >= kFirstGroup) {
+        place(m);
+        p = groupPoint[m];
+        leaves[id].insert(leaves[m].begin(), leaves[m].end());
+      } else {
+        p = Unit(position[m]);
+        leaves[id].insert(m);
       }
-      v.Add(position[m]);
+      if (p.Empty()) continue;
+      const double pm = people[m];
+      total += pm;
+      if (pm > most) most = pm, populous = int(points.size());
+      points.push_back(p);
+      mean.Add(p);
+      ++n;
     }
+    people[id] = total;
+    if (n == 0) return;
+    const double length = std::sqrt(mean.x * mean.x + mean.y * mean.y + mean.z * mean.z) / n;
+    Vec chosen = Unit(mean);
+    const uint8_t under = earth.CountryPixel(chosen.Latitude(), chosen.Longitude());
+    bool onLand = false;
+    for (int leaf : leaves[id])
+      if (const Country* c = countries.Find(leaf); c && under != 0 && c->pixel == under) onLand = true;
+    if (length < 0.5 || !onLand) chosen = points[size_t(populous)];
+    groupPoint[id] = chosen;
+  };
+  for (const auto& [id, name] : groupNames) {
+    place(id);
+    const Vec& v = groupPoint[id];
     records.push_back({static_cast<CountryID>(id), nameOf(name), Angle(v.Latitude()), Angle(v.Longitude()),
                        static_cast<CountryID>(id)});
     const char* flag = id == 320 ? "us" : (id == 322 ? "de" : "");

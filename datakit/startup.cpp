@@ -54,12 +54,13 @@ bool WriteStartupPictures(const Kit& kit, const Earth& earth, const Palette& pal
   }
   if (!WriteFile(kit.Folder("dibs") / "stars.bmp", EncodeBmp(Stars(indexer, 128, 128), 128, 128, palette), error))
     return false;
-  // The Earth turning once, ten degrees a frame, over the equator's north.
+  // The Earth turning once eastward, over the equator's north: seen from space the lands move
+  // from left to right, so the longitude under the centre falls from frame to frame.
   const int frames = kit.full() ? 36 : 12;
   MovieSpec movie{kit.Folder("avi") / "startup.avi", kWidth, kHeight, frames, plat::vfw::AviCodec::Png,
                   PaletteWords(palette)};
   auto render = [&](int f, uint8_t* out) {
-    RenderColour(Globe(15, -180 + f * 360.0 / frames), [&](double a, double b) { return earth.Day(a, b); }, indexer, out);
+    RenderColour(Globe(15, 180 - f * 360.0 / frames), [&](double a, double b) { return earth.Day(a, b); }, indexer, out);
   };
   if (!WriteMovie(movie, kit.threads, render, error)) return false;
   Progress("start-up pictures qj.bmp, vxqsplsh.bmp, zrw.bmp, stars.bmp and startup.avi");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "datakit/countries.h"
+#include "datakit/kit.h"
 #include "support/installed_places_fixture.h"
 #include "globe/places.h"
 #include "platform/win.h"
@@ -103,10 +105,11 @@ TEST_F(Groups, GroupRecordsAreNamedAndPlacedExactlyWhereTheyHaveMembers) {
   }
 }
 
-TEST_F(Groups, TheEuropeanUnionKeepsTheUnitedKingdomAndGermanyWholeOnlyWhenAskedTo) {
+TEST_F(Groups, TheEuropeanUnionOfTheInstallationsDateKeepsGermanyWholeOnlyWhenAsked) {
+  // 27 member states on 1 January 2026: the United Kingdom left in 2020.
   std::vector<CountryID> whole = Expanded(326, true);
-  EXPECT_EQ(whole.size(), 28u);
-  EXPECT_TRUE(Holds(whole, 321));
+  EXPECT_EQ(whole.size(), 27u);
+  EXPECT_FALSE(Holds(whole, 321));
   EXPECT_TRUE(Holds(whole, 322));
   EXPECT_FALSE(Holds(whole, 54));
   EXPECT_FALSE(Holds(whole, 103));
@@ -130,7 +133,7 @@ TEST_F(Groups, OrganisationsNameTheStatesTheProgramKeepsWholeByTheirComposites) 
     if (IsCompositeCountry(g)) continue;
     for (CountryID m : Members(g)) EXPECT_FALSE(Holds(parts, m)) << Name(g) << " holds " << m;
   }
-  for (int g : {326, 353}) EXPECT_TRUE(Holds(Members(g), 321)) << Name(g);
+  for (int g : {347, 353}) EXPECT_TRUE(Holds(Members(g), 321)) << Name(g);
   EXPECT_TRUE(Holds(Members(353), 320));
 }
 
@@ -168,3 +171,58 @@ TEST_F(Groups, NoGroupExpandsBeyondTheProgramsLists) {
 }
 
 }  // namespace
+
+// Where the countries and groups are placed, against their own outlines.
+class Positions : public Groups {
+ protected:
+  static void SetUpTestSuite() {
+    Groups::SetUpTestSuite();
+    std::string error;
+    datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, orbel::test::kTestInstallation);
+    ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &table_, &error)) << error;
+  }
+  static std::pair<double, double> Where(int id, PlaceType type) {
+    const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, id, type);
+    if (!r) return {999, 999};
+    return {BinaryAngleToDegrees(r->latitude), BinaryAngleToDegrees(r->longitude)};
+  }
+  static bool OnLandOf(int id, std::pair<double, double> at) {
+    const datakit::Country* c = table_.Find(id);
+    if (!c) return false;
+    for (size_t s : c->shapes)
+      if (datakit::ShapeContains(table_.shapes[s], at.first, at.second)) return true;
+    return false;
+  }
+  static inline datakit::CountryTable table_;
+};
+
+TEST_F(Positions, EveryCountryLiesOnItsOwnLand) {
+  int checked = 0;
+  for (const datakit::Country& c : table_.countries) {
+    if (c.id >= kFirstGroup) continue;
+    const auto at = Where(c.id, COUNTRIES);
+    EXPECT_TRUE(OnLandOf(c.id, at)) << c.name << " at " << at.first << ", " << at.second;
+    ++checked;
+  }
+  EXPECT_GT(checked, 250);
+  // Metropolitan France, not the mean of its overseas parts in the Atlantic.
+  const auto france = Where(table_.FindIso2("fr")->id, COUNTRIES);
+  EXPECT_NEAR(france.first, 46.6, 1.5);
+  EXPECT_NEAR(france.second, 2.4, 1.5);
+}
+
+TEST_F(Positions, GroupsLieOnTheLandOfAMember) {
+  for (CountryID g : GroupList()) {
+    const auto at = Where(g, GROUPS);
+    std::vector<CountryID> leaves;
+    Walk(g, false, 0, &leaves);
+    const bool onLand = std::any_of(leaves.begin(), leaves.end(), [&](CountryID m) { return OnLandOf(m, at); });
+    EXPECT_TRUE(onLand) << Name(g) << " at " << at.first << ", " << at.second;
+    EXPECT_LT(at.first, 75) << Name(g) << " lies in the Arctic Ocean";
+  }
+  const auto europe = Where(333, GROUPS);  // in Europe, not in Siberia
+  EXPECT_GT(europe.first, 40);
+  EXPECT_LT(europe.first, 60);
+  EXPECT_GT(europe.second, -10);
+  EXPECT_LT(europe.second, 40);
+}

@@ -435,6 +435,22 @@ TEST_F(Installation, FlagPiconsPairEveryRecordWithItsFrames) {
   EXPECT_GT(fly.peRed, fly.peBlue + 60);
 }
 
+TEST_F(Installation, SmallSovereignStatesHaveFlagPiconsBeforeTerritories) {
+  std::ifstream f(kInstall / "resources" / "picflags.bin", std::ios::binary);
+  std::vector<uint8_t> t((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_EQ(t.size(), 194u * 26u);
+  std::set<int> ids;
+  for (size_t r = 0; r < 193; ++r) ids.insert(int16_t(t[r * 26 + 12] | t[r * 26 + 13] << 8));
+  auto id = [](const char* iso2) {
+    const datakit::Country* c = countries_.FindIso2(iso2);
+    return c ? c->id : -1;
+  };
+  for (const char* state : {"sg", "mt", "mv", "mc", "to", "bb", "gd", "tv", "li", "sm", "nr"})
+    EXPECT_TRUE(ids.count(id(state))) << state << " has no flag picon";
+  // The member states of the United Nations come first: no territory takes a picon from them.
+  for (const char* territory : {"ax", "as", "ai", "aw"}) EXPECT_FALSE(ids.count(id(territory))) << territory;
+}
+
 TEST_F(Installation, MiniIconStripAndIdTableAgree) {
   std::ifstream t(kInstall / "resources" / "miniids.bin", std::ios::binary);
   std::vector<uint8_t> raw((std::istreambuf_iterator<char>(t)), {});
@@ -484,6 +500,19 @@ TEST_F(Installation, StartUpPicturesFitTheirFrame) {
   EXPECT_EQ(f.height, 240);
   EXPECT_NE(f.At(160, 120), 0);  // the Earth in the middle
   EXPECT_EQ(f.At(2, 2), 0);      // space in the corner
+  // The Earth turns eastward: what frame 0 shows near the centre lies further right in frame 1.
+  Frame next;
+  ASSERT_TRUE(startup.Read(1, &next));
+  auto matches = [&](int shift) {
+    int same = 0;
+    for (int y = 90; y < 150; ++y)
+      for (int x = 120; x < 200; ++x) same += f.At(x, y) == next.At(x + shift, y);
+    return same;
+  };
+  int best = 0;
+  for (int shift = -30; shift <= 30; ++shift)
+    if (matches(shift) > matches(best)) best = shift;
+  EXPECT_GT(best, 0);
 }
 
 TEST_F(Installation, CityZoomTablesDescribeTheirMovies) {
