@@ -17,6 +17,29 @@ constexpr Area kListPanel = {412, 87, 194, 144};       // popup, "Find", places 
 constexpr Area kListBorder = {402, 77, 214, 164};      // the sunken ring the program draws round it
 constexpr Area kGlobeButtons = {56, 411, 91, 27};      // map pin, zoom out, zoom in
 constexpr Area kInfoLine = {155, 423, 216, 14};
+constexpr Area kGoBackLarge = {476, 355, 66, 66};      // 509 - 33, 388 - 33
+constexpr Area kGoBackSmall = {512, 356, 45, 45};
+constexpr Area kCityGoBack = {476, 355, 67, 66};       // 476 or 477
+constexpr Area kNarration = {61, 410, 24, 24};
+constexpr Area kPlay = {94, 410, 20, 20};
+constexpr Area kDateBar = {118, 399, 266, 49};         // the bar (129, 410, 243, 38) and its sunken ring
+constexpr Area kClockPanel = {402, 237, 238, 120};     // the World Clock panel and its time-zone label
+constexpr Area kFlyMovie = {142, 140, 364, 300};       // the movie (152, 150) 320 x 240, its play bar, Super Play
+constexpr Area kFlyScreen = {152, 150, 320, 240};
+constexpr Area kFlyGoBack = {543, 341, 66, 67};
+constexpr Area kStoryMovie = {50, 110, 374, 300};      // the movie (60, 120) 320 x 240, its play bar, Super Play
+constexpr Area kStoryScreen = {60, 120, 320, 240};
+constexpr Area kLapseMovie = {60, 87, 416, 312};
+constexpr Area kLapseBar = {119, 400, 367, 37};        // the time line (129, 410, 347, 17) and its ring
+constexpr Area kOzoneButtons = {382, 87, 153, 170};
+constexpr Area kOzoneBar = {119, 400, 264, 37};
+constexpr Area kChartArea = {28, 73, 364, 392};
+constexpr Area kStatPanel = {414, 87, 194, 350};
+constexpr Area kYearBar = {60, 421, 312, 38};
+constexpr Area kGameArea = {0, 76, 640, 404};
+constexpr Area kPostcardPage = {59, 88, 416, 312};
+constexpr Area kPostcardButtons = {58, 416, 62, 27};
+constexpr Area kPostcardLine = {130, 418, 345, 34};
 
 // The colour key of the physical globe: heights and depths along a bar, labels beneath.
 constexpr Area kScalePiece = {0, 0, 396, 74};
@@ -24,7 +47,7 @@ constexpr Area kScaleBar = {16, 22, 364, 14};
 constexpr Area kScaleLabels = {0, 38, 396, 36};
 constexpr double kDeepest = -8000, kHighest = 6000;
 
-enum class Look { Day, Physical, Political };
+enum class Look { Day, Physical, Political, Night };
 
 struct Design {
   int index;
@@ -48,6 +71,111 @@ std::vector<Design> Designs() {
                {kListPanel}, true});
   d.push_back({2, "bgpol.bmp", "Political Globe", kPanelBrown, Look::Political, 100, globeKept, globeBlack,
                {kListPanel}});
+
+  // The Earth-science and story globes: the globe, the lists, the info line and the buttons
+  // under the globe; the three timed topics add the date or year bar.
+  struct Topic {
+    int index;
+    const char* file;
+    const char* title;
+    Rgb panel;
+    Look look;
+    double centre;
+  };
+  const Topic topics[] = {{3, "bgatmos.bmp", "Atmosphere", kPanelBlueGrey, Look::Day, -30},
+                          {4, "bgbiosph.bmp", "Biosphere", kPanelTan, Look::Day, 20},
+                          {5, "bgcontdr.bmp", "Continental Drift", kPanelBlueGrey, Look::Physical, -20},
+                          {6, "bgcrust.bmp", "Earth's Crust", kPanelBlueGrey, Look::Physical, 150},
+                          {7, "bgnight.bmp", "Earth By Night", kPanelBlueGrey, Look::Night, 10},
+                          {8, "bggeosph.bmp", "Geosphere", kPanelBlueGrey, Look::Physical, 90},
+                          {9, "bghydros.bmp", "Hydrosphere", kPanelBlueGrey, Look::Day, -150},
+                          {10, "bgtecton.bmp", "Tectonic Plates", kPanelBlueGrey, Look::Physical, 170},
+                          {11, "bgclock.bmp", "World Clock", kPanelBlueGrey, Look::Night, 0},
+                          {42, "glextinc.bmp", "Extinction", kPanelBlueGrey, Look::Day, 40},
+                          {43, "glhabita.bmp", "Habitat Loss", kPanelBlueGrey, Look::Day, -60},
+                          {44, "glnuclea.bmp", "Nuclear Energy", kPanelBlueGrey, Look::Political, 30},
+                          {45, "gloilpol.bmp", "Oil Pollution", kPanelBlueGrey, Look::Political, 50},
+                          {46, "gloverfi.bmp", "Overfishing", kPanelBlueGrey, Look::Physical, -30},
+                          {48, "glpopula.bmp", "Population", kPanelBlueGrey, Look::Night, 80},
+                          {49, "gltoxicw.bmp", "Toxic Waste", kPanelBlueGrey, Look::Political, 0}};
+  for (const Topic& t : topics) {
+    std::vector<Area> kept = {kGlobe, kListBorder, kInfoLine, kGoBackLarge, kNarration};
+    if (t.index >= 3 && t.index <= 5) kept.insert(kept.end(), {kDateBar, kPlay});
+    if (t.index == 43 || t.index == 44 || t.index == 45 || t.index == 49) kept.push_back(kGlobeButtons);
+    if (t.index == 11) kept.push_back(kClockPanel);
+    d.push_back({t.index, t.file, t.title, t.panel, t.look, t.centre, kept, {kGlobe, kInfoLine}, {kListPanel}});
+  }
+
+  // Fly-overs and biomes: the movie and its play bar in the middle, the go-back button at the right.
+  struct Movie {
+    int index;
+    const char* file;
+    const char* title;
+    Look look;
+    double centre;
+  };
+  const Movie movies[] = {{12, "alps.bmp", "The Alps", Look::Physical, 10},
+                          {13, "himalaya.bmp", "The Himalayas", Look::Physical, 85},
+                          {14, "rockies.bmp", "The Rockies", Look::Physical, -110},
+                          {15, "sheepmou.bmp", "Sheep Mountain", Look::Physical, -110},
+                          {16, "bdesert.bmp", "Desert", Look::Day, 10},
+                          {17, "bmed.bmp", "Mediterranean", Look::Day, 15},
+                          {18, "bmountai.bmp", "Mountain", Look::Physical, 80},
+                          {19, "brainfor.bmp", "Rainforest", Look::Day, -60},
+                          {20, "bsavanna.bmp", "Savanna", Look::Day, 25},
+                          {21, "btaiga.bmp", "Taiga", Look::Day, 100},
+                          {22, "btempfor.bmp", "Temperate Forest", Look::Day, 0},
+                          {23, "btempgra.bmp", "Temperate Grassland", Look::Day, -100},
+                          {24, "btundra.bmp", "Tundra", Look::Day, -100}};
+  for (const Movie& m : movies)
+    d.push_back({m.index, m.file, m.title, kPanelBrown, m.look, m.centre, {kFlyMovie, kFlyGoBack}, {kFlyScreen}, {}});
+
+  // Cities: the city view in the globe area, its zoom and narration buttons, the go-back button.
+  const Movie cities[] = {{25, "bgbombay.bmp", "Bombay", Look::Night, 73},
+                          {26, "bglondon.bmp", "London", Look::Night, 0},
+                          {27, "bgmoscow.bmp", "Moscow", Look::Night, 38},
+                          {28, "bgnewyor.bmp", "New York", Look::Night, -74},
+                          {29, "bgsanfra.bmp", "San Francisco", Look::Night, -122},
+                          {30, "bgtokyo.bmp", "Tokyo", Look::Night, 140}};
+  for (const Movie& c : cities)
+    d.push_back({c.index, c.file, c.title, kPanelBlueGrey, c.look, c.centre, {kGlobe, kGlobeButtons, kCityGoBack},
+                 {kGlobe}, {}});
+
+  // Stories: the movie at (60, 120) with its play bar, the go-back button.
+  const Movie stories[] = {{31, "stacidra.bmp", "Acid Rain", Look::Day, 0},
+                           {32, "stextinc.bmp", "Extinction", Look::Day, 40},
+                           {33, "stglobal.bmp", "Global Warming", Look::Day, -40},
+                           {34, "sthabita.bmp", "Habitat Loss", Look::Day, -60},
+                           {35, "stnuclea.bmp", "Nuclear Energy", Look::Night, 30},
+                           {36, "stoilpol.bmp", "Oil Pollution", Look::Day, 50},
+                           {37, "stoverfi.bmp", "Overfishing", Look::Physical, -30},
+                           {38, "stozone.bmp", "Ozone", Look::Day, 0},
+                           {39, "stpopula.bmp", "Population", Look::Night, 80},
+                           {40, "sttoxicw.bmp", "Toxic Waste", Look::Day, 0},
+                           {41, "stwateru.bmp", "Water Use", Look::Day, 60}};
+  for (const Movie& s : stories)
+    d.push_back({s.index, s.file, s.title, kPanelBlueGrey, s.look, s.centre, {kStoryMovie, kGoBackLarge},
+                 {kStoryScreen}, {}});
+
+  // Time-lapse movies: the 416 x 312 movie, its time line and the small go-back button.
+  const Movie lapses[] = {{50, "tlapacid.bmp", "Acid Rain", Look::Day, -30},
+                          {51, "aralsea.bmp", "Aral Sea", Look::Day, 60},
+                          {52, "pinatubo.bmp", "Mount Pinatubo", Look::Day, 120},
+                          {54, "plankton.bmp", "Plankton", Look::Day, -30},
+                          {55, "sealevel.bmp", "Sea Level Rise", Look::Physical, 0},
+                          {56, "urbcairo.bmp", "Urbanization in Cairo", Look::Night, 31}};
+  for (const Movie& l : lapses)
+    d.push_back({l.index, l.file, l.title, kPanelTan, l.look, l.centre, {kLapseMovie, kLapseBar, kGoBackSmall},
+                 {kLapseMovie}, {}});
+  d.push_back({53, "glozone.bmp", "Ozone", kPanelTan, Look::Day, 0,
+               {kGlobe, kOzoneButtons, kNarration, kPlay, kOzoneBar, kGoBackLarge}, {kGlobe}, {}});
+
+  // Statistics, the quiz and the postcards.
+  d.push_back({57, "bgstat.bmp", "Statistics", kPanelBlueGrey, Look::Political, 10, {kChartArea, kStatPanel, kYearBar},
+               {kChartArea}, {kStatPanel}});
+  d.push_back({58, "game.bmp", "Quiz Game", kPanelTan, Look::Day, -20, {kGameArea}, {}, {}});
+  d.push_back({59, "bgpcard.bmp", "Postcards", kPanelTan, Look::Political, 20,
+               {kPostcardPage, kPostcardButtons, kPostcardLine, kGoBackSmall}, {kPostcardPage}, {kPostcardLine}});
   for (Design& x : d)
     if (x.reliefKey) x.kept.push_back(kScalePiece);
   return d;
@@ -105,6 +233,7 @@ std::function<Rgb(double, double)> LookOf(const Earth& earth, Look look) {
   switch (look) {
     case Look::Physical: return [&earth](double a, double b) { return earth.Physical(a, b); };
     case Look::Political: return [&earth](double a, double b) { return earth.Political(a, b); };
+    case Look::Night: return [&earth](double a, double b) { return earth.Night(a, b); };
     case Look::Day: break;
   }
   return [&earth](double a, double b) { return earth.Day(a, b); };
@@ -130,16 +259,18 @@ Drawing Backdrop(const Earth& earth, const Design& d) {
 void DrawKept(Drawing& c, const Design& d) {
   for (const Area& a : d.black) c.Fill(a, {0, 0, 0});
   for (const Area& a : d.panels) c.Fill(a, d.panel);
-  // A thin rule round the globe and the small globe, outside what the program draws.
-  c.Frame({kGlobe.x - 2, kGlobe.y - 2, kGlobe.width + 4, kGlobe.height + 4}, ScaleRgb(d.panel, 0.8));
-  c.Ring(kSmallGlobe.x + 32, kSmallGlobe.y + 32, 35, 1.5, ScaleRgb(d.panel, 0.8));
+  // A thin rule round the picture areas and the small globe, outside what the program draws.
+  for (const Area& a : d.black)
+    if (a.width >= 300) c.Frame({a.x - 2, a.y - 2, a.width + 4, a.height + 4}, ScaleRgb(d.panel, 0.8));
+  for (const Area& a : d.black)
+    if (a.x == kSmallGlobe.x && a.y == kSmallGlobe.y) c.Ring(a.x + 32, a.y + 32, 35, 1.5, ScaleRgb(d.panel, 0.8));
 }
 
 }  // namespace
 
 std::vector<BackgroundLayout> BackgroundLayouts() {
   std::vector<BackgroundLayout> out;
-  for (const Design& d : Designs()) out.push_back({d.index, d.file, d.title, TitleBox(d), d.kept});
+  for (const Design& d : Designs()) out.push_back({d.index, d.file, d.title, TitleBox(d), d.kept, d.black});
   return out;
 }
 

@@ -26,6 +26,7 @@ struct BackgroundLayout {
   std::string title;          // the mode's name as the menus give it
   Area title_box;             // where the title's ink may lie
   std::vector<Area> kept;     // rectangles the program draws into or over
+  std::vector<Area> blank;    // of those, the ones filled black
 };
 
 // Every background the kit makes, with its title placed.

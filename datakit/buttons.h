@@ -1,4 +1,5 @@
-// The mode buttons' bitmap files: map-pin and zoom buttons (27 x 27) in the colours of their
+// The mode buttons' bitmap files: map-pin, zoom and ear buttons (27 x 27), the ozone sequences (153 x 50),
+// the chart buttons (24 x 24) and Super Play, in the colours of their
 // mode group, up, down and disabled; vector shapes drawn by the kit, 8 bits in the program palette.
 #pragma once
 

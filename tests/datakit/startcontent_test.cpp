@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@
 #include "datakit/backgrounds.h"
 #include "datakit/buttons.h"
 #include "datakit/contents.h"
+#include "datakit/countries.h"
+#include "datakit/infotexts.h"
+#include "datakit/kit.h"
+#include "datakit/places.h"
 #include "imaging/bbits.h"
 #include "media/filename.h"
+#include "platform/kernel/hostpath.h"
 #include "platform/mm/wav.h"
 #include "platform/win.h"
 
@@ -77,7 +83,7 @@ TEST_F(StartContent, EveryPictureLoadsAtItsSizeAndDepth) {
     std::string name;
     int width, height, bits;
   };
-  std::vector<Want> want = {{"contents.bmp", 164, 272, 8}, {"cont_hil.bmp", 164, 272, 8}};
+  std::vector<Want> want = {{"contents.bmp", 164, 272, 8}, {"cont_hil.bmp", 164, 272, 8}, {"cntryprn.bmp", 1440, 720, 8}};
   for (const datakit::BackgroundLayout& b : datakit::BackgroundLayouts()) want.push_back({b.file, 640, 480, 8});
   for (const datakit::ScaleLayout& s : datakit::ScaleLayouts())
     want.push_back({s.file, s.piece.width, s.piece.height, 8});
@@ -86,8 +92,10 @@ TEST_F(StartContent, EveryPictureLoadsAtItsSizeAndDepth) {
     want.push_back({std::string(stem) + "24.bmp", 192, 18, 24});
   }
   for (const datakit::ButtonFile& f : datakit::ButtonFiles()) want.push_back({f.name, f.width, f.height, 8});
+  EXPECT_EQ(datakit::BackgroundLayouts().size(), 59u);  // mode indexes 0-59 but 47
   for (const char* needed : {"bgenv.bmp", "bgphy.bmp", "bgpol.bmp", "scalephy.bmp", "envmpn_u.bmp", "polmpn_d.bmp",
-                             "citzot_x.bmp", "phyzin_d.bmp"})
+                             "citzot_x.bmp", "phyzin_d.bmp", "glozone.bmp", "bgpcard.bmp", "game.bmp", "altear.bmp",
+                             "ozoch_dn.bmp", "stat4_b.bmp", "splayup.bmp"})
     EXPECT_TRUE(std::any_of(want.begin(), want.end(), [&](const Want& w) { return w.name == needed; })) << needed;
   for (const Want& w : want) {
     SCOPED_TRACE(w.name);
@@ -105,9 +113,10 @@ TEST_F(StartContent, BackgroundsKeepWhatTheProgramDrawsIntoClear) {
     for (const datakit::Area& k : b.kept) EXPECT_FALSE(b.title_box.Meets(k)) << k.x << "," << k.y;
     Picture p(b.file);
     ASSERT_NE(p.h, nullptr);
-    // Black under the globe, the small globe and the info line, all the way into their corners.
-    for (auto [x, y] : {std::pair{60, 87}, {371, 398}, {215, 240}, {512, 400}, {155, 423}, {370, 436}})
-      EXPECT_EQ(p.At(x, y), 0u) << x << "," << y;
+    // Black under the globe, the small globe, the info line and the movies, into their corners.
+    for (const datakit::Area& a : b.blank)
+      for (auto [x, y] : {std::pair{a.x, a.y}, {a.right() - 1, a.bottom() - 1}, {a.x + a.width / 2, a.y + a.height / 2}})
+        EXPECT_EQ(p.At(x, y), 0u) << x << "," << y;
   }
   // The list panels in the modes' own colours, exactly (they are palette entries).
   EXPECT_EQ(Picture("bgenv.bmp").At(500, 180), 0xB0A07Bu);
@@ -198,6 +207,87 @@ TEST_F(StartContent, ProgramArchiveHoldsTheHiddenPictureAndTheWindowIcon) {
   EXPECT_EQ(h->biBitCount, 24);
   EXPECT_GE(SizeofResource(module, stup), 40u + 62u * 188u);
   EXPECT_NE(LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(223)), nullptr);
+}
+
+TEST_F(StartContent, InfoTextsAreMacRomanWithinTheDialogsBuffer) {
+  std::set<int> ids;
+  for (const datakit::InfoText& t : datakit::InfoTexts()) {
+    SCOPED_TRACE(t.name);
+    ids.insert(t.stringId);
+    char path[260];
+    FileName((t.name + ".sts").c_str(), path);
+    std::ifstream f(kInstall / "stats" / (t.name + ".sts"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(std::string(path).find("stats"), std::string::npos);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LT(text.size(), 20480u / 2);  // every LF is read back as two characters
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text, datakit::ToMacRoman(datakit::InfoTextBody(t), ""));
+    EXPECT_NE(text.find("Where the data come from"), std::string::npos);
+  }
+  std::set<int> want;
+  for (int id = 1000; id <= 1057; ++id) want.insert(id);
+  for (int id = 2000; id <= 2003; ++id) want.insert(id);
+  EXPECT_EQ(ids, want);
+  // Stand-ins say so in the text of their mode.
+  for (const char* name : {"contdrif", "acidrain", "plankton", "pinatubo", "ozonecio"})
+    EXPECT_NE(datakit::FindInfoText(name)->notShown.find("not installed"), std::string::npos) << name;
+}
+
+TEST_F(StartContent, NarrationsAreSpokenInTheModesSoundFormat) {
+  const bool full = FullProfile();
+  EXPECT_EQ(datakit::Narrations().size(), 29u);
+  for (const datakit::Narration& n : datakit::Narrations()) {
+    SCOPED_TRACE(n.wav);
+    plat::mm::Pcm pcm;
+    ASSERT_EQ(plat::mm::LoadWav((kInstall / "sounds" / n.wav).string(), pcm), plat::mm::WavError::None);
+    EXPECT_EQ(pcm.rate, 22050);
+    EXPECT_EQ(pcm.channels, 1);
+    const double seconds = double(pcm.frames()) / pcm.rate;
+    EXPECT_GE(seconds, full ? 30 : 1);
+    EXPECT_LE(seconds, 90);
+  }
+}
+
+TEST_F(StartContent, CreditsAreFoundThroughTheSettingsAndHaveAHeadingAfterEachGap) {
+  char path[260];
+  FileName("credits.", path);
+  EXPECT_STREQ(path, ".\\credits.");
+  std::ifstream f(plat::kernel::HostPath(path), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_FALSE(text.empty());
+  EXPECT_LT(text.size(), 30000u);
+  EXPECT_FALSE(fs::exists(kInstall / "credits.txt"));
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a line without CR LF";
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  for (const std::string& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].empty()) {
+      EXPECT_FALSE(lines[i + 1].empty()) << "no heading after line " << i;
+    }
+  for (const char* source : {"simplemaps.com", "CC BY-SA", "ODbL", "GPL-2", "ETOPO5", "Natural Earth"})
+    EXPECT_NE(text.find(source), std::string::npos) << source;
+}
+
+TEST_F(StartContent, PrintedCountryMapHoldsTheCountryIds) {
+  Picture map("cntryprn.bmp");
+  ASSERT_NE(map.h, nullptr);
+  auto index = [&](double lat, double lon) {
+    const int x = int((lon + 180) / 360 * 1440), y = int((90 - lat) / 180 * 720);
+    return int(DibBits(map.h)[size_t(719 - y) * DibStride(map.h) + size_t(x)]);
+  };
+  std::string error;
+  datakit::CountryTable table;
+  ASSERT_TRUE(datakit::LoadCountries(datakit::MakeKit(datakit::Profile::Test, kInstall).WorldMap(), &table, &error));
+  EXPECT_EQ(index(46.6, 2.4), table.FindIso2("fr")->pixel);
+  EXPECT_EQ(index(-25, 134), table.FindIso2("au")->pixel);
+  EXPECT_EQ(index(0, -140), datakit::kNoCountry);  // the Pacific
 }
 
 }  // namespace
