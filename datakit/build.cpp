@@ -25,6 +25,7 @@
 #include "datakit/printmap.h"
 #include "datakit/palette.h"
 #include "datakit/picons.h"
+#include "datakit/postcards.h"
 #include "datakit/places.h"
 #include "datakit/render.h"
 #include "datakit/sanfran.h"
@@ -157,6 +158,8 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
     Check(WriteStatistics(kit, &rc, &error), error);
+    Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
+    Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
 
     // What the main window shows from its start: backgrounds, strips, buttons, sounds.

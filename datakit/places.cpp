@@ -700,12 +700,15 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
   // Names: one list for countries, territories and groups, shared by equal names.
   std::vector<std::string> names;
   std::map<std::string, int16_t> nameIndex;
-  auto nameOf = [&](const std::string& utf8) {
+  // A US state keeps a name entry of its own, so that a state and a country of one name
+  // (Georgia) lead to their own postcards.
+  auto nameOf = [&](const std::string& utf8, bool state = false) {
     std::string mac = ToMacRoman(utf8, utf8);
-    auto it = nameIndex.find(mac);
+    const std::string key = (state ? "state " : "") + mac;
+    auto it = nameIndex.find(key);
     if (it != nameIndex.end()) return it->second;
     names.push_back(mac);
-    return nameIndex[mac] = static_cast<int16_t>(names.size());
+    return nameIndex[key] = static_cast<int16_t>(names.size());
   };
 
   std::vector<placewriter::Country> records;
@@ -745,9 +748,9 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
                                        (countries.shapes[si].minLon + countries.shapes[si].maxLon) / 2, 1);
     }
     position[c.id] = v;
-    places->push_back({c.id, c.name, c.iso2, v.Latitude(), v.Longitude()});
+    places->push_back({c.id, c.name, c.iso2, v.Latitude(), v.Longitude(), nameOf(c.name, c.id <= 51)});
     if (!c.iso2.empty()) byIso[c.iso2] = c.id;
-    records.push_back({static_cast<CountryID>(c.id), nameOf(c.name), Angle(v.Latitude()), Angle(v.Longitude()),
+    records.push_back({static_cast<CountryID>(c.id), nameOf(c.name, c.id <= 51), Angle(v.Latitude()), Angle(v.Longitude()),
                        static_cast<CountryID>(c.parent)});
   }
   records.push_back({kNoPositionCountry, nameOf("No Country"), 0, 0, kNoPositionCountry});
@@ -853,7 +856,7 @@ bool WritePlaceTables(const Kit& kit, const Earth& earth, std::string* rc, std::
     records.push_back({static_cast<CountryID>(id), nameOf(name), Angle(v.Latitude()), Angle(v.Longitude()),
                        static_cast<CountryID>(id)});
     const char* flag = id == 320 ? "us" : (id == 322 ? "de" : "");
-    places->push_back({id, name, flag, v.Latitude(), v.Longitude()});
+    places->push_back({id, name, flag, v.Latitude(), v.Longitude(), nameOf(name)});
   }
   if (names.size() > size_t(kCountryCount)) {
     *error = "more country names than the program's list holds";

@@ -55,6 +55,7 @@ struct CountryPlace {
   std::string name;  // UTF-8
   std::string iso2;  // lower case, empty when none
   double latitude, longitude;
+  int nameIndex = 0;  // the record's index in the country name list
 };
 
 // Writes every place resource into the kit's resources folder and appends their lines to `rc`;

@@ -1,0 +1,36 @@
+// The postcards of every country, state and named territory of the place lists: the folder
+// table (RCDATA 27200: 320 records of the name id and an eight-letter folder name) and each
+// folder under "postcard\": "postcard.avi" (the cards: the country from space, and in the full
+// installation its relief map with the capital and largest cities), "captions.txt" (a line per
+// card), "type.jpg" (the flag page's texture: the country's relief, lightened), "flag.bmp" (300
+// pixels wide, from the flag sources) and "country.wav" (the name, spoken).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datakit/earth.h"
+#include "datakit/kit.h"
+#include "datakit/palette.h"
+#include "datakit/places.h"
+
+namespace datakit {
+
+constexpr int kPostcardRecords = 320;
+constexpr int kPostcardWidth = 416, kPostcardHeight = 312;
+
+struct PostcardFolder {
+  int nameId;
+  std::string folder;  // up to 8 ASCII letters
+  const CountryPlace* place;
+};
+
+// The folder names, distinct, from the countries' names.
+std::vector<PostcardFolder> PostcardFolders(const std::vector<CountryPlace>& places);
+// The 11-byte records, unused ones with name id -1.
+std::vector<uint8_t> EncodePostcardTable(const std::vector<PostcardFolder>& folders);
+
+bool WritePostcards(const Kit& kit, const Earth& earth, const std::vector<CountryPlace>& places,
+                    const Palette& palette, const ColourIndexer& indexer, std::string* rc, std::string* error);
+
+}  // namespace datakit
