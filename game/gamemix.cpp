@@ -3,14 +3,8 @@
 #include <cstdlib>
 
 #include "app/errors.h"
-#include "globe/tiling.h"
 #include "media/filename.h"
 #include "platform/crt.h"
-
-namespace {
-constexpr int kGlobeLeft = 60;
-constexpr int kGlobeTop = 87;
-}  // namespace
 
 int32_t* LoadGameMixFile(const char* name) {
   char path[260];
@@ -73,27 +67,3 @@ int32_t* LoadGameMixFileAt(const char* path) {
 }
 
 void FreeGameMixTable(int32_t* table) { std::free(table); }
-
-void CreateAndWriteGameMixFile(GlobeRecord* record, const char* path) {
-  FILE* file = fopen(path, "wt");
-  if (!file) {
-    ReportError(kErrorOwnText, 0, "CreateAndWriteGameMixFile - failed to open : %s", path);
-    return;
-  }
-  fprintf(file, "%i %i\n", kGameMixRows, 0);
-  for (int i = 0; i < kGameMixRows; ++i) {
-    int start = -1, length = -1;
-    int runStart = -1;
-    for (int x = 0; x <= kGameMixRows; ++x) {
-      const bool on = x < kGameMixRows && IsOffGlobe(record, ScreenPoint{kGlobeLeft + x, kGlobeTop + i}) == 0;
-      if (on && runStart < 0) runStart = x;
-      if (!on && runStart >= 0) {
-        start = runStart;  // the last run of the row is the one kept
-        length = x - runStart;
-        runStart = -1;
-      }
-    }
-    fprintf(file, "%i %i\n", start, length);
-  }
-  fclose(file);
-}

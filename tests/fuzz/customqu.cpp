@@ -11,6 +11,7 @@
 #include "app/errors.h"
 #include "game/customqu.h"
 #include "platform/crt.h"
+#include "platform/win.h"
 
 namespace {
 struct Ended {};

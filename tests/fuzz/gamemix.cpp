@@ -9,6 +9,7 @@
 
 #include "app/errors.h"
 #include "game/gamemix.h"
+#include "platform/win.h"
 
 namespace {
 struct Ended {};
