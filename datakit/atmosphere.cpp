@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "datakit/canvas.h"
+#include "datakit/daylight.h"
 #include "datakit/movies.h"
 #include "datakit/netcdf.h"
 #include "datakit/tiles.h"
@@ -127,6 +128,7 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
     const ViewBase& base = bases[vi];
     const View view = TableView(table, views[vi].latitude, views[vi].longitude, kSize);
     const DayWinds w = WindsOf(winds, day + 0.5);
+    const Sun sun = SunAt(AtmosphereMoment(day));
     Canvas c = base.imagery;
     for (size_t i = 0; i < c.px.size(); ++i) {
       const double lat = base.lat[i], lon = base.lon[i];
@@ -134,7 +136,8 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
       double u, v;
       w.At(lat, lon, &u, &v);
       const double speed = std::hypot(u, v);
-      c.px[i] = Lerp(c.px[i], SpeedColour(speed), 0.22 + 0.4 * std::min(speed / 12.0, 1.0));
+      const Rgb p = Lerp(c.px[i], SpeedColour(speed), 0.22 + 0.4 * std::min(speed / 12.0, 1.0));
+      c.px[i] = Scaled(p, 0.3 + 0.7 * DaylightShare(sun, lat, lon));
     }
     // Streaks along the wind from a fixed lattice of seeds, longer where the wind is stronger.
     GlobeCamera camera = MakeCamera(view);
@@ -158,6 +161,7 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
     }
     const double r = DiscRadius(view);
     CornerNote(c, r, 2, "monthly mean winds 1985");
+    if (!sun.known) CornerNote(c, r, 3, "daylight not drawn in this build");
     // The speed key: 0 to 20 m/s.
     for (int x = 0; x < 48; ++x) c.FillRect(4 + x, 5, 1, 6, SpeedColour(x * 20.0 / 47));
     DrawCaption(c, 4, 21, "0", 8);

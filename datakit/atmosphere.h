@@ -1,6 +1,7 @@
 // The Atmosphere globe ("gatmos.avi"): ten views (the north pole, eight round the middle, the
 // south pole), each for the 182 days from 1 January to 1 July, showing the winds of 1985 from
-// the monthly mean navy winds, interpolated between the months' middles, over the day imagery.
+// the monthly mean navy winds, interpolated between the months' middles, over the day imagery
+// lit by the sun of each day at 12:00 UTC.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,9 @@
 #include "datakit/render.h"
 #include "datakit/sanfran.h"
 #include "datakit/startup.h"
+#include "datakit/stories.h"
+#include "datakit/timelapse.h"
+#include "datakit/tours.h"
 #include "datakit/statistics.h"
 #include "datakit/strips.h"
 #include "datakit/tiles.h"
@@ -213,6 +216,9 @@ int BuildInstallation(const Kit& kit) {
                colour([&](double la, double lo) { return earth.Night(la, lo); }));
     Check(WriteTopicGlobes(kit, earth, indexer, words, &error), error);
     Check(WriteSanFrancisco(kit, earth, indexer, words, &error), error);
+    Check(WriteTimeLapseMovies(kit, earth, indexer, words, &error), error);
+    Check(WriteTourMovies(kit, earth, indexer, words, &error), error);
+    Check(WriteStoryMovies(kit, earth, indexer, words, &error), error);
 
     // The font file, beside orbel.ini where the program adds it from.
     const fs::path liberation = "/usr/share/fonts/truetype/liberation";

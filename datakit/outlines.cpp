@@ -89,31 +89,45 @@ bool LoadOutlines(const std::filesystem::path& path, std::vector<Outline>* outli
 }
 
 uint8_t Mask::At(double latitude, double longitude) const {
-  int x = int(std::floor((longitude + 180.0) / 360.0 * width)) % width;
-  if (x < 0) x += width;
-  int y = std::clamp(int(std::floor((90.0 - latitude) / 180.0 * height)), 0, height - 1);
+  const bool global = width * step >= 359.999;
+  int x = int(std::floor((longitude - west) / step)), y = int(std::floor((north - latitude) / step));
+  if (global) {
+    x %= width;
+    if (x < 0) x += width;
+  } else if (x < 0 || x >= width) {
+    return 0;
+  }
+  if (y < 0 || y >= height) return global ? cells[size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(x)] : 0;
   return cells[size_t(y) * size_t(width) + size_t(x)];
 }
 
 double Mask::Cover(double latitude, double longitude) const {
-  double fx = (longitude + 180.0) / 360.0 * width - 0.5, fy = (90.0 - latitude) / 180.0 * height - 0.5;
+  const bool global = width * step >= 359.999;
+  double fx = (longitude - west) / step - 0.5, fy = (north - latitude) / step - 0.5;
   int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
   double tx = fx - x0, ty = fy - y0;
   auto v = [&](int x, int y) {
-    x %= width;
-    if (x < 0) x += width;
-    y = std::clamp(y, 0, height - 1);
+    if (global) {
+      x %= width;
+      if (x < 0) x += width;
+      y = std::clamp(y, 0, height - 1);
+    } else if (x < 0 || y < 0 || x >= width || y >= height) {
+      return 0.0;
+    }
     return cells[size_t(y) * size_t(width) + size_t(x)] / 255.0;
   };
   return (v(x0, y0) * (1 - tx) + v(x0 + 1, y0) * tx) * (1 - ty) + (v(x0, y0 + 1) * (1 - tx) + v(x0 + 1, y0 + 1) * tx) * ty;
 }
 
-Mask FillOutlines(const std::vector<Outline>& outlines, int width) {
+Mask FillOutlinesWindow(const std::vector<Outline>& outlines, double north, double west, double step, int width,
+                        int height) {
   Mask m;
   m.width = width;
-  m.height = width / 2;
+  m.height = height;
+  m.north = north;
+  m.west = west;
+  m.step = step;
   m.cells.assign(size_t(m.width) * size_t(m.height), 0);
-  const double cell = 360.0 / width;
   // Edges bucketed by the rows they cross, then each row filled between crossings (even-odd).
   std::vector<std::vector<double>> crossings(size_t(m.height));
   for (const Outline& o : outlines) {
@@ -121,10 +135,11 @@ Mask FillOutlines(const std::vector<Outline>& outlines, int width) {
     const size_t n = o.points.lat.size();
     for (size_t i = 0; i < n; ++i) {
       size_t j = (i + 1) % n;
-      double y0 = (90.0 - o.points.lat[i]) / cell, y1 = (90.0 - o.points.lat[j]) / cell;
-      double x0 = (o.points.lon[i] + 180.0) / cell, x1 = (o.points.lon[j] + 180.0) / cell;
+      double y0 = (north - o.points.lat[i]) / step, y1 = (north - o.points.lat[j]) / step;
+      double x0 = (o.points.lon[i] - west) / step, x1 = (o.points.lon[j] - west) / step;
       if (y0 == y1) continue;
-      int ya = std::max(0, int(std::ceil(std::min(y0, y1) - 0.5))), yb = std::min(m.height - 1, int(std::floor(std::max(y0, y1) - 0.5)));
+      int ya = std::max(0, int(std::ceil(std::min(y0, y1) - 0.5)));
+      int yb = std::min(m.height - 1, int(std::floor(std::max(y0, y1) - 0.5)));
       for (int y = ya; y <= yb; ++y) {
         double yc = y + 0.5;
         if (yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
@@ -141,6 +156,30 @@ Mask FillOutlines(const std::vector<Outline>& outlines, int width) {
     }
   }
   return m;
+}
+
+Mask FillOutlines(const std::vector<Outline>& outlines, int width) {
+  return FillOutlinesWindow(outlines, 90.0, -180.0, 360.0 / width, width, width / 2);
+}
+
+void DrawOutlineLines(Canvas& canvas, const GlobeCamera& camera, const std::vector<Outline>& outlines, Rgb colour,
+                      double width, double opacity) {
+  for (const Outline& o : outlines) {
+    double px = 0, py = 0;
+    bool last = false;
+    const size_t n = o.points.lat.size();
+    const size_t segments = o.kind == Outline::kLine ? n : n + 1;  // closed kinds end where they began
+    for (size_t k = 0; k < segments; ++k) {
+      const size_t i = k % n;
+      double x, y;
+      bool seen = ProjectToView(camera, o.points.lat[i], o.points.lon[i], &x, &y);
+      if (seen && last && std::hypot(x - px, y - py) < 0.25 * (canvas.width + canvas.height))
+        canvas.Line(px, py, x, y, colour, width, opacity);
+      px = x;
+      py = y;
+      last = seen;
+    }
+  }
 }
 
 std::vector<const Outline*> OutlinesIn(const std::vector<Outline>& outlines, double south, double north, double west,

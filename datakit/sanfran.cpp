@@ -39,8 +39,8 @@ bool WriteSanFrancisco(const Kit& kit, const Earth& earth, const ColourIndexer& 
   if (!kit.full())
     return WriteCodedDiscMovie(kit, "csanfran.avi", TableView(CityViewTable(), 0, 0, kSize), frames, {100, 140, 180},
                                indexer, palette, error);
-  CityRecord city;
-  if (!ReadCityRecord(kit, kSanFranciscoCity, &city, error)) return false;
+  PlaceFact city;
+  if (!ReadPlaceRecord(kit, "city", kSanFranciscoCity, &city, error)) return false;
   // The coast and the bay from the country outlines at 150 m, where the 5' heights and the 15 km
   // imagery cannot draw them.
   const double span = 1.2, cell = 0.0015;

@@ -109,7 +109,7 @@ void TerrainScene::Draw(Canvas& canvas, const TerrainCamera& camera) const {
           break;
         }
         prev = t;
-        t += std::max(0.04 + 0.0015 * t, 0.45 * (z - g));
+        t += std::max(0.06 + 0.0025 * t, 0.7 * (z - g));
       }
       Rgb colour;
       if (hit) {

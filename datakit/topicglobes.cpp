@@ -59,15 +59,22 @@ void CornerNote(Canvas& canvas, double discRadius, int corner, const std::string
     if (b > a) words.push_back(text.substr(a, b - a));
     a = b + 1;
   }
-  // Lines from the frame's edge inward, each as long as its room allows.
+  // Lines as long as their room allows, read from the top down: in a bottom corner the last line
+  // sits on the edge, so the count of lines is found first.
+  auto layout = [&](int count, std::vector<std::pair<int, std::string>>* out) {
+    out->clear();
+    size_t w = 0;
+    for (int k = 0; k < count && w < words.size(); ++k) {
+      const int top = bottom ? canvas.height - margin - (count - k) * line : margin + k * line;
+      const double width = room(top);
+      std::string s = words[w++];
+      while (w < words.size() && TextWidth(s + " " + words[w], size) <= width) s += " " + words[w++];
+      out->emplace_back(top, s);
+    }
+    return w == words.size();
+  };
   std::vector<std::pair<int, std::string>> lines;
-  size_t w = 0;
-  for (int k = 0; w < words.size() && k < 8; ++k) {
-    int top = bottom ? canvas.height - margin - (k + 1) * line : margin + k * line;
-    double width = room(top);
-    std::string s = words[w++];
-    while (w < words.size() && TextWidth(s + " " + words[w], size) <= width) s += " " + words[w++];
-    lines.emplace_back(top, s);
+  for (int count = 1; count <= 8 && !layout(count, &lines); ++count) {
   }
   for (const auto& [top, s] : lines) {
     int x = right ? canvas.width - margin - TextWidth(s, size) : margin;
@@ -147,22 +154,6 @@ bool LoadLayers(const Kit& kit, Layers* layers, std::string* error) {
   return true;
 }
 
-void DrawLines(Canvas& canvas, const GlobeCamera& camera, const std::vector<Outline>& lines, Rgb colour,
-               double opacity) {
-  for (const Outline& o : lines) {
-    double px = 0, py = 0;
-    bool last = false;
-    for (size_t i = 0; i < o.points.lat.size(); ++i) {
-      double x, y;
-      bool seen = ProjectToView(camera, o.points.lat[i], o.points.lon[i], &x, &y);
-      if (seen && last && std::hypot(x - px, y - py) < 40) canvas.Line(px, py, x, y, colour, 0.9, opacity);
-      px = x;
-      py = y;
-      last = seen;
-    }
-  }
-}
-
 // One frame a view of table 16101.
 bool WriteTopic(const Kit& kit, const std::string& name, const ColourIndexer& indexer, const std::vector<uint32_t>& palette,
                 const std::function<void(const View&, Canvas&)>& draw, std::string* error) {
@@ -213,7 +204,7 @@ bool WriteSingleStepGlobes(const Kit& kit, const Earth& earth, const ColourIndex
   if (!WriteTopic(kit, "ghydros.avi", indexer, palette,
                   [&](const View& v, Canvas& c) {
                     DrawGlobe(c, v, hydro);
-                    DrawLines(c, MakeCamera(v), layers.rivers, kHydroFreshWater, 0.85);
+                    DrawOutlineLines(c, MakeCamera(v), layers.rivers, kHydroFreshWater, 0.9, 0.85);
                   },
                   error))
     return false;

@@ -135,13 +135,13 @@ TEST_F(GlobeMovies, AtmosphereIsDarkAtTheWinterPoleAndLitAtTheSummerPole) {
 
 TEST_F(GlobeMovies, TheCityOfTheThreeDimensionalViewIsSanFrancisco) {
   datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, kInstall);
-  datakit::CityRecord city;
+  datakit::PlaceFact city;
   std::string error;
-  ASSERT_TRUE(datakit::ReadCityRecord(kit, 2551, &city, &error)) << error;
+  ASSERT_TRUE(datakit::ReadPlaceRecord(kit, "city", 2551, &city, &error)) << error;
   EXPECT_EQ(city.name.rfind("San Francisco", 0), 0u) << city.name;
   EXPECT_NEAR(city.latitude, 37.77, 0.1);
   EXPECT_NEAR(city.longitude, -122.42, 0.1);
-  EXPECT_FALSE(datakit::ReadCityRecord(kit, 999999, &city, &error));
+  EXPECT_FALSE(datakit::ReadPlaceRecord(kit, "city", 999999, &city, &error));
 }
 
 // ---- the kit's pieces -------------------------------------------------------------------------

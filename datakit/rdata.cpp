@@ -1,0 +1,122 @@
+#include "datakit/rdata.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace datakit {
+
+namespace fs = std::filesystem;
+
+int CsvTable::Column(const std::string& name) const {
+  for (size_t i = 0; i < header.size(); ++i)
+    if (header[i] == name) return int(i);
+  return -1;
+}
+
+bool ParseCsv(const std::string& text, CsvTable* table) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == ',') {
+      row.push_back(field);
+      field.clear();
+      any = true;
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (any || !field.empty()) {
+        row.push_back(field);
+        rows.push_back(row);
+      }
+      row.clear();
+      field.clear();
+      any = false;
+    } else {
+      field += c;
+      any = true;
+    }
+  }
+  if (quoted) return false;
+  if (any || !field.empty()) {
+    row.push_back(field);
+    rows.push_back(row);
+  }
+  if (rows.empty()) return false;
+  table->header = rows.front();
+  table->rows.assign(rows.begin() + 1, rows.end());
+  for (const auto& r : table->rows)
+    if (r.size() != table->header.size()) return false;
+  return true;
+}
+
+bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string& dataset, CsvTable* table,
+                  std::string* error) {
+  static std::atomic<int> serial{0};
+  const fs::path out = fs::temp_directory_path() /
+                       ("orbel-kit-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".csv");
+  const std::string libraries = (kit.cache / "pkgroot").string();
+  // The script takes everything it needs as arguments: no text of ours is pasted into it.
+  static const char* kScript =
+      "a <- commandArgs(TRUE);"
+      ".libPaths(c(Sys.glob(file.path(a[1], '*', 'usr', 'lib', 'R', 'site-library')), .libPaths()));"
+      "e <- new.env();"
+      "utils::data(list = a[3], package = a[2], envir = e);"
+      "x <- as.data.frame(e[[a[3]]]);"
+      "x$geometry <- NULL;"
+      "utils::write.csv(x, a[4], row.names = FALSE)";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execlp("Rscript", "Rscript", "--vanilla", "-e", kScript, libraries.c_str(), package.c_str(),
+           dataset.c_str(), out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::error_code ec;
+    fs::remove(out, ec);
+    *error = "R data set " + package + "::" + dataset +
+             (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? ": Rscript is missing" : ": cannot be read") +
+             " (run scripts/setup)";
+    return false;
+  }
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::error_code ec;
+  fs::remove(out, ec);
+  if (!ParseCsv(text.str(), table) || table->rows.empty()) {
+    *error = "R data set " + package + "::" + dataset + ": no table came back";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace datakit
