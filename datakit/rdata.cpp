@@ -1,13 +1,13 @@
 #include "datakit/rdata.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "datakit/wave.h"
 
 namespace datakit {
 
@@ -86,24 +86,11 @@ bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string&
       "x <- as.data.frame(e[[a[3]]]);"
       "x$geometry <- NULL;"
       "utils::write.csv(x, a[4], row.names = FALSE)";
-  const pid_t child = fork();
-  if (child == 0) {
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execlp("Rscript", "Rscript", "--vanilla", "-e", kScript, libraries.c_str(), package.c_str(),
-           dataset.c_str(), out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  std::string why;
+  if (!RunTool({"Rscript", "--vanilla", "-e", kScript, libraries, package, dataset, out.string()}, &why)) {
     std::error_code ec;
     fs::remove(out, ec);
-    *error = "R data set " + package + "::" + dataset +
-             (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? ": Rscript is missing" : ": cannot be read") +
-             " (run scripts/setup)";
+    *error = "R data set " + package + "::" + dataset + " cannot be read: " + why;
     return false;
   }
   std::ifstream in(out, std::ios::binary);

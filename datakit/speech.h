@@ -10,13 +10,6 @@ namespace datakit {
 
 constexpr int kSpeechRate = 22050;
 
-// Runs a program (no shell) and waits for it; its output is thrown away. False and a message
-// naming the program when it is missing or fails.
-bool RunTool(const std::vector<std::string>& argv, std::string* error);
-
-// The samples of a 16-bit mono PCM WAV file's data.
-bool ReadWavSamples(const std::vector<uint8_t>& file, std::vector<int16_t>* samples, int* rate, std::string* error);
-
 bool Speak(const std::string& text, std::vector<int16_t>* samples, std::string* error);
 
 }  // namespace datakit

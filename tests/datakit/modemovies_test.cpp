@@ -206,7 +206,7 @@ TEST(RData, DataSetsComeBackAsTablesAndAMissingOneIsNamed) {
   EXPECT_NE(error.find("spData::no_such_set"), std::string::npos) << error;
 }
 
-TEST(Speech, ASentenceBecomesAFewSecondsOfSoundAndOnlyMonoPcmIsTaken) {
+TEST(Speech, ASentenceBecomesAFewSecondsOfSound) {
   std::vector<int16_t> voice;
   std::string error;
   ASSERT_TRUE(datakit::Speak("The Alps.", &voice, &error)) << error;
@@ -215,11 +215,6 @@ TEST(Speech, ASentenceBecomesAFewSecondsOfSoundAndOnlyMonoPcmIsTaken) {
   int loud = 0;
   for (int16_t s : voice) loud += std::abs(s) > 2000;
   EXPECT_GT(loud, 100);
-  // A stereo header is refused.
-  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1,   0,   2,   0,   0x22, 0x56, 0, 0, 0, 0, 0, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
-  int rate = 0;
-  EXPECT_FALSE(datakit::ReadWavSamples(wav, &voice, &rate, &error));
 }
 
 TEST(Climate, LegendsCalibrateTheGreyMapsAndThePlacesComeOutRight) {
