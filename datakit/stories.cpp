@@ -109,6 +109,15 @@ bool LoadStoryData(const Kit& kit, StoryData* d, std::string* error) {
     return false;
   d->aralThen = FillOutlinesWindow(historic, 48, 55, 0.01, 1000, 700);
   d->aralNow = FillOutlinesWindow(present, 48, 55, 0.01, 1000, 700);
+  // The sets are not all in time order (the ice cores run from the present backwards).
+  for (Series* series : {&d->carbon, &d->temperature, &d->iceCores, &d->maunaLoa, &d->population}) {
+    std::vector<size_t> order(series->x.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return series->x[a] < series->x[b]; });
+    Series sorted;
+    for (size_t i : order) sorted.x.push_back(series->x[i]), sorted.y.push_back(series->y[i]);
+    *series = std::move(sorted);
+  }
   if (d->carbon.x.size() < 50 || d->temperature.x.size() < 50 || d->iceCores.x.size() < 50 ||
       d->maunaLoa.x.size() < 30 || d->population.x.size() < 30 || d->largest.size() < 10) {
     *error = "the story charts' R data sets are shorter than the kit expects";
@@ -148,7 +157,8 @@ void DrawAxes(Canvas& c, const Axes& a, const std::string& title, const std::vec
 // The series drawn up to x = upTo (the chart grows as the narration speaks).
 void DrawSeries(Canvas& c, const Axes& a, const Series& s, Rgb colour, double upTo) {
   for (size_t i = 1; i < s.x.size(); ++i) {
-    if (s.x[i] > upTo) break;
+    if (s.x[i] > upTo || s.x[i] > a.x1) break;
+    if (s.x[i - 1] < a.x0) continue;
     c.Line(a.X(s.x[i - 1]), a.Y(s.y[i - 1]), a.X(s.x[i]), a.Y(s.y[i]), colour, 1.4);
   }
 }
@@ -164,21 +174,21 @@ void WarmingChart(Canvas& c, const StoryData& d, double t) {
   const Axes temp{40, 132, 268, 70, 1880, 2020, -0.6, 1.0};
   DrawAxes(c, temp, "temperature against the 20th century's mean, \u00b0C", {1900, 1950, 2000}, {-0.5, 0, 0.5, 1.0}, 0, 1);
   DrawSeries(c, temp, d.temperature, {240, 80, 70}, upTo);
-  Source(c, "data: NOAA and the Carbon Dioxide Information Analysis Center, in R's dslabs (temp_carbon)");
+  Source(c, "data: NOAA and CDIAC, in R's dslabs (temp_carbon)");
 }
 
 void CarbonDioxideChart(Canvas& c, const StoryData& d, double t) {
   c.Fill({18, 24, 40});
   DrawText(c, 12, 16, "carbon dioxide in the air, parts per million", 10, {255, 255, 255}, Weight::Bold);
   const Axes ice{40, 36, 150, 150, -800000, 0, 150, 420};
-  DrawAxes(c, ice, "", {-800000, -400000, 0}, {200, 300, 400}, 0, 0, 0.001);
+  DrawAxes(c, ice, "", {-800000, -400000, 0}, {200, 300, 400}, 0, 0, -0.001);
   DrawText(c, 44, 228 - 8, "thousand years ago (ice cores)", 8, {210, 210, 215});
   DrawSeries(c, ice, d.iceCores, {120, 190, 250}, -800000 + 800000 * std::min(1.0, t * 2));
   const Axes air{220, 36, 90, 150, 1955, 2020, 150, 420};
   DrawAxes(c, air, "", {1960, 1990, 2015}, {}, 0, 0);
   DrawText(c, 222, 228 - 8, "Mauna Loa", 8, {210, 210, 215});
   if (t > 0.5) DrawSeries(c, air, d.maunaLoa, {250, 120, 90}, 1959 + 60 * std::min(1.0, (t - 0.5) * 2.4));
-  Source(c, "data: ice cores and Mauna Loa Observatory, in R's dslabs (historic_co2)");
+  Source(c, "data: ice cores and Mauna Loa, in R's dslabs (historic_co2)");
 }
 
 void PopulationChart(Canvas& c, const StoryData& d, double t) {
@@ -378,7 +388,7 @@ std::vector<Story> Stories(double population1960, double populationLast, int las
        "fraction of its size and split into parts; its water grew salty, its fish died, and the fishing towns were "
        "left far from the shore. Winds now blow salt and dust from the dry sea bed over the land around. The "
        "picture compares the shoreline of about 1960 with the lake of today. Since a dam was finished in 2005, the "
-       "small northern part of the sea has partly recovered."},
+       "small northern part of the sea has partly recovered, and some of its fish have returned."},
   };
 }
 
@@ -409,7 +419,8 @@ bool WriteStoryMovies(const Kit& kit, const Earth& earth, const ColourIndexer& i
                                     tokyo.millions, data.largestYear)) {
     std::vector<int16_t> voice;
     if (!Speak(story.narration, &voice, error)) return false;
-    const int frames = int(std::ceil(double(voice.size()) / kSpeechRate * kFps)) + kFps;
+    // A minute at least: a short narration leaves the last place on the screen a little longer.
+    const int frames = std::max(60 * kFps, int(std::ceil(double(voice.size()) / kSpeechRate * kFps)) + kFps);
     // The film's parts in seconds: the title, the charts, then the places.
     std::vector<std::function<void(Canvas&, double)>> charts;
     if (story.chart == StoryChart::Warming) {
