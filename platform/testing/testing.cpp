@@ -1,12 +1,18 @@
 // Driving the layer from tests: start and stop, input as a person gives it, and the clock.
 #include "platform/testing/testing.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/layer.h"
+#include "platform/print.h"
 #include "platform/user/queue.h"
 #include "platform/win.h"
 
@@ -47,6 +53,14 @@ void AfterInput() {
 bool Start(const StartOptions& options) {
   Stop();
   hl::Reset();
+  // A test prints to a folder of its own and leaves the desktop's CUPS alone, unless it set
+  // either itself.
+  setenv("ORBEL_PRINT_CUPS", "0", 0);
+  if (!std::getenv("ORBEL_PRINT_FOLDER")) {
+    std::string folder = (std::filesystem::temp_directory_path() / ("orbel-prints-" + std::to_string(getpid()))).string();
+    setenv("ORBEL_PRINT_FOLDER", folder.c_str(), 1);
+  }
+  plat::print::ReloadPrinters();
   if (!plat::backend::Select("headless")) return false;
   LayerOptions layer;
   layer.backend = "headless";

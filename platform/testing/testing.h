@@ -22,7 +22,8 @@ struct StartOptions {
 };
 
 // Resets the headless backend (clock, input, screen), selects it and starts the layer. Answers
-// false when the layer cannot start.
+// false when the layer cannot start. Printing stays off CUPS and goes to a temporary folder
+// (ORBEL_PRINT_CUPS=0, ORBEL_PRINT_FOLDER) unless the test set those itself.
 bool Start(const StartOptions& options = {});
 // Stops the layer; safe to call when it is not started.
 void Stop();

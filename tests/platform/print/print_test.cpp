@@ -225,6 +225,8 @@ TEST_F(PrintTest, ATwoPageJobIsOnePdfOfTheChosenPaperThatPrintsTheSameTwice) {
   EXPECT_EQ(Field(info, "Pages"), "2") << info;
   EXPECT_EQ(Field(info, "Page size"), "595.276 x 841.89 pts (A4)") << info;
   EXPECT_EQ(Field(info, "Title"), "3D Orbel") << info;
+  Shell("pdftoppm -r 20 -png '" + pdf + "' '" + out_ + "/seen'");
+  EXPECT_TRUE(fs::exists(out_ + "/seen-1.png") && fs::exists(out_ + "/seen-2.png")) << ::testing::PrintToString(FilesIn(out_));
 
   // The pages as pictures: the rectangle and the word where they were drawn.
   std::vector<uint32_t> px;
