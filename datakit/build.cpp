@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "datakit/aboutpics.h"
 #include "datakit/backgrounds.h"
 #include "datakit/buttons.h"
 #include "datakit/cityzoom.h"
@@ -16,6 +17,7 @@
 #include "datakit/effects.h"
 #include "datakit/features.h"
 #include "datakit/fontfile.h"
+#include "datakit/help.h"
 #include "datakit/hiddenpics.h"
 #include "datakit/infotexts.h"
 #include "datakit/minicons.h"
@@ -182,6 +184,10 @@ int BuildInstallation(const Kit& kit) {
     Progress("info texts: " + std::to_string(InfoTexts().size()) + " .sts files");
     Check(WriteNarrations(kit, &error), error);
     Progress("narrations: " + std::to_string(Narrations().size()) + " spoken by espeak-ng");
+    Check(WriteAboutPictures(kit, earth, palette, indexer, &error), error);
+    Progress("about.bmp and ptelvex.bmp");
+    Check(WriteHelp(kit, &error), error);
+    Progress("help: the HTML rendition of 3dorbel.hlp, " + std::to_string(HelpPages().size()) + " pages");
     Check(WriteCountryPrintMap(kit, earth, palette, &error), error);
     Progress("cntryprn.bmp: the countries for printing, 1440 x 720");
     Progress("TILE 16100-16106: main table " + std::to_string(main.rects.size()) + " rectangles, " +

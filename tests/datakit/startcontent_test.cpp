@@ -83,7 +83,8 @@ TEST_F(StartContent, EveryPictureLoadsAtItsSizeAndDepth) {
     std::string name;
     int width, height, bits;
   };
-  std::vector<Want> want = {{"contents.bmp", 164, 272, 8}, {"cont_hil.bmp", 164, 272, 8}, {"cntryprn.bmp", 1440, 720, 8}};
+  std::vector<Want> want = {{"contents.bmp", 164, 272, 8}, {"cont_hil.bmp", 164, 272, 8}, {"cntryprn.bmp", 1440, 720, 8},
+                            {"about.bmp", 400, 300, 8},     {"ptelvex.bmp", 400, 300, 8}};
   for (const datakit::BackgroundLayout& b : datakit::BackgroundLayouts()) want.push_back({b.file, 640, 480, 8});
   for (const datakit::ScaleLayout& s : datakit::ScaleLayouts())
     want.push_back({s.file, s.piece.width, s.piece.height, 8});
@@ -288,6 +289,44 @@ TEST_F(StartContent, PrintedCountryMapHoldsTheCountryIds) {
   EXPECT_EQ(index(46.6, 2.4), table.FindIso2("fr")->pixel);
   EXPECT_EQ(index(-25, 134), table.FindIso2("au")->pixel);
   EXPECT_EQ(index(0, -140), datakit::kNoCountry);  // the Pacific
+}
+
+TEST_F(StartContent, AboutPicturesAreDarkUnderTheScrollingCredits) {
+  for (const char* name : {"about.bmp", "ptelvex.bmp"}) {
+    Picture p(name);
+    ASSERT_NE(p.h, nullptr) << name;
+    for (auto [x, y] : {std::pair{31, 106}, {367, 271}, {200, 190}}) {
+      const uint32_t c = p.At(x, y);
+      EXPECT_LT((c >> 16) + (c >> 8 & 255) + (c & 255), 3u * 48) << name << " " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(StartContent, HelpRenditionOpensWhereTheHelpEngineLooksAndLinksOnlyItsOwnPages) {
+  char path[260];
+  FileName("3dorbel.hlp", path);
+  EXPECT_STREQ(path, ".\\help\\3dorbel.hlp");
+  // The help engine opens the rendition beside the help file's name: its stem's index page.
+  const fs::path folder = plat::kernel::HostPath(".\\help\\3dorbel");
+  ASSERT_TRUE(fs::exists(folder / "index.html"));
+  std::set<std::string> pages;
+  for (const auto& e : fs::directory_iterator(folder)) pages.insert(e.path().filename().string());
+  EXPECT_GE(pages.size(), 10u);
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    std::ifstream f(folder / page);
+    const std::string html((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    for (size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
+      const std::string target = html.substr(at + 6, html.find('"', at + 6) - at - 6);
+      EXPECT_TRUE(pages.count(target)) << "a link to " << target;
+    }
+  }
+  std::ifstream index(folder / "index.html");
+  const std::string contents((std::istreambuf_iterator<char>(index)), {});
+  for (const char* page : {"menus.html", "sources.html", "missing.html", "globes.html", "timelapse.html"})
+    EXPECT_NE(contents.find(page), std::string::npos) << page;
 }
 
 }  // namespace
