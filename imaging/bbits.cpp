@@ -37,7 +37,7 @@ constexpr RGBQUAD kVgaColours[16] = {
 // be: every field that sizes the block is checked before it is used. Run-length, bit-field and
 // top-down pictures are held as the file has them; the platform draws them.
 const char* HeaderFault(const BITMAPINFOHEADER& h, char* text, size_t size) {
-  const LONG rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  const int64_t rows = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
   if (h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight == 0 || rows > 32767) {
     std::snprintf(text, size, "its size (%ld x %ld) is out of range", static_cast<long>(h.biWidth), static_cast<long>(h.biHeight));
     return text;
@@ -278,7 +278,7 @@ int SaveDibFile(LPCSTR nameOrHandle, HGLOBAL dib) {
   }
   auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
   if (!h) return 0;
-  const LONG rows = h->biHeight < 0 ? -h->biHeight : h->biHeight;
+  const int64_t rows = h->biHeight < 0 ? -int64_t(h->biHeight) : h->biHeight;
   DWORD image = h->biSizeImage ? h->biSizeImage : DibStride(h) * static_cast<uint32_t>(rows);
   DWORD head = h->biSize + static_cast<DWORD>(MaskBytes(h)) + h->biClrUsed * sizeof(RGBQUAD);
   BITMAPFILEHEADER fileHeader = {0x4D42, static_cast<DWORD>(sizeof fileHeader) + head + image, 0, 0,
@@ -354,9 +354,10 @@ HBITMAP BitmapHandleFromDib(BITMAPINFOHEADER* dib, HPALETTE palette, UINT colour
   LONG height = dib->biHeight;
   const uint8_t* bits = DibBits(dib);
   if (height < 0) {
-    int left = rowsLeftOutAtTop < -height ? rowsLeftOutAtTop : static_cast<int>(-height);
-    bits += static_cast<size_t>(DibStride(dib)) * static_cast<size_t>(left > 0 ? left : 0);
-    dib->biHeight += left > 0 ? left : 0;
+    const int64_t rows = -int64_t(height);
+    const int64_t left = rowsLeftOutAtTop <= 0 ? 0 : rowsLeftOutAtTop < rows ? rowsLeftOutAtTop : rows;
+    bits += static_cast<size_t>(DibStride(dib)) * static_cast<size_t>(left);
+    dib->biHeight = static_cast<LONG>(height + left);
   } else {
     dib->biHeight -= rowsLeftOutAtTop;
   }
