@@ -206,7 +206,8 @@ void AddIndexed(AviData& out, uint32_t id, uint64_t data_offset, uint32_t size, 
 }
 
 // The legacy index. Its offsets count from the 'movi' fourcc, or (some writers) from the file's
-// start; the first entry that names a data chunk tells which.
+// start; the first entry whose chunk carries the id it names tells which (a chunk header that
+// was damaged does not throw the whole index away, which would renumber the frames).
 bool UseIdx1(const ReadFile& file, const std::vector<uint8_t>& idx, const MoviRange& movi, AviData& out) {
   size_t count = idx.size() / 16;
   if (count == 0) return false;
@@ -225,7 +226,6 @@ bool UseIdx1(const ReadFile& file, const std::vector<uint8_t>& idx, const MoviRa
         break;
       }
     }
-    if (!based) return false;
   }
   if (!based) return false;
   for (size_t i = 0; i < count; ++i) {
@@ -313,7 +313,12 @@ void ScanMovi(const ReadFile& file, const std::vector<MoviRange>& movis, AviData
           continue;
         }
       } else if (data + len <= ends.back()) {
-        AddIndexed(out, id, data, len, true);
+        // Without an index nothing says which compressed frames stand alone: only the first
+        // of a stream is taken as a key frame, so the others are decoded from it onwards.
+        const bool compressed = (id >> 16) == (uint32_t('d') | uint32_t('c') << 8);
+        const int n = StreamOfChunk(id);
+        const bool first = n >= 0 && size_t(n) < out.streams.size() && out.streams[size_t(n)].chunks.empty();
+        AddIndexed(out, id, data, len, !compressed || first);
       } else {
         return;  // cut off
       }

@@ -396,22 +396,34 @@ size_t Find(const std::vector<uint8_t>& b, const char* id) {
   return std::string::npos;
 }
 
-// Every getter either answers a whole, correct frame or NULL.
-void ReadEveryFrame(const char* name, int* good_frames) {
-  *good_frames = 0;
+// Every getter either answers a whole, correct frame or NULL: each frame that comes back is
+// compared, pixel by pixel, with the picture the movie was written from.
+struct FramesRead {
+  int good = 0;   // whole and equal to the written picture
+  int wrong = 0;  // answered, but not the written picture
+};
+FramesRead ReadEveryFrame(const char* name) {
+  FramesRead read;
   PAVISTREAM s = nullptr;
-  if (AVIStreamOpenFromFile(&s, name, streamtypeVIDEO, 0, OF_READ, nullptr) != AVIERR_OK) return;
+  if (AVIStreamOpenFromFile(&s, name, streamtypeVIDEO, 0, OF_READ, nullptr) != AVIERR_OK) return read;
   BITMAPINFOHEADER w8 = Wanted(8);
   PGETFRAME g = AVIStreamGetFrameOpen(s, &w8);
   if (g) {
-    for (LONG f = 0; f < AVIStreamLength(s) + 1; ++f)
-      if (void* p = AVIStreamGetFrame(g, f)) {
-        Dib d = Unpack(p);
-        if (d.h->biWidth == kW && *At(d, 3, 2) == Pixel(f, 3, 2)) ++*good_frames;
-      }
+    // Position p of the stream holds written picture p - start; one past the end holds none.
+    const LONG start = AVIStreamStart(s);
+    for (LONG f = 0; f < AVIStreamLength(s) + 1; ++f) {
+      void* p = AVIStreamGetFrame(g, start + f);
+      if (!p) continue;
+      Dib d = Unpack(p);
+      bool same = d.h->biWidth == kW && d.h->biHeight == kH && d.h->biBitCount == 8;
+      for (int y = 0; same && y < kH; ++y)
+        for (int x = 0; same && x < kW; ++x) same = *At(d, x, y) == Pixel(f, x, y);
+      ++(same ? read.good : read.wrong);
+    }
     AVIStreamGetFrameClose(g);
   }
   AVIStreamRelease(s);
+  return read;
 }
 
 TEST_F(Folder, MissingOrForeignFilesAreReported) {
@@ -433,13 +445,13 @@ TEST_F(Folder, TruncatedFilesGiveAFailureOrTheFramesThatAreWhole) {
     for (size_t cut = 0; cut < whole.size(); cut += (cut < movi + 40 ? 3 : 17)) {
       SCOPED_TRACE(cut);
       Spit("cut.avi", std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
-      int good = 0;
-      ReadEveryFrame("cut.avi", &good);
-      EXPECT_LE(good, 5);
+      FramesRead read = ReadEveryFrame("cut.avi");
+      EXPECT_LE(read.good, 5);
+      EXPECT_EQ(read.wrong, 0);
     }
-    int good = 0;
-    ReadEveryFrame("whole.avi", &good);
-    EXPECT_EQ(good, 5);
+    FramesRead read = ReadEveryFrame("whole.avi");
+    EXPECT_EQ(read.good, 5);
+    EXPECT_EQ(read.wrong, 0);
   }
 }
 
@@ -450,9 +462,9 @@ TEST_F(Folder, AnIndexPointingOutsideTheFileIsNotTrusted) {
   ASSERT_NE(idx, std::string::npos);
   plat::vfw::Put32(b.data() + idx + 8 + 16 * 2 + 8, 0x7ffffff0u);  // entry 2's offset
   Spit("i.avi", b);
-  int good = 0;
-  ReadEveryFrame("i.avi", &good);
-  EXPECT_EQ(good, 4);  // the movie list itself still holds every frame
+  FramesRead read = ReadEveryFrame("i.avi");
+  EXPECT_EQ(read.good, 4);  // the movie list itself still holds every frame
+  EXPECT_EQ(read.wrong, 0);
 
   // An index with offsets from the file's start (some writers do that) works as well.
   ASSERT_TRUE(Write8("a.avi", AviCodec::Raw, 4));
@@ -461,8 +473,9 @@ TEST_F(Folder, AnIndexPointingOutsideTheFileIsNotTrusted) {
   uint32_t movi = uint32_t(Find(b, "movi"));
   for (size_t e = idx + 8; e + 16 <= b.size(); e += 16) plat::vfw::Put32(b.data() + e + 8, plat::vfw::Get32(b.data() + e + 8) + movi);
   Spit("a.avi", b);
-  ReadEveryFrame("a.avi", &good);
-  EXPECT_EQ(good, 4);
+  read = ReadEveryFrame("a.avi");
+  EXPECT_EQ(read.good, 4);
+  EXPECT_EQ(read.wrong, 0);
 }
 
 TEST_F(Folder, WrongChunkSizesAndCorruptHeadersFailCleanly) {
@@ -470,14 +483,23 @@ TEST_F(Folder, WrongChunkSizesAndCorruptHeadersFailCleanly) {
   std::vector<uint8_t> whole = Slurp("c.avi");
   // Overwrite each 32-bit word of the headers in turn with values that break sizes.
   size_t movi = Find(whole, "movi");
+  // The picture's header (in the stream format) and where the first frame's codes begin.
+  size_t picture = Find(whole, "strf") + 8;
+  size_t firstData = Find(whole, "00dc") + 8;
   for (uint32_t bad : {0xffffffffu, 0x80000000u, 0u, 3u}) {
     for (size_t at = 4; at + 4 <= movi + 32; at += 4) {
       std::vector<uint8_t> b = whole;
       plat::vfw::Put32(b.data() + at, bad);
       Spit("bad.avi", b);
-      int good = 0;
-      ReadEveryFrame("bad.avi", &good);
-      EXPECT_LE(good, 3);
+      FramesRead read = ReadEveryFrame("bad.avi");
+      EXPECT_LE(read.good, 3);
+      // The picture's own size and the frames' codes say what the pictures are: a frame read
+      // from them may differ from the written one. Any other word must give the written
+      // picture or none.
+      const bool pictureWord = (at >= size_t(picture) + 4 && at < size_t(picture) + 40) || at >= firstData;
+      if (!pictureWord) {
+        EXPECT_EQ(read.wrong, 0) << "word at " << at << " = " << bad;
+      }
     }
   }
 }
