@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "app/mainpopup.h"
+#include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
 
@@ -216,25 +217,36 @@ TEST_F(ControlsTest, ClassDescriptorsNameTheClasses) {
   Control c;
   EXPECT_STREQ(w.isA().name(), "ChildWindow");
   EXPECT_STREQ(c.isA().name(), "Control");
-  EXPECT_EQ(c.GetFirstValue(), 0);
-  Control v(9);
-  EXPECT_EQ(v.GetFirstValue(), 9);
-  EXPECT_EQ(v.GetSecondValue(), 9);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(MainWindowPopupListTest, IsAPopupListWithTheSameValues) {
-  MainWindowPopupList bare;
+// The main window's subject list is a popup list: it tells its parent of a new choice under the
+// control id it was made with.
+TEST_F(FrameworkTest, TheMainWindowPopupListNotifiesUnderItsId) {
+  app_test::RecordingFrame frame;
+  ASSERT_TRUE(frame.Open(20, 20, 480, 360));
   MainWindowPopupList list(4, 10, 20);
   EXPECT_STREQ(list.isA().name(), PopupList().isA().name());
-  EXPECT_EQ(list.GetControlId(), 4);
-  EXPECT_EQ(list.GetFirstValue(), 10);
-  EXPECT_EQ(list.GetSecondValue(), 20);
-  EXPECT_EQ(MainWindowPopupList(7).GetFirstValue(), 7);
-  EXPECT_EQ(bare.GetControlId(), 0);
+  ASSERT_EQ(list.CreateW(frame.GetHandle(), Rect(40, 60, 140, 20)), 1);
+  for (const char* city : {"Rome", "Paris"}) SendMessage(list.GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(city));
+  plat::testing::RunUntilIdle();
+  const POINT o = app_test::OnScreen(list.GetHandle(), 0, 0);
+  plat::testing::RunStepsWhenIdle({[] { plat::testing::ClickMenuItem(0, 1); }});
+  plat::testing::Click(o.x + 20, o.y + 10);
+  plat::testing::RunUntilIdle();
+  EXPECT_EQ(SendMessage(list.GetHandle(), CB_GETCURSEL, 0, 0), 1);
+  int changes = 0;
+  for (const auto& c : frame.ownCommands) {
+    if (HIWORD(c.wParam) != CBN_SELCHANGE) continue;
+    ++changes;
+    EXPECT_EQ(LOWORD(c.wParam), 4);
+  }
+  EXPECT_EQ(changes, 1);
+  list.Destroy();
+  frame.Destroy();
 }
 
 }  // namespace

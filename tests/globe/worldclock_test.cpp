@@ -226,9 +226,15 @@ TEST(WorldClockBlend, EightBitPixelsMixByLevelAndTheEndsAreThePictures) {
       EXPECT_EQ(day[x], expected) << dayIndex << "/" << nightIndex << " shade " << s;
     }
   }
-  // Shades 248..254 are the last mix level, not yet the night.
-  EXPECT_EQ(Level(248), 11);
-  EXPECT_EQ(Level(254), 11);
+  // The table's own steps: shade 1 is level 1, level 2 starts at shade 25, and shades 232..254
+  // are the last mix level (11), not yet the night.
+  EXPECT_EQ(levels[1], 1);
+  EXPECT_EQ(levels[24], 1);
+  EXPECT_EQ(levels[25], 2);
+  EXPECT_EQ(levels[231], 10);
+  EXPECT_EQ(levels[232], 11);
+  EXPECT_EQ(levels[248], 11);
+  EXPECT_EQ(levels[254], 11);
 
   // Without its mix tables the blend takes the nearer picture.
   std::vector<uint8_t*> missing(tablePointers);
