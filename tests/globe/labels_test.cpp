@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "mainwin/orbelwin.h"
+#include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/features_mappins_double.h"
@@ -179,6 +180,62 @@ TEST_F(LabelLayout, LabelsStickingOutOfTheGlobeAreaAreSkipped) {
   EXPECT_EQ(LayoutPlaceLabel(&taken, "West", dc, &s, 300, &icon), 0);  // the same spot is taken
   EXPECT_EQ(taken.count, 2);
   SelectObject(dc, old);
+}
+
+// The queue drawn into a globe frame of one colour: the title over a darkened box, a plain label
+// in grey and a highlighted one in white over a darkened, outlined box, each with the red dots
+// of an icon that has no picture, against the reference picture of the frame.
+TEST_F(LabelLayout, TheQueueIsDrawnIntoTheFrame) {
+  const COLORREF sea = RGB(40, 80, 160);
+  HBRUSH brush = CreateSolidBrush(sea);
+  RECT all{0, 0, 312, 312};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  std::strcpy(queue->title, "Atlantic");
+  queue->titlePoint = {60 + 100, 87 + 40};
+  struct Label {
+    const char* name;
+    int x, y;
+    bool highlighted;
+  } labels[] = {{"Lisbon", 40, 150, false}, {"Rabat", 150, 220, true}};
+  for (const Label& l : labels) {
+    QueuedPlace& p = queue->places[queue->count++];
+    p = QueuedPlace{};
+    std::strcpy(p.name, l.name);
+    p.label = {60 + l.x, 87 + l.y};
+    p.icon = {60 + l.x - 10, 87 + l.y + 5};
+    p.iconId = 9999;  // no picture: the five dots
+    p.highlighted = l.highlighted;
+  }
+  DisplayPlaceQueue(dc, queue);
+  plat::testing::Capture shot;
+  ASSERT_TRUE(plat::testing::CaptureDC(dc, &shot));
+  plat::testing::Comparison c =
+      plat::testing::ComparePixels(shot.pixels, 312, 312, ORBEL_SOURCE_DIR "/tests/globe/pictures/place_queue.png");
+  EXPECT_TRUE(c.same) << c.message;
+
+  const uint32_t seaXrgb = 0x2850A0, halved = 0x142850, red = 0xFF0000, white = 0xFFFFFF, grey = 0xC0C0C0;
+  for (const Label& l : labels) {
+    const int x = l.x - 10, y = l.y + 5;
+    for (POINT d : {POINT{0, 0}, POINT{-2, -2}, POINT{2, -2}, POINT{-2, 2}, POINT{2, 2}})
+      EXPECT_EQ(shot.At(x + d.x, y + d.y), red) << l.name;
+    EXPECT_EQ(shot.At(x + 1, y), seaXrgb) << l.name;
+  }
+  auto count = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += shot.At(x, y) == colour;
+    return n;
+  };
+  // The highlighted box: its outline from (149, 220), halved sea inside, white text; the plain
+  // label's text is grey on the untouched sea; the title's box is halved without an outline.
+  EXPECT_EQ(shot.At(149, 220), white);
+  EXPECT_GT(count(150, 221, 180, 232, halved), 100);
+  EXPECT_GT(count(150, 221, 180, 232, white), 10);
+  EXPECT_GT(count(40, 150, 80, 162, grey), 10);
+  EXPECT_EQ(count(40, 150, 80, 162, halved), 0);
+  EXPECT_NE(shot.At(99, 40), white);
+  EXPECT_GT(count(100, 41, 140, 52, halved), 100);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+
 namespace {
 
 // An 8-bit picture in rows, pixel (x, y) = y * width + x (low byte).
@@ -46,6 +49,61 @@ TEST(OwnStretch, OtherDepthsMoveWholePixels) {
   StretchRows16(1, 0, 2, 1, 65536, 65536, s, d);
   EXPECT_EQ(dst[0], 3);
   EXPECT_EQ(dst[3], 6);
+}
+
+// A picture of 12 x 8 pixels, each its own colour, on the screen's own bitmap.
+COLORREF FixtureColour(int x, int y) { return RGB(x * 20, y * 30, (x + y) % 2 ? 255 : 60); }
+
+// The software path drawn on the screen: the picture three times as wide and twice as high, at
+// half its size, and a part of it at twice and three times, compared with the reference
+// picture; where the steps are exact the platform's own stretch gives the same pixels.
+TEST(OwnStretch, TheSoftwarePathDrawsTheReferencePicture) {
+  namespace pt = plat::testing;
+  ASSERT_TRUE(pt::Start());
+  HDC screen = GetDC(NULL);
+  HDC src = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 12, 8);
+  HGDIOBJ old = SelectObject(src, picture);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) SetPixel(src, x, y, FixtureColour(x, y));
+  struct Blit {
+    int x, y, w, h, sx, sy, sw, sh;
+    bool exact;  // steps that are whole fractions of 65536
+  } blits[] = {
+      {4, 4, 36, 16, 0, 0, 12, 8, false},  // x step 21845: the third column still samples column 0
+      {44, 4, 6, 4, 0, 0, 12, 8, true},
+      {54, 4, 12, 12, 4, 2, 6, 4, false},  // 2 x 3 of a part
+      {70, 4, 24, 16, 0, 0, 12, 8, true},
+  };
+  auto draw = [&](bool own) {
+    PatBlt(screen, 0, 0, 100, 24, BLACKNESS);
+    OwnStretchBltSwitch = own;
+    for (const Blit& b : blits)
+      EXPECT_NE(ZRW_StretchBlt(screen, b.x, b.y, b.w, b.h, src, b.sx, b.sy, b.sw, b.sh, SRCCOPY, NULL), 0);
+    OwnStretchBltSwitch = 0;
+    return pt::ReadRegion(0, 0, 100, 24);
+  };
+  std::vector<uint32_t> ours = draw(true);
+  pt::Comparison c = pt::ComparePixels(ours, 100, 24, ORBEL_SOURCE_DIR "/tests/imaging/pictures/own_stretch.png");
+  EXPECT_TRUE(c.same) << c.message;
+  // Nearest neighbour from the source origin with the truncated step: destination column 3 of
+  // the first blit is source column 0, column 4 source column 1.
+  auto xrgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  EXPECT_EQ(ours[size_t(4 * 100 + 4 + 3)], xrgb(FixtureColour(0, 0)));
+  EXPECT_EQ(ours[size_t(4 * 100 + 4 + 4)], xrgb(FixtureColour(1, 0)));
+  EXPECT_EQ(ours[size_t(5 * 100 + 54 + 11)], xrgb(FixtureColour(4 + 5, 2)));
+  std::vector<uint32_t> platform = draw(false);
+  for (const Blit& b : blits) {
+    if (!b.exact) continue;
+    for (int y = b.y; y < b.y + b.h; ++y)
+      for (int x = b.x; x < b.x + b.w; ++x)
+        ASSERT_EQ(ours[size_t(y * 100 + x)], platform[size_t(y * 100 + x)]) << x << "," << y;
+  }
+  SelectObject(src, old);
+  DeleteObject(picture);
+  DeleteDC(src);
+  ReleaseDC(NULL, screen);
+  pt::Stop();
 }
 
 }  // namespace
