@@ -1,6 +1,7 @@
 #include "globe/tiling.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,8 @@ uint32_t BigEndianWord(const uint8_t* p) {
 
 constexpr size_t kHeaderBytes = sizeof(TileHeader);
 constexpr size_t kRectangleBytes = sizeof(ViewRectangle);
+// Screen coordinates beyond this many pixels are nowhere near a screen.
+constexpr double kFarOffScreen = 1 << 20;
 
 struct ModeTable {
   int first, last, table;
@@ -169,7 +172,7 @@ int InitGlobeRecord(HINSTANCE instance, GlobeRecord** slot, GlobeRecord* record,
   // when the slot was empty.
   const GlobeRecord* main = (slot && *slot) ? *slot : record;
   int levels = main->tilingTable ? main->tilingTable->header.levelCount : record->tilingTable->header.levelCount;
-  record->zoomLevel = zoomLevel < levels ? zoomLevel : levels - 1;
+  record->zoomLevel = zoomLevel < levels ? zoomLevel : levels > 0 ? levels - 1 : 0;  // a table of no levels has level 0
 
   record->framesPerView = static_cast<int16_t>(GetFramesPerView());
   record->timeStep = static_cast<int16_t>(CurrentMode() == 2103 ? record->framesPerView - 1 : 0);
@@ -207,7 +210,8 @@ void SetGlobeRect(GlobeRecord* record, int index) {
   if (record->rows > 1) record->latitudeStep /= static_cast<uint32_t>(record->rows - 1);
   record->canZoomIn = r.zoomInLink != -1;
   record->canZoomOut = r.zoomOutLink != -1;
-  record->firstFrameOffset = r.firstFrame * record->frameMultiplier;
+  const int64_t offset = int64_t(r.firstFrame) * record->frameMultiplier;
+  record->firstFrameOffset = offset < INT32_MIN || offset > INT32_MAX ? -1 : static_cast<int32_t>(offset);
 }
 
 void GetCellCenter(const GlobeRecord* record, int column, int row, BinaryAngle* latitude, BinaryAngle* longitude) {
@@ -228,8 +232,13 @@ int GlobeFrameIndex(const GlobeRecord* record, int column, int row) {
   }
   if (row >= record->rows) row = record->rows - 1;
   if (row < 0) row = 0;
-  return ((column + row * record->cols) * record->framesPerView + record->timeStep) * record->frameMultiplier +
-         record->firstFrameOffset;
+  // In 64 bits: a damaged table's counts can pass any frame number; such a frame is -1, which no
+  // movie has.
+  const int64_t frame =
+      ((int64_t(column) + int64_t(row) * record->cols) * record->framesPerView + record->timeStep) *
+          int64_t(record->frameMultiplier) +
+      record->firstFrameOffset;
+  return frame < 0 || frame > INT32_MAX ? -1 : static_cast<int>(frame);
 }
 
 int GetFramesPerView() {
@@ -274,12 +283,21 @@ void SelectNearestView(GlobeRecord* record, BinaryAngle latitude, BinaryAngle lo
     }
     double rowF = (static_cast<double>(r.topLatitude) - latitude) / static_cast<double>(record->latitudeStep);
     double colF = (static_cast<double>(longitude) - r.leftLongitude) / static_cast<double>(record->longitudeStep);
-    int row = static_cast<int>(rowF + 0.5);
-    int col = static_cast<int>(colF + 0.5);
-    if (rowF < 0) row = 0;
-    if (rowF > record->rows - 1) row = record->rows - 1;
-    if (colF < 0) col = (r.neighbour[2] == -1 && colF < -0.5) ? record->cols - 1 : 0;
-    if (colF > record->cols - 1) col = (r.neighbour[3] == -1 && colF > record->cols - 0.5) ? 0 : record->cols - 1;
+    // Outside the grid the edge cell (or, where the columns wrap, the other edge's) is nearest;
+    // only positions inside it are rounded, so that no far position is turned into an int.
+    int row, col;
+    if (rowF < 0)
+      row = 0;
+    else if (rowF > record->rows - 1)
+      row = record->rows - 1;
+    else
+      row = static_cast<int>(rowF + 0.5);
+    if (colF < 0)
+      col = (r.neighbour[2] == -1 && colF < -0.5) ? record->cols - 1 : 0;
+    else if (colF > record->cols - 1)
+      col = (r.neighbour[3] == -1 && colF > record->cols - 0.5) ? 0 : record->cols - 1;
+    else
+      col = static_cast<int>(colF + 0.5);
 
     int frame = GlobeFrameIndex(record, col, row);
     BinaryAngle clat, clong;
@@ -339,6 +357,8 @@ ScreenPoint LatLongToGlobePoint(GlobeRecord* record, BinaryAngle latitude, Binar
   Spherical s = {kEarthRadius, BinaryAngleToRadians(longitude), BinaryAngleToRadians(latitude)};
   CameraPoint p;
   if (CameraProjectSpherical(&record->camera, &p, &s) != 0) return {8000, 8000};
+  // A camera from a damaged table can throw a point far beyond any screen: it is not visible.
+  if (!(std::fabs(p.x) < kFarOffScreen && std::fabs(p.y) < kFarOffScreen)) return {8000, 8000};
   ScreenPoint point = {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
   OffsetPoint(&point, record->left, record->top);
   return point;

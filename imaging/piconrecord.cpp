@@ -47,6 +47,17 @@ const PiconRecord* LoadPiconResources(HMODULE module, HRSRC* resource, HGLOBAL* 
     ReportError(6, 1, "LoadPiconResources - LockResource H_PICON_RES failed");
     return nullptr;
   }
+  // The readers walk the records up to the end record: a table without one inside the resource
+  // would lead them past its end.
+  const size_t room = SizeofResource(module, *resource) / sizeof(PiconRecord);
+  size_t i = 0;
+  while (i < room && !IsPiconListTerminator(&records[i])) ++i;
+  if (i == room) {
+    FreeResource(*memory);
+    *memory = NULL;
+    ReportError(6, 1, "LoadPiconResources - the picon table %d has no end record.", tableId);
+    return nullptr;
+  }
   return records;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/program.h"
@@ -12,6 +13,7 @@
 #include "platform/testing/testing.h"
 #include "support/solid_bitmap.h"
 #include "support/error_trap.h"
+#include "support/rc_support.h"
 #include "support/imaging_avicount_double.h"
 #include "support/imaging_fixtures.h"
 
@@ -220,6 +222,38 @@ TEST(PiconTables, AMissingTableIsAContinuableError) {
   HGLOBAL memory = NULL;
   EXPECT_EQ(LoadPiconResources(NULL, &resource, &memory, 27999), nullptr);
   EXPECT_EQ(trap.firstText().rfind("LoadPiconResources - failed to find resource.", 0), 0u);
+}
+
+// Readers walk a table up to its end record: a table without one is refused, one with it is not.
+TEST(PiconTables, ATableWithoutItsEndRecordIsRefused) {
+  PiconRecord records[3] = {};
+  records[0].frame = 4;
+  records[1].frame = 6;
+  PiconRecord end = {0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+  ASSERT_TRUE(IsPiconListTerminator(&end));
+  for (bool ended : {false, true}) {
+    records[2] = ended ? end : records[1];
+    std::string script = "27005 RCDATA\nBEGIN\n";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(records);
+    for (size_t i = 0; i < sizeof records; i += 2)
+      script += std::to_string(bytes[i] | bytes[i + 1] << 8) + (i + 2 < sizeof records ? ", " : "\n");
+    script += "END\n";
+    orbel::test::ScopedRcScript rc(script);
+    ErrorTrap trap;
+    HRSRC resource = NULL;
+    HGLOBAL memory = NULL;
+    const PiconRecord* got = LoadPiconResources(rc.module(), &resource, &memory, 27005);
+    if (ended) {
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(got[1].frame, 6);
+      EXPECT_TRUE(trap.boxes().empty());
+    } else {
+      EXPECT_EQ(got, nullptr);
+      EXPECT_NE(trap.firstText().find("LoadPiconResources - the picon table 27005 has no end record."), std::string::npos)
+          << trap.firstText();
+    }
+    FreePiconResources(memory);
+  }
 }
 
 }  // namespace
