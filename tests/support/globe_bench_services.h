@@ -1,6 +1,7 @@
-// The services of the main window and the map pins that the globe benchmarks stand on, for the
-// benchmark programs only (a benchmark includes this header once; no test and no deliverable
-// does): the start mode, no home location, no map pins, and frames handed back as fetched.
+// The services of the main window and the map pins that the globe benchmarks and the fuzz targets
+// of the globe's readers stand on, for those programs only (one includes this header once; no test
+// and no deliverable does): the start mode, no home location, no map pins, and frames handed back
+// as fetched.
 #pragma once
 
 #include <cstring>
