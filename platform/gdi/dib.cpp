@@ -291,9 +291,16 @@ void DibSurfaceToDevice(DCObj& dc, const DibInfo& d, const Surface& in, PixFmt t
   *out = Surface(in.w, in.h, to);
   if (in.fmt == PixFmt::Index8) {
     DibToDevice t = MakeDibToDevice(dc, d, to);
+    const uint32_t* lut = t.lut.data();
     for (int y = 0; y < in.h; ++y) {
       const uint8_t* s = in.Row8(y);
-      for (int x = 0; x < in.w; ++x) out->Put(x, y, t.lut[s[x]]);
+      if (to == PixFmt::Rgb32) {
+        uint32_t* o = out->Row32(y);
+        for (int x = 0; x < in.w; ++x) o[x] = lut[s[x]];
+      } else {
+        uint8_t* o = out->Row8(y);
+        for (int x = 0; x < in.w; ++x) o[x] = static_cast<uint8_t>(lut[s[x]]);
+      }
     }
     return;
   }

@@ -306,6 +306,27 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
   int first = std::clamp(static_cast<int>(std::min<UINT>(start, 65536)), 0, height);
   int last = std::clamp(first + static_cast<int>(std::min<UINT>(lines, 65536)), 0, height);
   uint8_t* out = static_cast<uint8_t*>(bits);
+  if (s.fmt == PixFmt::Rgb32 && (bpp == 24 || (bpp == 32 && compression == BI_RGB))) {
+    // True colour out of a true-colour bitmap: the channels as they are, row by row.
+    for (int r = first; r < last; ++r) {
+      uint8_t* row = out + stride * (r - first);
+      const uint32_t* in = s.Row32(top_down ? r : height - 1 - r);
+      if (bpp == 32) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t v = in[x] & 0xFFFFFF;
+          std::memcpy(row + 4 * x, &v, 4);
+        }
+        continue;
+      }
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = static_cast<uint8_t>(in[x]);
+        row[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+        row[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
+      }
+      std::memset(row + 3 * static_cast<size_t>(width), 0, stride - 3 * static_cast<size_t>(width));
+    }
+    return last - first;
+  }
   std::unordered_map<uint32_t, int> nearest;
   auto index_of = [&](uint32_t px) -> int {
     if (s.fmt == PixFmt::Mono && bpp == 1) return static_cast<int>(px);
@@ -367,6 +388,70 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
 
 namespace {
 
+// The common case straight from the bits: plain rows of 8, 24 or 32 bits drawn at their own size
+// with SRCCOPY onto a true-colour surface (or 8-bit rows onto a palette one), each visible pixel
+// converted once and written in its place. False, having drawn nothing, for any other case.
+bool DrawPlainDib(DCObj& d, const DibInfo& dib, const uint8_t* src, int first, int count, bool band, int x, int y,
+                  int w, int h, int sx, int sy, int sw, int sh, DWORD rop) {
+  Surface& ds = *d.surf;
+  const bool to32 = ds.fmt == PixFmt::Rgb32, to8 = ds.fmt == PixFmt::Index8 && dib.bpp == 8;
+  if (dib.compression != BI_RGB || (dib.bpp != 8 && dib.bpp != 24 && dib.bpp != 32) || (!to32 && !to8) ||
+      rop != SRCCOPY || w != sw || h != sh || w <= 0 || h <= 0)
+    return false;
+  int top = dib.top_down ? sy : dib.height - sy - sh;
+  if (band) {
+    int band_top = 0, band_bottom = dib.height;
+    RowsOf(dib, first, count, &band_top, &band_bottom);
+    int t = std::max(top, band_top), b = std::min(top + sh, band_bottom);
+    if (b <= t) return true;
+    y += t - top;
+    h -= (t - top) + (top + sh - b);
+    top = t;
+  }
+  POINT a = ToDevice(d, x, y), e = ToDevice(d, x + w, y + h);
+  if (e.x - a.x != w || e.y - a.y != h) return false;  // a mapping mode that scales
+  const int dx = a.x + d.org_x, dy = a.y + d.org_y;
+  // The destination rectangle, cut to what lies on the picture.
+  RECT r{std::max(dx, dx - sx), std::max(dy, dy + (0 - top)), std::min(dx + w, dx - sx + dib.width),
+         std::min(dy + h, dy - top + dib.height)};
+  if (r.left >= r.right || r.top >= r.bottom) return true;
+  uint32_t lut[256] = {};
+  if (dib.bpp == 8) {
+    DibToDevice t = MakeDibToDevice(d, dib, ds.fmt);
+    std::copy(t.lut.begin(), t.lut.end(), lut);
+  }
+  Clip(d).ForEachRect(r, [&](int x0, int y0, int x1, int y1) {
+    for (int yy = y0; yy < y1; ++yy) {
+      const int t = top + (yy - dy);                              // picture row, from the top
+      const int m = dib.top_down ? t : dib.height - 1 - t;        // row in the DIB's memory order
+      const uint8_t* row = src + dib.stride * static_cast<size_t>(m - first) ;
+      const int c0 = sx + (x0 - dx), n = x1 - x0;
+      if (to8) {
+        uint8_t* out = ds.Row8(yy) + x0;
+        for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(lut[row[c0 + i]]);
+      } else if (dib.bpp == 8) {
+        uint32_t* out = ds.Row32(yy) + x0;
+        const uint8_t* in = row + c0;
+        for (int i = 0; i < n; ++i) out[i] = lut[in[i]];
+      } else if (dib.bpp == 24) {
+        uint32_t* out = ds.Row32(yy) + x0;
+        const uint8_t* in = row + 3 * static_cast<size_t>(c0);
+        for (int i = 0; i < n; ++i) out[i] = uint32_t(in[3 * i + 2]) << 16 | uint32_t(in[3 * i + 1]) << 8 | in[3 * i];
+      } else {
+        uint32_t* out = ds.Row32(yy) + x0;
+        const uint8_t* in = row + 4 * static_cast<size_t>(c0);
+        for (int i = 0; i < n; ++i) {
+          uint32_t v;
+          std::memcpy(&v, in + 4 * i, 4);
+          out[i] = v & 0xFFFFFF;
+        }
+      }
+    }
+    ds.Touch(x0, y0, x1, y1);
+  });
+  return true;
+}
+
 // Draws DIB rows onto a DC: the DIB decoded in the DC's format, then blitted.
 int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, UINT start, UINT lines,
             const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, bool band) {
@@ -376,14 +461,18 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
     SetError(kErrInvalidParameter);
     return 0;
   }
-  Surface decoded(dib.width, dib.height, dib.bpp <= 8 ? PixFmt::Index8 : PixFmt::Rgb32);
-  std::vector<uint8_t> written;
   int first = 0, count = dib.height;
   const uint8_t* src = static_cast<const uint8_t*>(bits);
-  if (band && dib.compression != BI_RLE8 && dib.compression != BI_RLE4) {
+  const bool run_length = dib.compression == BI_RLE8 || dib.compression == BI_RLE4;
+  if (band && !run_length) {
     first = static_cast<int>(std::min<UINT>(start, static_cast<UINT>(dib.height)));
     count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(dib.height - first)));
-    if (!DecodeBandInPlace(dib, src, first, count, decoded)) return 0;
+  }
+  if (DrawPlainDib(*d, dib, src, first, count, band, x, y, w, h, sx, sy, sw, sh, rop)) return band ? count : dib.height;
+  Surface decoded(dib.width, dib.height, dib.bpp <= 8 ? PixFmt::Index8 : PixFmt::Rgb32);
+  std::vector<uint8_t> written;
+  if (band && !run_length) {
+    if (!DecodeDib(dib, src, kUnknown, first, count, &decoded)) return 0;
   } else if (!DecodeDib(dib, src, kUnknown, 0, dib.height, &decoded, &written)) {
     return 0;
   }

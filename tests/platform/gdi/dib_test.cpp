@@ -239,4 +239,54 @@ TEST_F(GdiScreen8, EightBitDibKeepsItsIndicesUnderAnIdentityPalette) {
   plat::gdi::DeleteWindowDC(win);
 }
 
+// Plain rows drawn at their own size go straight onto the surface: the source rectangle counts
+// from the bottom-left of a bottom-up DIB, a band of rows draws only its rows, the clip holds,
+// and top-down and 32-bit rows land where they belong.
+TEST_F(Dibs, PlainRowsHonourTheSourceTheBandAndTheClip) {
+  Info in = Header(4, 4, 8);
+  for (int i = 0; i < 16; ++i) in.colours[i] = RGBQUAD{0, 0, BYTE(i * 10), 0};
+  BYTE bits[16];
+  for (int m = 0; m < 4; ++m)
+    for (int x = 0; x < 4; ++x) bits[m * 4 + x] = BYTE((3 - m) * 4 + x);  // picture row y holds y * 4 + x
+  auto red = [](int index) { return RGB(index * 10, 0, 0); };
+  const COLORREF green = RGB(0, 99, 0);
+  auto* bi = reinterpret_cast<BITMAPINFO*>(&in);
+  {
+    HDC dc = MemDC(4, 4);
+    Fill(dc, 0, 0, 4, 4, green);
+    ASSERT_EQ(SetDIBitsToDevice(dc, 1, 1, 2, 2, 1, 1, 0, 4, bits, bi, DIB_RGB_COLORS), 4);
+    EXPECT_EQ(GetPixel(dc, 1, 1), red(5));  // source (1, 1) from the bottom-left: picture row 1
+    EXPECT_EQ(GetPixel(dc, 2, 2), red(10));
+    EXPECT_EQ(GetPixel(dc, 0, 0), green);
+    EXPECT_EQ(GetPixel(dc, 3, 3), green);
+  }
+  {
+    // The band of memory rows 2 and 3 is the picture's rows 1 and 0.
+    HDC dc = MemDC(4, 4);
+    Fill(dc, 0, 0, 4, 4, green);
+    ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, 4, 4, 0, 0, 2, 2, bits + 8, bi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(GetPixel(dc, 3, 0), red(3));
+    EXPECT_EQ(GetPixel(dc, 0, 1), red(4));
+    EXPECT_EQ(GetPixel(dc, 0, 2), green);
+    EXPECT_EQ(GetPixel(dc, 3, 3), green);
+  }
+  {
+    HDC dc = MemDC(4, 4);
+    Fill(dc, 0, 0, 4, 4, green);
+    IntersectClipRect(dc, 0, 0, 2, 4);
+    SetDIBitsToDevice(dc, 0, 0, 4, 4, 0, 0, 0, 4, bits, bi, DIB_RGB_COLORS);
+    SelectClipRgn(dc, nullptr);  // GetPixel itself answers only inside the clip
+    EXPECT_EQ(GetPixel(dc, 1, 3), red(13));
+    EXPECT_EQ(GetPixel(dc, 2, 3), green);
+  }
+  {
+    Info top = Header(2, -2, 32);
+    const DWORD px[4] = {0xFF112233, 0x00445566, 0x00778899, 0x00AABBCC};  // the first row is the top one
+    HDC dc = MemDC(2, 2);
+    SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, px, reinterpret_cast<BITMAPINFO*>(&top), DIB_RGB_COLORS);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0xAA, 0xBB, 0xCC));
+  }
+}
+
 }  // namespace
