@@ -1,6 +1,7 @@
-// A 640 x 480 photograph loaded through the program's palette stage beside libjpeg-turbo's own
-// decode of the same file to RGB rows (its defaults), and one picon blend of 160 x 80 pixels
-// over its background on a true-colour and on a palette screen.
+// A 640 x 480 photograph loaded through the program's palette stage against libjpeg-turbo's own
+// decode of the same file to RGB rows (its defaults) in the same run, and one picon blend of
+// 160 x 80 pixels over its background on a true-colour and on a palette screen against a plain
+// alpha mix of as many pixels.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/yardstick.h"
 #include "imaging/bbits.h"
 #include "imaging/jpeg.h"
 #include "imaging/palette.h"
@@ -83,41 +85,42 @@ Install& TheInstall() {
   return install;
 }
 
+// libjpeg-turbo's own decode of the file to RGB rows (its defaults), into a buffer of its own.
+void OwnDecode(const std::string& path, std::vector<JSAMPLE>& out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[1] = {&out[size_t(d.output_scanline) * d.output_width * 3]};
+    jpeg_read_scanlines(&d, rows, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+  benchmark::DoNotOptimize(out.data());
+}
+
 void BM_LoadJpegFileThroughPalette(benchmark::State& state) {
   Install& in = TheInstall();
-  for (auto _ : state) {
-    HGLOBAL dib = LoadJpegFile(in.photo.c_str());
-    if (!dib) state.SkipWithError("no picture");
-    GlobalFree(dib);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * 640 * 480);
-}
-BENCHMARK(BM_LoadJpegFileThroughPalette)->Unit(benchmark::kMillisecond);
-
-void BM_LibjpegTurboOwnDecode(benchmark::State& state) {
-  Install& in = TheInstall();
   std::vector<JSAMPLE> out(640 * 480 * 3);
-  for (auto _ : state) {
-    FILE* f = std::fopen(in.photo.c_str(), "rb");
-    jpeg_decompress_struct d;
-    jpeg_error_mgr e;
-    d.err = jpeg_std_error(&e);
-    jpeg_create_decompress(&d);
-    jpeg_stdio_src(&d, f);
-    jpeg_read_header(&d, TRUE);
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW rows[1] = {&out[size_t(d.output_scanline) * d.output_width * 3]};
-      jpeg_read_scanlines(&d, rows, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    std::fclose(f);
-    benchmark::DoNotOptimize(out.data());
-  }
+  bool loaded = true;
+  yardstick::Compare(
+      state, 1.5,
+      [&] {
+        HGLOBAL dib = LoadJpegFile(in.photo.c_str());
+        loaded = loaded && dib;
+        GlobalFree(dib);
+      },
+      [&] { OwnDecode(in.photo, out); });
+  if (!loaded) state.SkipWithError("no picture");
   state.SetItemsProcessed(int64_t(state.iterations()) * 640 * 480);
 }
-BENCHMARK(BM_LibjpegTurboOwnDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadJpegFileThroughPalette)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // 8-bit 160 x 80 frames: an image with a colour ramp and an alpha with every opacity.
 HGLOBAL PiconFrame(bool alpha) {
@@ -141,8 +144,25 @@ void PiconBlend(benchmark::State& state, int bpp) {
   HBITMAP back = CreateCompatibleBitmap(screen, 640, 480), place = CreateCompatibleBitmap(screen, 160, 80);
   ReleaseDC(NULL, screen);
   HGLOBAL image = PiconFrame(false), alpha = PiconFrame(true);
-  for (auto _ : state)
-    if (!Blend(image, alpha, NULL, TheProgramPalette.handle, back, place)) state.SkipWithError("blend failed");
+  // The yardstick: the same 160 x 80 pixels mixed over a background by their alpha, in plain
+  // 32-bit pixels.
+  std::vector<uint32_t> over(160 * 80, 0x336699), under(160 * 80, 0xC0C0C0), mixed(160 * 80);
+  std::vector<uint8_t> opacity(160 * 80);
+  for (int i = 0; i < 160 * 80; ++i) opacity[size_t(i)] = uint8_t((i % 160) * 255 / 159);
+  bool blended = true;
+  yardstick::Compare(
+      state, 0, [&] { blended = blended && Blend(image, alpha, NULL, TheProgramPalette.handle, back, place); },
+      [&] {
+        for (size_t i = 0; i < mixed.size(); ++i) {
+          const uint32_t a = opacity[i], o = over[i], u = under[i];
+          uint32_t m = 0;
+          for (int shift = 0; shift < 24; shift += 8)
+            m |= ((((o >> shift) & 255) * a + ((u >> shift) & 255) * (255 - a)) / 255) << shift;
+          mixed[i] = m;
+        }
+        benchmark::DoNotOptimize(mixed.data());
+      });
+  if (!blended) state.SkipWithError("blend failed");
   state.SetItemsProcessed(int64_t(state.iterations()) * 160 * 80);
   GlobalFree(image);
   GlobalFree(alpha);
@@ -153,8 +173,8 @@ void PiconBlend(benchmark::State& state, int bpp) {
 }
 void BM_PiconBlendTrueColour(benchmark::State& state) { PiconBlend(state, 32); }
 void BM_PiconBlendPalette(benchmark::State& state) { PiconBlend(state, 8); }
-BENCHMARK(BM_PiconBlendTrueColour);
-BENCHMARK(BM_PiconBlendPalette);
+BENCHMARK(BM_PiconBlendTrueColour)->UseManualTime();
+BENCHMARK(BM_PiconBlendPalette)->UseManualTime();
 
 }  // namespace
 

@@ -1,7 +1,9 @@
-// The program's own stretching blit against the platform's, on a picon-sized area and a
-// postcard-sized one, on the headless 32-bit screen.
+// The program's own stretching blit (its software path) against the platform's StretchBlt of the
+// same pictures in the same run, on a picon-sized area and a postcard-sized one, on the headless
+// 32-bit screen: each twice the size of its source.
 #include <benchmark/benchmark.h>
 
+#include "bench/yardstick.h"
 #include "imaging/stretch.h"
 #include "platform/testing/testing.h"
 
@@ -12,7 +14,7 @@ struct Layer {
   ~Layer() { plat::testing::Stop(); }
 };
 
-void StretchCase(benchmark::State& state, int own) {
+void BM_OwnStretchAgainstThePlatforms(benchmark::State& state) {
   static Layer layer;
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   HDC screen = GetDC(NULL);
@@ -20,10 +22,16 @@ void StretchCase(benchmark::State& state, int own) {
   HBITMAP srcBitmap = CreateCompatibleBitmap(screen, w / 2, h / 2);
   HBITMAP dstBitmap = CreateCompatibleBitmap(screen, w, h);
   HGDIOBJ oldSrc = SelectObject(src, srcBitmap), oldDst = SelectObject(dst, dstBitmap);
-  PatBlt(src, 0, 0, w / 2, h / 2, WHITENESS);
-  OwnStretchBltSwitch = own;
-  for (auto _ : state) benchmark::DoNotOptimize(ZRW_StretchBlt(dst, 0, 0, w, h, src, 0, 0, w / 2, h / 2, SRCCOPY, NULL));
-  OwnStretchBltSwitch = 0;
+  for (int y = 0; y < h / 2; y += 3)
+    for (int x = 0; x < w / 2; x += 2) SetPixel(src, x, y, RGB(x, y, x ^ y));
+  yardstick::Compare(
+      state, 2,
+      [&] {
+        OwnStretchBltSwitch = 1;
+        benchmark::DoNotOptimize(ZRW_StretchBlt(dst, 0, 0, w, h, src, 0, 0, w / 2, h / 2, SRCCOPY, NULL));
+        OwnStretchBltSwitch = 0;
+      },
+      [&] { benchmark::DoNotOptimize(StretchBlt(dst, 0, 0, w, h, src, 0, 0, w / 2, h / 2, SRCCOPY)); });
   SelectObject(src, oldSrc);
   SelectObject(dst, oldDst);
   DeleteObject(srcBitmap);
@@ -32,12 +40,7 @@ void StretchCase(benchmark::State& state, int own) {
   DeleteDC(dst);
   ReleaseDC(NULL, screen);
 }
-
-void BM_StretchPlatform(benchmark::State& state) { StretchCase(state, 0); }
-void BM_StretchOwn(benchmark::State& state) { StretchCase(state, 1); }
-
-BENCHMARK(BM_StretchPlatform)->Args({160, 80})->Args({400, 300});
-BENCHMARK(BM_StretchOwn)->Args({160, 80})->Args({400, 300});
+BENCHMARK(BM_OwnStretchAgainstThePlatforms)->Args({160, 80})->Args({400, 300})->UseManualTime();
 
 }  // namespace
 
