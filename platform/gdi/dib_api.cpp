@@ -307,21 +307,24 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
   int last = std::clamp(first + static_cast<int>(std::min<UINT>(lines, 65536)), 0, height);
   uint8_t* out = static_cast<uint8_t*>(bits);
   if (s.fmt == PixFmt::Rgb32 && (bpp == 24 || (bpp == 32 && compression == BI_RGB))) {
-    // True colour out of a true-colour bitmap: the channels as they are, row by row.
+    // True colour out of a true-colour bitmap, row by row: the channels as the screen's depth
+    // keeps them (PixelXrgb's rule, as one mask).
+    const uint32_t keep = PixelXrgb(PixFmt::Rgb32, 0xFFFFFF);
     for (int r = first; r < last; ++r) {
       uint8_t* row = out + stride * (r - first);
       const uint32_t* in = s.Row32(top_down ? r : height - 1 - r);
       if (bpp == 32) {
         for (int x = 0; x < width; ++x) {
-          const uint32_t v = in[x] & 0xFFFFFF;
+          const uint32_t v = in[x] & keep;
           std::memcpy(row + 4 * x, &v, 4);
         }
         continue;
       }
       for (int x = 0; x < width; ++x) {
-        row[3 * x] = static_cast<uint8_t>(in[x]);
-        row[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
-        row[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
+        const uint32_t v = in[x] & keep;
+        row[3 * x] = static_cast<uint8_t>(v);
+        row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
+        row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
       }
       std::memset(row + 3 * static_cast<size_t>(width), 0, stride - 3 * static_cast<size_t>(width));
     }

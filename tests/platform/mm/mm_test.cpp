@@ -176,19 +176,23 @@ TEST(Wav, BadFilesAreRefused) {
 
 TEST(Wav, AdpcmDecodesAsFfmpegDoes) {
   if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg command";
+  // Files of this process's own: test runs of other checkouts may be writing theirs at once.
+  const std::string stem = "/tmp/orbel_adpcm_" + std::to_string(getpid());
   for (const char* codec : {"adpcm_ima_wav", "adpcm_ms"}) {
     SCOPED_TRACE(codec);
-    std::string cmd = std::string("cd /tmp && ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.3:sample_rate=22050 -c:a ") +
-                      codec + " orbel_adpcm.wav && ffmpeg -v error -y -i orbel_adpcm.wav -f s16le orbel_adpcm.raw";
+    std::string cmd = std::string("ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.3:sample_rate=22050 -c:a ") +
+                      codec + " " + stem + ".wav && ffmpeg -v error -y -i " + stem + ".wav -f s16le " + stem + ".raw";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     plat::mm::Pcm pcm;
-    ASSERT_EQ(plat::mm::LoadWav("/tmp/orbel_adpcm.wav", pcm), plat::mm::WavError::None);
-    std::ifstream in("/tmp/orbel_adpcm.raw", std::ios::binary);
+    ASSERT_EQ(plat::mm::LoadWav((stem + ".wav").c_str(), pcm), plat::mm::WavError::None);
+    std::ifstream in(stem + ".raw", std::ios::binary);
     std::vector<char> raw{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(pcm.samples.size() * 2, raw.size());
     EXPECT_EQ(memcmp(pcm.samples.data(), raw.data(), raw.size()), 0);
     EXPECT_EQ(pcm.rate, 22050);
   }
+  std::remove((stem + ".wav").c_str());
+  std::remove((stem + ".raw").c_str());
 }
 
 TEST(Mixer, ResamplesByLinearInterpolation) {
