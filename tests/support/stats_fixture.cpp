@@ -1,6 +1,10 @@
 #include "support/stats_fixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "app/program.h"
+#include "globe/places.h"
 #include "media/filename.h"
 #include "platform/resource.h"
 #include "stats/statdata.h"
@@ -35,17 +39,19 @@ StatInstall::~StatInstall() {
 void StatInstall::Remove() {
   if (!installed_) return;
   UnloadStatisticsResources();
+  FreePlaceNameCache();
   AppInstance = oldInstance_;
   if (module_) plat::UnregisterResourceArchive(module_);
   module_ = nullptr;
   installed_ = false;
 }
 
-fs::path StatInstall::DataFile() const { return folder_.path() / "stats" / "statdata.sts"; }
+fs::path StatInstall::DataFile() const { return Folder() / "stats" / "statdata.sts"; }
 
-bool StatInstall::Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace) {
+bool StatInstall::Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace,
+                          const std::string& extra) {
   Remove();
-  if (folder_.path().empty() && !folder_.Enter("/tmp/orbel_stats_")) {
+  if (base_.empty() && folder_.path().empty() && !folder_.Enter("/tmp/orbel_stats_")) {
     ADD_FAILURE() << "no scratch folder";
     return false;
   }
@@ -60,24 +66,27 @@ bool StatInstall::Install(const statwriter::Set& set, const std::map<int, std::v
     else
       encoded_.resources[id] = bytes;
   }
-  fs::create_directories(folder_.path() / "stats");
-  fs::create_directories(folder_.path() / "res");
+  fs::create_directories(Folder() / "stats");
+  fs::create_directories(Folder() / "res");
   if (!statwriter::WriteWhole(DataFile(), encoded_.dataFile, &error)) {
     ADD_FAILURE() << error;
     return false;
   }
-  std::string script;
+  // The program's own resources (bitmaps, dialogs, menus) with the set's beside them.
+  std::ifstream program(ORBEL_RC_SOURCE_DIR "/resources/orbel.rc");
+  std::stringstream script;
+  script << program.rdbuf() << "\n";
   for (const auto& [id, bytes] : encoded_.resources) {
-    const std::string file = "statdata" + std::to_string(id) + ".bin";
-    if (!statwriter::WriteWhole(folder_.path() / "res" / file, bytes, &error)) {
+    const fs::path file = Folder() / "res" / ("statdata" + std::to_string(id) + ".bin");
+    if (!statwriter::WriteWhole(file, bytes, &error)) {
       ADD_FAILURE() << error;
       return false;
     }
-    script += std::to_string(id) + " STATDATA \"" + file + "\"\n";
+    script << id << " STATDATA \"" << file.string() << "\"\n";
   }
-  if (!set.credit.empty()) script += "STRINGTABLE\nBEGIN\n 26300, \"" + set.credit + "\"\nEND\n";
-  if (script.empty()) script = "1 RCDATA { 0 }\n";
-  module_ = orbel::test::RegisterRcScript(script, (folder_.path() / "res").string());
+  if (!set.credit.empty()) script << "STRINGTABLE\nBEGIN\n 26300, \"" << set.credit << "\"\nEND\n";
+  script << extra;
+  module_ = orbel::test::RegisterRcScript(script.str(), ORBEL_RC_SOURCE_DIR "/resources");
   if (!module_) return false;
   oldInstance_ = AppInstance;
   AppInstance = module_;

@@ -32,8 +32,16 @@ class StatInstall {
   StatInstall& operator=(const StatInstall&) = delete;
 
   // Writes and registers the set (a test failure when that fails); any earlier set goes first.
-  // `replace` swaps resource files by id before they are compiled, to give a damaged set.
-  bool Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace = {});
+  // `replace` swaps resource files by id before they are compiled, to give a damaged set (an
+  // empty entry leaves the resource out); `extra` adds lines of resource script (with absolute
+  // file names), such as place tables.
+  bool Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace = {},
+               const std::string& extra = "");
+  // Writes into this installation folder (the working folder of the test) instead of a scratch
+  // folder of its own; call before Install.
+  void UseFolder(const std::filesystem::path& folder) { base_ = folder; }
+  // Where the set's files go: the installation folder.
+  std::filesystem::path Folder() const { return base_.empty() ? folder_.path() : base_; }
   // The data file, for tests that damage it.
   std::filesystem::path DataFile() const;
   const statwriter::Encoded& encoded() const { return encoded_; }
@@ -41,6 +49,7 @@ class StatInstall {
  private:
   void Remove();
   ScratchFolder folder_;
+  std::filesystem::path base_;
   HINSTANCE module_ = nullptr;
   HINSTANCE oldInstance_ = nullptr;
   bool installed_ = false;
