@@ -4,6 +4,7 @@
 // linear, logarithmic or signed logarithmic value axis and a two-row legend with flags.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "stats/chart.h"
@@ -18,6 +19,9 @@ extern const COLORREF kLineSlotColours[kLineSlots];
 extern CountryID RememberedLineCountries[kLineSlots];
 // Set while the line chart's log scale spans zero.
 extern int LogSpansZero;
+
+// The year axis's label of a year: two digits, "00" for 2000.
+void FormatLineChartYear(int year, char* out, size_t size);
 
 class LineChart : public Chart {
  public:

@@ -52,6 +52,13 @@ void FillBlack(HDC dc, int l, int t, int r, int b) {
 
 }  // namespace
 
+void FormatLineChartYear(int year, char* out, size_t size) {
+  year -= 1900;
+  while (year > 99) year -= 100;
+  _snprintf(out, size, "%02d", year);
+  if (size) out[size - 1] = '\0';
+}
+
 RECT LineChart::legendBox() const {
   return RECT{x0 - 16, y0 + height + 32, x0 - 16 + width + 32, y0 + height + 32 + kLegendHeight};
 }
@@ -151,10 +158,8 @@ void LineChart::drawAxes(HDC dc) {
     const int x = x0 + static_cast<int>(std::trunc(yearSpacing * float(k)));
     const int y = y0 + height + 4;
     Ellipse(dc, x - 2, y - 2, x + 2, y + 2);
-    int year = statistic->firstYear + yearIndex[k] * statistic->yearStep - 1900;
-    while (year > 99) year -= 100;
     char text[16];
-    _snprintf(text, sizeof text, "%02d", year);
+    FormatLineChartYear(statistic->firstYear + yearIndex[k] * statistic->yearStep, text, sizeof text);
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
     TextOut(dc, x - size.cx / 2, y, text, int(std::strlen(text)));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/program.h"
@@ -14,7 +15,10 @@
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
+#include "stats/globechart.h"
 #include "stats/shadedchart.h"
+#include "stats/statdata.h"
+#include "support/stats_fixture.h"
 
 namespace {
 
@@ -39,6 +43,23 @@ PoliticalColour Political(int i, int variant) { return {(i + variant) & 255, 255
 // The checkerboard: counted from the bottom row (312) down, rows with an even count start with a
 // country pixel; picture row y has the count y + 1.
 bool IsCountryPixel(int x, int y) { return ((y + 1) % 2 == 0) == (x % 2 == 0); }
+
+// A statistic of every country 1..255 but 125 with the value of its id, written into the
+// installation; the linear ramp then gives country c the index trunc((c - 1) / 254 x 253) + 2.
+struct ShadedStatistic {
+  stats_test::StatInstall stats;
+  explicit ShadedStatistic(const std::filesystem::path& folder) {
+    std::vector<int16_t> ids;
+    for (int c = 1; c < 256; ++c)
+      if (c != 125) ids.push_back(int16_t(c));
+    statwriter::Set set;
+    set.statistics = {stats_test::MakeSeries(1992, 1992, 1, ids, [ids](int row, int) { return float(ids[size_t(row)]); })};
+    stats.UseFolder(folder);
+    EXPECT_TRUE(stats.Install(set));
+    LoadStatisticsResources();
+  }
+  static int Index(int c) { return int((c - 1) / 254.0 * 253) + 2; }
+};
 
 struct Colouring : ::testing::Test {
   imaging_fixtures::GreyInstall install;
@@ -134,27 +155,27 @@ TEST_F(Colouring, PoliticalFramesShowCountryColoursInACheckerboardWithTheRelief)
   EXPECT_EQ(table[200].rgbBlue, 200);
 }
 
-TEST_F(Colouring, StatisticsFramesTakeTheRampAndSwitchingBackRereadsTheTable) {
+TEST_F(Colouring, StatisticsFramesTakeTheChartsRampAndSwitchingBackRereadsTheTable) {
   Display(8);
   WritePolitical();
   WriteCountryMovie();
   OpenGlobe(8);
   OpenCountryMovie();
-  std::vector<uint8_t> chart(kShadedStatsTableSize);
-  for (int c = 0; c < 256; ++c) chart[c] = uint8_t(1 + c % 255);  // entries 1..255
-  SetShadedStatsTable(chart.data());
+  ShadedStatistic statistic(install.dir());
+  auto chart = std::make_unique<GlobeChart>(nullptr, nullptr);
+  chart->loadStatistic(1);
   auto ramp = [](int entry) {
     if (entry == 1) return 70;
     return entry <= 128 ? Nearest(255, 255, 256 - 2 * entry) : Nearest(255, 2 * (256 - entry), 0);
   };
   ColourCountryFrame(&globe, 1, 2003);
-  ExpectCheckerboard([&](int c) { return c == 0 ? 0 : c == 125 ? 168 : ramp(chart[c]); });
+  ExpectCheckerboard([&](int c) { return c == 0 ? 0 : c == 125 ? 168 : ramp(ShadedStatistic::Index(c)); });
   EXPECT_EQ(theCountryColouring.marker, 2003);
   EXPECT_EQ(theCountryColouring.rampColours[129].rgbGreen, 254);
   EXPECT_EQ(theCountryColouring.rampColours[2].rgbBlue, 252);
 
   // A repaint between two charts, with no shaded globe live, shows every country as no data.
-  SetShadedStatsTable(nullptr);
+  chart.reset();
   getAVIFrame(&globe, 1);
   {
     ErrorTrap trap;
@@ -172,6 +193,28 @@ TEST_F(Colouring, StatisticsFramesTakeTheRampAndSwitchingBackRereadsTheTable) {
     const PoliticalColour p = Political(c, 40);
     return Nearest(p.red, p.green, p.blue);
   });
+}
+
+TEST_F(Colouring, TrueColourStatisticsFramesShadeTheChartsCountryColours) {
+  Display(32);
+  WriteCountryMovie();
+  OpenGlobe(24);
+  OpenCountryMovie();
+  ShadedStatistic statistic(install.dir());
+  GlobeChart chart(nullptr, nullptr);
+  chart.loadStatistic(1);
+  ColourCountryFrame(&globe, 1, 2003);
+  const RGBQUAD* ramp = theCountryColouring.rampColours;
+  int wrong = 0;
+  for (int y = 0; y < kSide; y += 3)
+    for (int x = 0; x < kSide; x += 5) {
+      const int c = CountryAt(x, y), s = ReliefAt(x, y);
+      if (c == 125) continue;  // the area outside the countries keeps its own colour
+      const RGBQUAD q = c == 0 ? RGBQUAD{0, 0, 0, 0} : ramp[ShadedStatistic::Index(c) == 125 ? 124 : ShadedStatistic::Index(c)];
+      const uint32_t expected = uint32_t(q.rgbBlue * s >> 8) | uint32_t(q.rgbGreen * s >> 8) << 8 | uint32_t(q.rgbRed * s >> 8) << 16;
+      if (PAVIGetPixel(&globe, x, y) != expected && ++wrong < 5) ADD_FAILURE() << x << "," << y << " country " << c;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Colouring, TrueColourFramesShadeTheCountryColourByTheRelief) {

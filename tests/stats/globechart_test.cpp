@@ -28,9 +28,7 @@ class GlobeChartTest : public app_test::FrameworkTest {
     for (size_t i = 1; i <= set.statistics.size(); ++i) set.categories[1].push_back(int(i));
     globe_places_fixture::PlaceSet places = globe_places_fixture::StandardPlaces();
     places.groups[345 - 320] = {10, 11, 12};
-    const std::string dir = (std::filesystem::temp_directory_path() / ("orbel-stats-places-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(install.Install(set, {}, globe_places_fixture::PlaceTablesScript(places, dir)));
+    ASSERT_TRUE(install.InstallWithPlaces(set, &places));
     ASSERT_TRUE(host.Open());
     chart = host.ShowGlobeChart();
   }

@@ -95,4 +95,12 @@ bool StatInstall::Install(const statwriter::Set& set, const std::map<int, std::v
   return true;
 }
 
+bool StatInstall::InstallWithPlaces(const statwriter::Set& set, const globe_places_fixture::PlaceSet* places) {
+  if (base_.empty() && folder_.path().empty() && !folder_.Enter("/tmp/orbel_stats_")) return false;
+  const fs::path dir = Folder() / "places";
+  fs::create_directories(dir);
+  const globe_places_fixture::PlaceSet standard = places ? globe_places_fixture::PlaceSet{} : globe_places_fixture::StandardPlaces();
+  return Install(set, {}, globe_places_fixture::PlaceTablesScript(places ? *places : standard, dir.string()));
+}
+
 }  // namespace stats_test

@@ -13,6 +13,7 @@
 
 #include "platform/types.h"
 #include "stats/statwriter.h"
+#include "support/globe_places_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace stats_test {
@@ -37,6 +38,9 @@ class StatInstall {
   // file names), such as place tables.
   bool Install(const statwriter::Set& set, const std::map<int, std::vector<uint8_t>>& replace = {},
                const std::string& extra = "");
+  // The same with the place tables (the standard test places, or the given ones) beside the set,
+  // for the charts' names, flags' ids and groups.
+  bool InstallWithPlaces(const statwriter::Set& set, const globe_places_fixture::PlaceSet* places = nullptr);
   // Writes into this installation folder (the working folder of the test) instead of a scratch
   // folder of its own; call before Install.
   void UseFolder(const std::filesystem::path& folder) { base_ = folder; }
