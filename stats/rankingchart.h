@@ -1,11 +1,73 @@
-// The ranking table (chart id 15) as the main window routes its list's owner drawing to it.
+// The ranking table: for the shown year every country with a value, largest first, one
+// owner-drawn row each (rank, flag, name, value and a bar) in a list box of its own over the globe
+// area; the year bar picks the year.
 #pragma once
 
-#include "platform/win.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/timebars.h"
 #include "stats/chart.h"
 
-class RankingChart : public Chart {
+class OrbelWin;
+
+constexpr int kRankingListId = 29;
+
+struct RankingRow {
+  float value;
+  int16_t country;  // the statistics' CountryID
+};
+
+class RankingChart : public Chart, public YearChangeListener {
  public:
-  int drawItem(DRAWITEMSTRUCT* item);
-  int measureItem(MEASUREITEMSTRUCT* item);
+  RankingChart(OrbelWin* mainWindow, YearBar* yearBar);
+  ~RankingChart() override;
+
+  int kind() override;
+  void draw() override;
+  void paint(const RECT* updateArea) override;
+  void selectCountry(CountryID country) override;
+  void selectStatistic(int statNo) override;
+  int hasCountry(int countryId) override;
+  void reloadSelection() override;
+  int isShowingData() override;
+  virtual void selectListRow(int row);
+  virtual int drawItem(const DRAWITEMSTRUCT* item);
+  virtual int measureItem(MEASUREITEMSTRUCT* item);
+
+  void yearChanged(int32_t yearIndex) override;
+  void setLogScale(int on, int unused = 0);
+  int getLogScale() const { return logScale; }
+
+  void loadYears();
+  void drawRow(HDC dc, int index, int x, int y, bool selected);
+  // The message the chart shows in place of fewer than two rows.
+  std::string cannotDisplayMessage() const;
+  HWND listWindow() const { return listBox; }
+  const std::vector<RankingRow>& rankedRows() const { return rows; }
+  int selectedCountryId() const { return selectedCountry; }
+  int shownYear() const;
+
+ private:
+  int barLength(float value, int unit) const;
+
+  YearBar* yearBar;
+  OrbelWin* mainWindow;
+  std::vector<RankingRow> rows;
+  HFONT rowFont;
+  HFONT titleFont;
+  HWND listBox = nullptr;
+  int logScale = 0;
+  int yearsWithData = 0;
+  int yearIndex = 0;
+  unsigned rowCount = 0;
+  int barOrigin = 224, barRightEdge = 287;
+  Statistic* statistic = nullptr;
+  std::vector<int32_t> years;
+  uint16_t* yearList = nullptr;
+  char title[128] = "";
+  char units[64] = "";
+  int16_t statNo = -1;
+  int selectedCountry = -1;
 };

@@ -14,7 +14,6 @@
 #include "mainwin/orbelwin.h"
 #include "platform/win.h"
 #include "stats/chartui.h"
-#include "stats/globechart.h"
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "stats/statlists.h"

@@ -1,10 +1,13 @@
-// The shaded-globe chart of the statistics mode as the globe colouring sees it: one colour index
-// per CountryID for the current statistic and year, and the flag by which the charts ask for the
-// countries to be coloured again; with them the helpers every chart shares.
+// The shaded globe chart: one statistic for one year, each country of the globe coloured by the
+// ramp colour of its value, the value scale of that ramp in the strip left of the globe, and the
+// messages shown when a statistic cannot be shown. The globe colouring reads the chart's table of
+// colour indexes through GetShadedStatsLookupTable; the helpers every chart shares live here too.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "app/timebars.h"
 #include "globe/places.h"
 #include "stats/chart.h"
 
@@ -29,9 +32,84 @@ CountryID StatCountryIdToCountryId(CountryID id);
 // log10 of the magnitude; 0 for 0.
 double Log10Magnitude(float x);
 
-// The shaded-globe chart (chart id 13) as the main window's label pass asks it.
-class GlobeChart : public Chart {
+class OrbelWin;
+
+// Draws the text once offset one unit left and up in white (dark colours) or black (light ones),
+// then in the colour itself.
+void DrawShadowedText(HDC dc, const char* text, int length, RECT* rect, UINT format, COLORREF colour);
+
+class GlobeChart : public Chart, public YearChangeListener {
  public:
-  // Nonzero with the shown statistic's value of the country in the shown year.
+  GlobeChart(OrbelWin* mainWindow, YearBar* yearBar);
+  ~GlobeChart() override;
+
+  int kind() override;
+  void draw() override;
+  void paint(const RECT* updateArea) override;
+  void selectCountry(CountryID country) override;
+  void selectStatistic(int statNo) override;
+  int hasCountry(int countryId) override;
+  void reloadSelection() override;
+  int isShowingData() override;
+  // The place the main window takes for a click on the globe: the country, or the first of its
+  // parents with data.
+  virtual CountryID findCountryWithData(CountryID country);
+
+  void yearChanged(int32_t yearIndex) override;
+
+  // -1 for the year bar's last year; loads the statistic selected in list 20.
+  void selectYearAndLoad(int yearIndex);
+  void reloadYear(int n);
+  // The shown statistic's value of the country in the shown year; 0 (and no data) when it has none.
   int getCountryValue(CountryID country, float* value);
+  void setLogScale(int on);
+  int getLogScale() const { return logScale; }
+
+  // The steps, public for the printing and for tests.
+  int valueToColourIndex(float value) const;
+  void computeRange();
+  void buildLookupTable();
+  void loadStatistic(int statNo);
+  void redrawGlobe();
+  void paintLegendStrip(const RECT* area);
+  // The message the strip shows while the chart cannot show its statistic.
+  std::string cannotDisplayMessage() const;
+  const uint8_t* colourIndexTable() const { return colourIndex; }
+  const Statistic* shownStatistic() const { return statistic; }
+  int shownYear() const;
+  float minimumValue() const { return minimum; }
+  float maximumValue() const { return maximum; }
+  int negativeBand() const { return negBand; }
+
+ private:
+  struct LabelRun;
+  void rebuildYearBar();
+  void drawScaleLabels(HDC dc, int top, bool printing, int printUnit);
+  int yearIndexOfOffset() const;
+  float valueAt(int row) const;
+
+  YearBar* yearBar;
+  OrbelWin* mainWindow;
+  float minimum = 3e19f, maximum = -3e19f;
+  char title[128] = "";
+  char units[64] = "";
+  float smallestPositive = 3e19f;
+  float largestNegative = -3e19f;
+  int16_t negBand = 0;
+  float logSmallestPositive = 0, logLargestNegative = 0, logMinimum = 0, logMaximum = 0;
+  int logScale = 0;
+  Statistic* statistic = nullptr;
+  int16_t statNo = -1;
+  int yearOffset = 0;
+  int yearsWithData = 0;
+  uint16_t* yearList = nullptr;
+  uint8_t colourIndex[kShadedStatsTableSize];
+  int loaded = 0;
 };
+
+// The program-wide both-signs flag of the shaded globe's logarithmic scale, the year reset state
+// the charts share, and the printing flag of the shaded globe's page.
+int ShadedScaleSpansZero();
+int GetYearResetState();
+void SetYearResetState(int state);
+int ShadedGlobePrinting();

@@ -15,7 +15,6 @@
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
-#include "stats/globechart.h"
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "support/stats_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "stats/globechart.h"
+#include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "support/app_frame_fixture.h"
 #include "support/stats_chart_host.h"

@@ -1,4 +1,4 @@
-#include "stats/rankchart.h"
+#include "stats/rankingchart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,6 @@
 #include "mainwin/orbelwin.h"
 #include "platform/win.h"
 #include "stats/chartui.h"
-#include "stats/globechart.h"
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "stats/statformat.h"

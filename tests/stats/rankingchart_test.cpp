@@ -1,6 +1,6 @@
 // The ranking table: its rows in order without zeros, no data or regional totals, the row drawing
 // with bars either way, the message for one ranked country, and the selection across years.
-#include "stats/rankchart.h"
+#include "stats/rankingchart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shaded globe: values to colour indexes on the linear, log and signed log scales, the table
 // per CountryID with groups coloured first-wins, the year kept on the years with data, the
 // automatic log scale and the messages in place of a statistic it cannot show.
-#include "stats/globechart.h"
+#include "stats/shadedchart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/globechart.h"
+#include "stats/shadedchart.h"
 
 #include <cmath>
 #include <cstdlib>
