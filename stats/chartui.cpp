@@ -42,10 +42,10 @@ int LogScaleItemChecked() {
 void ShowChartDrawn(OrbelWin* mainWindow, int drawn, int withDisplayMenu) {
   SetChartDrawn(drawn);
   if (drawn) {
-    enableMenuByPath(kPrintChartItem, mainWindow);
+    enableMenuItemByPath(kPrintChartItem, mainWindow);
     if (withDisplayMenu) enableMenuByPath(kDisplayMenuItem, mainWindow);
   } else {
-    grayMenuByPath(kPrintChartItem, mainWindow);
+    grayMenuItemByPath(kPrintChartItem, mainWindow);
     if (withDisplayMenu) grayMenuByPath(kDisplayMenuItem, mainWindow);
   }
   if (withDisplayMenu && MainWindowHandle) DrawMenuBar(MainWindowHandle);

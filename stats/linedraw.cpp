@@ -393,10 +393,10 @@ int LineChart::click(const POINT* point) {
   const int slot = (point->y >= box.top + 16 ? 3 : 0) + column;
   if (slot == selectedSlot) {
     selectedSlot = -1;
-    grayMenuByPath(kDeleteItem, mainWindow);
+    grayMenuItemByPath(kDeleteItem, mainWindow);
   } else {
     selectedSlot = static_cast<int16_t>(slot);
-    if (countryIds[slot]) enableMenuByPath(kDeleteItem, mainWindow);
+    if (countryIds[slot]) enableMenuItemByPath(kDeleteItem, mainWindow);
   }
   if (HWND places = MainWindowChild(kPlacesListId)) {
     const LPARAM wanted = StatCountryIdToCountryId(countryIds[slot]);

@@ -399,10 +399,10 @@ void GlobeChart::setLogScale(int on) {
 
 void GlobeChart::redrawGlobe() {
   if (!statistic || statistic->countryCount < 2 || !mainWindow || !MainWindowHandle) return;
-  getModeSpecificAVIFrame(mainWindow->globeReader, mainWindow->globeFrame);
+  getModeSpecificAVIFrame(mainWindow->globePAVI, mainWindow->globeFrame);
   HDC dc = GetDC(MainWindowHandle);
   updateGlobeFeatureList(mainWindow, dc, theMainGlobe, 7);
-  GlobeGridOverlay(mainWindow->globeReader, mainWindow->DisplayFlags, 1);
+  GlobeGridOverlay(mainWindow->globePAVI, mainWindow->DisplayFlags, 1);
   mainWindow->RefreshDistanceMeasure(1);
   mainWindow->DrawGlobe(dc);
   ReleaseDC(MainWindowHandle, dc);

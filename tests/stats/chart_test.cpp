@@ -30,11 +30,11 @@ struct OwnStatistic {
   }
 };
 
-TEST(ChartYear, StartsIn1992AndAnswersTheYearItReplaces) {
-  EXPECT_EQ(GetChartYear(), 1992);
-  EXPECT_EQ(SetChartYear(1975), 1992);
-  EXPECT_EQ(SetChartYear(1992), 1975);
-  EXPECT_EQ(IsChartDrawn(), 0) << "clear until a chart has drawn";
+TEST(ChartYear, SettingItAnswersTheYearItReplaces) {
+  const int before = GetChartYear();
+  EXPECT_EQ(SetChartYear(1975), before);
+  EXPECT_EQ(GetChartYear(), 1975);
+  EXPECT_EQ(SetChartYear(before), 1975);
 }
 
 TEST(YearsWithData, ZeroAndNoDataDoNotCount) {

@@ -90,6 +90,7 @@ TEST_F(LineChartTest, NoYearsGiveNoDefaultsAndTheirMessage) {
                "Map, Ranking or Scatter Chart.");
   chart->draw();
   EXPECT_EQ(IsChartDrawn(), 0);
+  EXPECT_NE(GetMenuState(GetMenu(host.handle()), 218, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Print Chart grayed";
 }
 
 TEST_F(LineChartTest, ARangeOfMoreThanHalfAMillionSwitchesToTheLogScale) {
@@ -158,14 +159,18 @@ TEST_F(LineChartTest, ALegendClickSelectsItsSlotAndDeleteTakesItsCountryAway) {
   const RECT box = chart->legendBox();
   const int third = (box.right - box.left) / 3;
   POINT second{box.left + third + 20, box.top + 4};  // slot 1, the highest: country 4
+  auto deleteGrayed = [&] { return (GetMenuState(GetMenu(host.handle()), 114, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   EXPECT_EQ(chart->click(&second), 1);
   EXPECT_EQ(chart->selected(), 1);
+  EXPECT_FALSE(deleteGrayed());
   EXPECT_EQ(SendMessage(host.places.GetHandle(), LB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(chart->click(&second), 1);
   EXPECT_EQ(chart->selected(), -1) << "a second click lets go";
+  EXPECT_TRUE(deleteGrayed());
   POINT empty{box.left + 2 * third + 20, box.top + 20};  // slot 5
   chart->click(&empty);
   EXPECT_EQ(chart->selected(), 5);
+  EXPECT_TRUE(deleteGrayed()) << "an empty slot has nothing to delete";
   POINT outside{box.left - 5, box.top + 4};
   EXPECT_EQ(chart->click(&outside), 0);
 

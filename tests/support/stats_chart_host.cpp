@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/program.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -38,7 +40,25 @@ HMENU StatisticsMenu() {
   return bar;
 }
 
+RankingChart* Ranking(OrbelWin* window) {
+  return window->chart && window->chart->kind() == kRankingChartKind ? static_cast<RankingChart*>(window->chart) : nullptr;
+}
+
 }  // namespace
+
+LRESULT HostWindow::Process_DRAWITEM(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+  if (item && item->CtlID == kRankingListId)
+    if (RankingChart* ranking = Ranking(this)) return ranking->drawItem(item);
+  return OrbelWin::Process_DRAWITEM(message, wParam, lParam);
+}
+
+LRESULT HostWindow::Process_MEASUREITEM(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  if (item && item->CtlID == kRankingListId)
+    if (RankingChart* ranking = Ranking(this)) return ranking->measureItem(item);
+  return OrbelWin::Process_MEASUREITEM(message, wParam, lParam);
+}
 
 ChartHost::~ChartHost() {
   DeleteChart();
@@ -52,7 +72,14 @@ ChartHost::~ChartHost() {
 HWND ChartHost::handle() const { return window ? window->GetHandle() : nullptr; }
 
 bool ChartHost::Open() {
-  window = std::make_unique<OrbelWin>();
+  // The statistics mode as a new run of the program finds it.
+  ResetStatListMemory();
+  SetChartYear(1992);
+  SetChartDrawn(0);
+  SetYearResetState(0);
+  ShadedStatsRecolourPending = 0;
+  std::memset(RememberedLineCountries, 0, sizeof RememberedLineCountries);
+  window = std::make_unique<HostWindow>();
   if (window->createWindow("WOBJClass", "3D Orbel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, StatisticsMenu(),
                            GetAppInstance(), nullptr) != 1)
     return false;

@@ -19,6 +19,14 @@ class ScatterChart;
 
 namespace stats_test {
 
+// The main window of the tests: it hands the ranking list's owner drawing to the ranking table,
+// as the statistics mode's main window does.
+class HostWindow : public OrbelWin {
+ public:
+  LRESULT Process_DRAWITEM(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MEASUREITEM(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class ChartHost {
  public:
   ChartHost() = default;
@@ -26,8 +34,9 @@ class ChartHost {
   ChartHost(const ChartHost&) = delete;
   ChartHost& operator=(const ChartHost&) = delete;
 
-  // The window at (0, 0) with its client area 640 x 480, in the statistics mode, with the set's
-  // resources loaded and list 20 filled with the current category.
+  // The window at (0, 0) with its client area 640 x 480, in the statistics mode as a new run of
+  // the program enters it (category, rows, chart year and line countries at their start values),
+  // with the set's resources loaded and list 20 filled with the current category.
   bool Open();
   // Deletes the chart shown and makes one of that kind.
   GlobeChart* ShowGlobeChart();
@@ -45,7 +54,7 @@ class ChartHost {
   int LogScaleChecked() const;
   HWND handle() const;
 
-  std::unique_ptr<OrbelWin> window;
+  std::unique_ptr<HostWindow> window;
   GreyListBox places{2};
   GreyListBox statistics{20};
   PopupList categories{26};

@@ -41,6 +41,9 @@ class StatInstall {
   // The same with the place tables (the standard test places, or the given ones) beside the set,
   // for the charts' names, flags' ids and groups.
   bool InstallWithPlaces(const statwriter::Set& set, const globe_places_fixture::PlaceSet* places = nullptr);
+  // The same with the resources of an installation (its place tables, picture tables and the rest,
+  // but not its statistics set) and the pictures the charts load from its folders.
+  bool InstallWithInstallation(const statwriter::Set& set, const std::filesystem::path& installation);
   // Writes into this installation folder (the working folder of the test) instead of a scratch
   // folder of its own; call before Install.
   void UseFolder(const std::filesystem::path& folder) { base_ = folder; }
