@@ -1,6 +1,6 @@
 // The four charts and the Create Statistic dialog on the headless screen, over the test
 // installation's countries, flags and shaded globe, saved as pictures (build/screenshots); the
-// ranking rows are pinned against the picture kept with the documentation.
+// ranking table's bars are pinned against a kept picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,8 +100,10 @@ TEST_F(Screenshots, TheChartsAndTheDialog) {
   RankingChart* ranking = host.ShowRankingChart();
   ranking->paint(nullptr);
   Save("stats-ranking.png");
-  const POINT rows = app_test::OnScreen(host.handle(), 64, 91);
-  const pt::Comparison pinned = pt::CompareRegion((kPinned / "ranking-rows.png").string(), rows.x, rows.y, 288, 96);
+  // The bars of the first six rows, which depend on the figures alone (the flags and names are the
+  // installation's).
+  const POINT bars = app_test::OnScreen(host.handle(), 64 + 224, 91);
+  const pt::Comparison pinned = pt::CompareRegion((kPinned / "ranking-bars.png").string(), bars.x, bars.y, 64, 96);
   EXPECT_TRUE(pinned.same) << pinned.message;
 
   ScatterChart* scatter = host.ShowScatterChart();
