@@ -17,3 +17,11 @@ void PostcardPageClick(OrbelWin* window, int x, int y);
 HCURSOR GetPostcardCursor(OrbelWin* window, int x, int y);
 // A command of the Flags menu (3100-3200).
 void SelectFlagFromMenu(OrbelWin* window, WPARAM command);
+
+// The postcard folder of a country by its place name id (RCDATA 27200), cut at its first blank;
+// an id not in the table ends the program.
+void GetPostcardDirFromNameID(int nameId, char* out);
+// "postcard\" + folder + "\".
+void MakePostcardFolderPath(char* out, const char* folder);
+// A rectangle outline in the black pen, not filled.
+void DrawBlackFrame(HDC dc, int left, int top, int right, int bottom);

@@ -25,7 +25,7 @@ struct BuiltIn {
   int32_t score;
 };
 constexpr BuiltIn kShiftControlTable[] = {
-    {"Wanderer", 10}, {"Globetrotter", 20}, {"Pathfinder", 30}, {"Nomad", 40}, {"Pilgrim", 50},
+    {"Rambler", 10}, {"Drifter", 20}, {"Rover", 30}, {"Trekker", 40}, {"Roamer", 50},
 };
 
 constexpr int kNameColumn = 80;

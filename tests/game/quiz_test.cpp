@@ -1,0 +1,555 @@
+// The quiz game played as a person would on the headless layer, on a small test installation: the
+// intro and the start screen, the names, the questions answered by key, button and flag, the
+// countdown running out, pausing, the travel after a round, a whole game to its end, the
+// high-score menu and leaving the mode.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "game/game.h"
+#include "game/gamebutton.h"
+#include "game/hiscore.h"
+#include "game/miniflags.h"
+#include "globe/measure.h"
+#include "globe/places.h"
+#include "globe/tiling.h"
+#include "imaging/bbits.h"
+#include "imaging/palette.h"
+#include "imaging/regioncopy.h"
+#include "mainwin/orbelwin.h"
+#include "media/filename.h"
+#include "platform/testing/dialog_driver.h"
+#include "support/app_frame_fixture.h"
+#include "support/error_trap.h"
+#include "support/game_fixtures.h"
+#include "support/game_install.h"
+#include "support/globe_home_double.h"
+#include "support/globe_view_fixture.h"
+#include "support/rc_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+// The main window as the game sees it, handing the game its keys, mouse and commands as the
+// main window's own handlers do.
+class QuizWindow : public OrbelWin {
+ public:
+  // The client area shows the back buffer, as the main window paints it.
+  LRESULT Paint(UINT, WPARAM, LPARAM) override {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(GetHandle(), &paint);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, backgroundBitmap);
+    BitBlt(dc, 0, 0, 640, 480, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EndPaint(GetHandle(), &paint);
+    return 0;
+  }
+  LRESULT ProcessKeyUp(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (game) game->gameKeyUp(message, wParam, lParam);
+    return 0;
+  }
+  LRESULT ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) override {
+    if (game) game->game_lbdown(wParam, lParam);
+    return 0;
+  }
+  LRESULT ProcessLeftUp(UINT, WPARAM wParam, LPARAM lParam) override {
+    if (game) game->game_lbup(wParam, lParam);
+    return 0;
+  }
+  LRESULT Process_MOUSEMOVE(UINT, WPARAM wParam, LPARAM lParam) override {
+    if (game) game->gameMouseMove(wParam, lParam);
+    return 0;
+  }
+  LRESULT ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const int id = LOWORD(wParam);
+    if (game && id >= 30 && id <= 33) {
+      game->gameCommand(wParam, lParam);
+      return 0;
+    }
+    if (game && id >= IDM_PAUSE_GAME && id <= IDM_RESET_HISCORE) {
+      game->ProcessGameMenuCommands(wParam, lParam);
+      return 0;
+    }
+    return Appw::ProcessCommand(message, wParam, lParam);
+  }
+};
+
+std::string InstallDir() {
+  static const std::string dir = [] {
+    const std::string d = "/tmp/orbel-quiz-" + std::to_string(getpid());
+    fs::remove_all(d);
+    EXPECT_TRUE(game_test::GameInstall::Write(d));
+    return d;
+  }();
+  return dir;
+}
+
+std::string ProgramScript() {
+  std::ifstream in(ORBEL_SOURCE_DIR "/resources/orbel.rc");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class QuizTest : public app_test::FrameworkTest {
+ protected:
+  void SetUp() override {
+    setenv("ORBEL_START_TIME", "2001-02-03T04:05:06", 1);
+    FrameworkTest::SetUp();
+    old = fs::current_path();
+    fs::current_path(InstallDir());
+    windowsDir = "/tmp/orbel-quiz-windows-" + std::to_string(getpid());
+    fs::remove_all(windowsDir);
+    fs::create_directories(windowsDir);
+    setenv("ORBEL_WINDOWS_DIR", windowsDir.c_str(), 1);
+    ResetInstallPaths();
+    FreePlaceNameCache();
+    ResetProgramPalette();
+    LoadProgramPalette();
+
+    // The program's resources with the game's tables, and the default names when the program
+    // has none of its own yet.
+    static const std::vector<uint8_t> archive = [] {
+      fs::create_directories(InstallDir() + "/res");
+      return orbel::test::CompileRcScript(
+          ProgramScript() + "\n" + game_test::GameInstall::ResourceLines(InstallDir() + "/res"),
+          ORBEL_SOURCE_DIR "/resources");
+    }();
+    ASSERT_FALSE(archive.empty());
+    module = plat::RegisterResourceArchive(archive.data(), archive.size());
+    ASSERT_NE(module, nullptr);
+    oldInstance = AppInstance;
+    AppInstance = module;
+    errors = std::make_unique<ErrorTrap>();
+
+    RECT frame = {0, 0, 640, 480};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
+    ASSERT_EQ(window.createWindow("WOBJClass", "Orbel Main Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                  0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                  AppInstance, nullptr),
+              1);
+    HMENU bar = LoadMenu(AppInstance, "MENU_APPW");
+    ASSERT_NE(bar, nullptr);
+    InsertMenu(bar, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Contents");
+    SetMenu(window.GetHandle(), bar);
+    MainWindowHandle = window.GetHandle();
+    MainWindowObject = &window;
+    window.mode = kModeQuizGame;
+    window.backgroundBitmap = GameBackgroundBitmap();
+    theMainGlobe = &view.record;
+    globe_home_double::SetHome(DegreesToBinaryAngle(51.5), DegreesToBinaryAngle(-0.1), "Home", 0);
+    pt::RunUntilIdle();
+  }
+  void TearDown() override {
+    delete window.game;
+    window.game = nullptr;
+    window.Destroy();
+    DeleteObject(window.backgroundBitmap);
+    theMainGlobe = nullptr;
+    MainWindowHandle = nullptr;
+    MainWindowObject = nullptr;
+    errors.reset();
+    AppInstance = oldInstance;
+    if (module) plat::UnregisterResourceArchive(module);
+    FreePlaceNameCache();
+    ResetProgramPalette();
+    fs::current_path(old);
+    fs::remove_all(windowsDir);
+    unsetenv("ORBEL_WINDOWS_DIR");
+    FrameworkTest::TearDown();
+    unsetenv("ORBEL_START_TIME");
+  }
+
+  // The game's background picture on a bitmap of the client area's size.
+  HBITMAP GameBackgroundBitmap() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
+    ReleaseDC(nullptr, screen);
+    HGLOBAL dib = LoadDibFile("dibs\\game.bmp");
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    CopyDIBOntoBmp(0, 0, window.GetHandle(), bitmap, nullptr, header);
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+    return bitmap;
+  }
+
+  GameObject& Game() { return *window.game; }
+
+  // Makes the game and starts the mode as the main window does.
+  void StartMode() {
+    window.game = new GameObject(&window);
+    Game().setGameState(INTRO_STATE);
+  }
+  // One pass of the main loop in mode 2004: the game's step, then what the queue holds.
+  void Pass() {
+    Game().gameLoopFunction();
+    pt::RunUntilIdle();
+  }
+  // Passes until the state is reached, moving the clock a millisecond a pass; false after
+  // `maxMs` of virtual time.
+  bool RunTo(int state, uint64_t maxMs = 60000) {
+    const uint64_t start = pt::Now();
+    while (Game().gameState != state) {
+      if (pt::Now() - start > maxMs) return false;
+      Pass();
+      pt::AdvanceClock(1);
+    }
+    return true;
+  }
+  // The centre of game button k on the screen.
+  POINT ButtonCentre(int k) { return pt::CenterOf(Game().playerButtonWindows[k]); }
+  // Starts a game of `players` from the start screen, accepting each proposed name.
+  void StartGame(int players, const std::vector<std::string>& names = {}) {
+    std::vector<std::function<void()>> steps;
+    for (int p = 0; p < players; ++p)
+      steps.push_back([p, names] {
+        if (p < static_cast<int>(names.size())) pt::TypeText(names[p]);
+        pt::PressKey(VK_RETURN);
+      });
+    pt::RunStepsWhenIdle(steps);
+    const POINT c = ButtonCentre(players - 1);
+    pt::Click(c.x, c.y);
+    EXPECT_EQ(pt::StepsLeft(), 0);
+  }
+  void Screenshot(const char* name) {
+    if (const char* dir = getenv("ORBEL_SCREENSHOT_DIR")) pt::SaveScreen(std::string(dir) + "/" + name);
+  }
+  std::string TextOf(int textMode) {
+    int count = 0;
+    TextStruct* set = Game().getTextStruct(textMode, &count);
+    std::string text = set ? set[0].text : "";
+    std::free(set);
+    return text;
+  }
+
+  fs::path old;
+  std::string windowsDir;
+  HINSTANCE module = nullptr;
+  std::unique_ptr<ErrorTrap> errors;
+  HINSTANCE oldInstance = nullptr;
+  QuizWindow window;
+  globe_view_fixture::View view{1};
+};
+
+TEST_F(QuizTest, TheIntroLeadsToTheStartScreenWithTheTableAndFourChoices) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  const char* texts[4] = {"New 1-Player\rGame", "New 2-Player\rGame", "New 3-Player\rGame", "New 4-Player\rGame"};
+  for (int k = 0; k < 4; ++k) {
+    HWND button = Game().playerButtonWindows[k];
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(IsWindowVisible(button));
+    RECT r;
+    GetWindowRect(button, &r);
+    const POINT topLeft = app_test::OnScreen(window.GetHandle(), 20 + 160 * k, 405);
+    EXPECT_EQ(r.left, topLeft.x) << k;
+    EXPECT_EQ(r.top, topLeft.y) << k;
+    EXPECT_STREQ(Game().playerButtons[k]->getText(), texts[k]);
+  }
+  // "High Scores" in red at the table's corner, and the Game menu with Pause grayed.
+  const POINT table = app_test::OnScreen(window.GetHandle(), 80, 24);
+  EXPECT_GT(pt::CountPixels(table.x, table.y, 120, 40, 0xFF0000), 20);
+  HMENU bar = GetMenu(window.GetHandle());
+  char text[32] = "";
+  GetMenuString(bar, static_cast<UINT>(GetMenuItemCount(bar) - 2), text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Game");
+  EXPECT_TRUE(GetMenuState(bar, IDM_PAUSE_GAME, MF_BYCOMMAND) & MF_GRAYED);
+  Screenshot("quiz-start.png");
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+
+TEST_F(QuizTest, TwoPlayersNameThemselvesAndTheFirstGetsReady) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  std::string prompt;
+  pt::RunStepsWhenIdle({[&] {
+                          Screenshot("quiz-name.png");
+                          pt::PressKey(VK_RETURN);
+                        },
+                        [&] {
+                          prompt = pt::ControlText(pt::OpenDialog(), 1030);
+                          pt::TypeText("Ann");
+                          pt::PressKey(VK_RETURN);
+                        }});
+  const POINT c = ButtonCentre(1);
+  pt::Click(c.x, c.y);
+  EXPECT_EQ(Game().numPlayers, 2);
+  EXPECT_STREQ(Game().players[0].name, "Player 1");
+  EXPECT_STREQ(Game().players[1].name, "Ann");
+  EXPECT_EQ(prompt, "Player 2: please type in your name.");
+  EXPECT_EQ(Game().gameState, START_TURN_STATE);
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(IsWindowVisible(Game().playerButtonWindows[k]));
+  // "Get Ready!" comes in the first player's red, then the first question.
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  EXPECT_EQ(Game().countdownValue, 1000);
+  EXPECT_TRUE(IsWindowVisible(Game().playerButtonWindows[2]));
+  EXPECT_FALSE(IsWindowVisible(Game().playerButtonWindows[3]));
+  Screenshot("quiz-question.png");
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+TEST_F(QuizTest, CancellingASecondNameGoesBackToTheFourChoices) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  pt::RunStepsWhenIdle({[] { pt::PressKey(VK_RETURN); }, [] { pt::PressKey(VK_ESCAPE); }});
+  const POINT c = ButtonCentre(2);
+  pt::Click(c.x, c.y);
+  EXPECT_EQ(Game().gameState, WAIT_PLAYERS_STATE);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(IsWindowVisible(Game().playerButtonWindows[k])) << k;
+  // Keys choose like the buttons on the start screen.
+  pt::RunStepsWhenIdle({[] { pt::PressKey(VK_RETURN); }});
+  pt::PressKey('1');
+  EXPECT_EQ(Game().gameState, START_TURN_STATE);
+  EXPECT_EQ(Game().numPlayers, 1);
+}
+
+TEST_F(QuizTest, AnswersByKeyAndKeypadAreBookedRightOrWrong) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  for (int question = 0; question < 2; ++question) {
+    ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+    const int right = Game().correctAnswer;
+    const int wrong = (right + 1) % 3;
+    const std::string rightText = Game().answerTexts[right];
+    const int32_t before = Game().players[0].milesThisRound;
+    // The first question is answered wrongly with a key, the second rightly on the keypad.
+    if (question == 0)
+      pt::PressKey('1' + wrong);
+    else
+      pt::PressKey(VK_NUMPAD1 + right);
+    EXPECT_EQ(Game().gameState, GOT_ANSWER_STATE);
+    if (question == 0) {
+      EXPECT_EQ(Game().countdownValue, 0);
+      EXPECT_EQ(TextOf(6), "Wrong. The correct answer is " + rightText + ".");
+    } else {
+      EXPECT_EQ(Game().countdownValue, 1000);
+      EXPECT_EQ(TextOf(5), "Correct! You gain 1000 air miles.");
+    }
+    Pass();
+    EXPECT_EQ(Game().players[0].milesThisRound, before + (question == 0 ? 0 : 1000));
+    EXPECT_EQ(Game().questionNumber, question + 1);
+  }
+  // The fourth button is never an answer.
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  pt::PressKey('4');
+  EXPECT_EQ(Game().gameState, COUNTDOWN_STATE);
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+TEST_F(QuizTest, WithoutAnAnswerTheOfferFallsToNothingIn14Seconds) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  const uint64_t asked = pt::Now();
+  std::vector<int32_t> offers = {Game().countdownValue};
+  while (Game().gameState == COUNTDOWN_STATE && pt::Now() - asked < 20000) {
+    Pass();
+    if (Game().countdownValue != offers.back()) offers.push_back(Game().countdownValue);
+    pt::AdvanceClock(1);
+  }
+  EXPECT_EQ(Game().gameState, GOT_ANSWER_STATE);
+  ASSERT_EQ(offers.size(), 21u);
+  for (size_t i = 0; i < offers.size(); ++i) EXPECT_EQ(offers[i], 1000 - 50 * static_cast<int>(i));
+  EXPECT_NEAR(static_cast<double>(pt::Now() - asked), 14400.0, 30.0);
+  EXPECT_EQ(TextOf(4), "Time's up!");
+  Pass();
+  EXPECT_EQ(Game().questionNumber, 1);  // the question still counts
+  EXPECT_EQ(Game().players[0].milesThisRound, 0);
+}
+
+TEST_F(QuizTest, PauseDuringTheCountdownBooksThatAnswerAndHoldsTheGame) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  SendMessage(window.GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
+  EXPECT_EQ(Game().paused, 1);
+  char text[32] = "";
+  GetMenuString(GetMenu(window.GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Resume Game");
+  pt::PressKey('1' + Game().correctAnswer);
+  Pass();  // booked
+  EXPECT_EQ(Game().gameState, ASK_QUESTION_STATE);
+  EXPECT_EQ(Game().players[0].milesThisRound, 1000);
+  for (int i = 0; i < 50; ++i) {
+    Pass();
+    pt::AdvanceClock(100);
+  }
+  EXPECT_EQ(Game().gameState, ASK_QUESTION_STATE);  // held at the next question
+  SendMessage(window.GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
+  EXPECT_EQ(Game().paused, 0);
+  GetMenuString(GetMenu(window.GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&Pause Game");
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  EXPECT_EQ(Game().questionNumber, 1);
+}
+
+TEST_F(QuizTest, AFlagIsAnsweredByPressingOneDraggingToAnotherAndLettingGo) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  // Asks again until a flag question comes up, as the next question would.
+  for (unsigned seed = 1; Game().questionType != WHICH_FLAG_FOR_THIS_COUNTRY && seed < 200 * 7919; seed += 7919) {
+    delete Game().miniFlagsObject;
+    Game().miniFlagsObject = nullptr;
+    Game().restoreUnder(Game().questionRegion);
+    srand(seed);
+    Game().askQuestion();
+  }
+  ASSERT_EQ(Game().questionType, WHICH_FLAG_FOR_THIS_COUNTRY);
+  ASSERT_NE(Game().miniFlagsObject, nullptr);
+  pt::RunUntilIdle();
+  Screenshot("quiz-flags.png");
+  // Each flag shows its country's mini flag, framed, at its width.
+  for (int i = 0; i < 3; ++i) {
+    const RECT r = Game().flagRects[i];
+    EXPECT_EQ(r.right - r.left, game_test::TestFlagWidth(Game().questionCountries[i]) + 2) << i;
+    const POINT inside = app_test::OnScreen(window.GetHandle(), r.left + 5, r.top + 5);
+    const int grey = game_test::TestFlagGrey(Game().questionCountries[i]);
+    EXPECT_EQ(pt::Pixel(inside.x, inside.y), static_cast<uint32_t>(grey << 16 | grey << 8 | grey)) << i;
+  }
+  EXPECT_EQ(Game().answerTexts[0], std::string("1"));
+  const RECT first = Game().flagRects[0], third = Game().flagRects[2];
+  const POINT from = app_test::OnScreen(window.GetHandle(), first.left + 10, first.top + 10);
+  const POINT to = app_test::OnScreen(window.GetHandle(), third.left + 10, third.top + 10);
+  pt::MouseDown(from.x, from.y);
+  EXPECT_EQ(Game().miniFlagsObject->selectedFlag, 1);
+  EXPECT_EQ(Game().miniFlagsObject->highlighted, 1);
+  pt::MoveMouse(to.x, to.y);
+  EXPECT_EQ(Game().miniFlagsObject->highlighted, 0);  // off the held flag it shows plain
+  pt::MouseUp(to.x, to.y);
+  EXPECT_EQ(Game().gameState, GOT_ANSWER_STATE);
+  EXPECT_EQ(Game().countdownValue, Game().correctAnswer == 2 ? 1000 : 0);
+  Pass();
+  EXPECT_EQ(Game().miniFlagsObject, nullptr);
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+TEST_F(QuizTest, AfterTheRoundThePlayersFlyAndAClickShowsTheFinalTotals) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(2);
+  for (int turn = 0; turn < 2; ++turn)
+    for (int q = 0; q < 5; ++q) {
+      ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+      pt::PressKey('1' + (turn == 0 ? Game().correctAnswer : (Game().correctAnswer + 1) % 3));
+    }
+  ASSERT_TRUE(RunTo(TRAVEL_STATE));
+  EXPECT_EQ(Game().players[0].milesThisRound, 5000);
+  EXPECT_EQ(Game().players[1].milesThisRound, 0);
+  // A click 300 ms into the flight cuts the animation short.
+  static POINT clickAt;
+  clickAt = app_test::OnScreen(window.GetHandle(), 600, 300);
+  pt::SetAutoRun(false);
+  SetTimer(window.GetHandle(), 77, 300, [](HWND w, UINT, UINT_PTR id, DWORD) {
+    KillTimer(w, id);
+    pt::MouseDown(clickAt.x, clickAt.y);
+    pt::MouseUp(clickAt.x, clickAt.y);
+  });
+  const uint64_t start = pt::Now();
+  Pass();
+  const uint64_t took = pt::Now() - start;
+  pt::SetAutoRun(true);
+  EXPECT_LT(took, 2500u);  // uncut, 21 steps of 200 ms and the second after them
+  EXPECT_EQ(Game().players[0].totalMiles, 5000u);
+  EXPECT_EQ(Game().players[1].totalMiles, 0u);
+  ASSERT_NE(Game().players[0].travelLine, nullptr);
+  EXPECT_EQ(Game().players[0].travelLine->count, 21);  // home and 20 steps
+  EXPECT_EQ(Game().players[1].travelLine->count, 1);   // no miles: it stays at home
+  EXPECT_TRUE(IsGameGlobeLoaded);
+  // The first player's line is drawn on the globe in its colour (index 249, grey here).
+  const POINT globe = app_test::OnScreen(window.GetHandle(), 164, 84);
+  EXPECT_GT(pt::CountPixels(globe.x, globe.y, 312, 312, 0xF9F9F9), 20);
+  Screenshot("quiz-travel.png");
+  EXPECT_EQ(Game().gameState, START_TURN_STATE);
+  EXPECT_EQ(Game().roundsPlayed, 1);
+  // The first player flew 5000 miles away from home towards the far side.
+  EXPECT_EQ(Game().players[0].latitude, Game().players[0].destinationLatitude);
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+TEST_F(QuizTest, AScriptedGameRunsToTheEndAndEntersTheTable) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1, {"Zoe"});
+  // Every answer right at once: 5000 miles a round, home after five rounds.
+  while (Game().gameState != GAME_OVER_STATE) {
+    ASSERT_TRUE(RunTo(COUNTDOWN_STATE, 300000)) << "round " << Game().roundsPlayed;
+    pt::PressKey('1' + Game().correctAnswer);
+    if (Game().questionNumber == 4 && Game().roundsPlayed == 4) {
+      Pass();
+      Pass();
+      while (Game().gameState != GAME_OVER_STATE && Game().gameState != START_TURN_STATE) {
+        Pass();
+        pt::AdvanceClock(1);
+      }
+    }
+  }
+  EXPECT_EQ(Game().roundsPlayed, 5);
+  EXPECT_GT(Game().players[0].totalMiles, 24899u);
+  Pass();
+  Screenshot("quiz-end.png");
+  EXPECT_EQ(Game().gameState, CHOOSE_PLAYERS_STATE);
+  EXPECT_EQ(Game().hiScore->entry(0).score, 1000);
+  EXPECT_STREQ(Game().hiScore->entry(0).name, "Zoe");
+  // Leaving the mode takes the menu and the buttons away and writes the table.
+  delete window.game;
+  window.game = nullptr;
+  HMENU bar = GetMenu(window.GetHandle());
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    char text[32] = "";
+    GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    EXPECT_STRNE(text, "&Game");
+  }
+  for (int id = 30; id <= 33; ++id) EXPECT_EQ(GetDlgItem(window.GetHandle(), id), nullptr);
+  char name[32] = "";
+  GetPrivateProfileString("Names", "Player(1)", "", name, sizeof name, "orbelhi.ini");
+  EXPECT_STREQ(name, "Zoe");
+  EXPECT_EQ(GetPrivateProfileInt("Scores", "Player(1)", 0, "orbelhi.ini"), 1000u);
+}
+
+TEST_F(QuizTest, ClearingAndResettingTheTableAskFirst) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  const int before = Game().hiScore->count();
+  std::string question;
+  pt::RunStepsWhenIdle({[&] {
+    question = pt::BoxText(pt::OpenDialog());
+    EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "No"));
+  }});
+  SendMessage(window.GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
+  EXPECT_EQ(question, "Really clear the hi-score table?");
+  EXPECT_EQ(Game().hiScore->count(), before);
+  pt::RunStepsWhenIdle({[] { EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "Yes")); }});
+  SendMessage(window.GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
+  EXPECT_EQ(Game().hiScore->count(), 0);
+  pt::RunStepsWhenIdle({[&] {
+    question = pt::BoxText(pt::OpenDialog());
+    EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "Yes"));
+  }});
+  SendMessage(window.GetHandle(), WM_COMMAND, IDM_RESET_HISCORE, 0);
+  EXPECT_EQ(question, "Really reset the hi-score table?");
+  EXPECT_EQ(Game().hiScore->count(), 10);
+  EXPECT_EQ(Game().hiScore->entry(0).score, 800);
+}
+
+}  // namespace
