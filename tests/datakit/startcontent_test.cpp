@@ -272,7 +272,7 @@ TEST_F(StartContent, CreditsAreFoundThroughTheSettingsAndHaveAHeadingAfterEachGa
     if (lines[i].empty()) {
       EXPECT_FALSE(lines[i + 1].empty()) << "no heading after line " << i;
     }
-  for (const char* source : {"simplemaps.com", "CC BY-SA", "ODbL", "GPL-2", "ETOPO5", "Natural Earth"})
+  for (const char* source : {"simplemaps.com", "CC BY-SA", "GPL-2", "ETOPO5", "Natural Earth", "kgeography"})
     EXPECT_NE(text.find(source), std::string::npos) << source;
 }
 
