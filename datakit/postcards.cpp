@@ -90,7 +90,7 @@ Bounds BoxOf(const Earth& earth, const CountryPlace& p) {
     const double mLat = std::max(1.0, (c->maxLat - c->minLat) * 0.15), mLon = std::max(1.0, (c->maxLon - c->minLon) * 0.15);
     return {std::min(89.0, c->maxLat + mLat), std::max(-89.0, c->minLat - mLat), c->minLon - mLon, c->maxLon + mLon};
   }
-  return {std::min(89.0, p.latitude + 4), std::max(-89.0, p.latitude - 4), p.longitude - 5, p.longitude + 5};
+  return {std::min(89.0, p.latitude + 5.5), std::max(-89.0, p.latitude - 5.5), p.longitude - 7.3, p.longitude + 7.3};
 }
 
 // A plate carrée window over the box with the 416 x 312 shape, the box centred in it.
