@@ -12,7 +12,7 @@ namespace {
 
 // Frame `pos` of a movie as 0x00RRGGBB through its own colour table, or through `colours`.
 bool ReadFrame(const std::filesystem::path& movie, int pos, const std::vector<uint32_t>* colours,
-               std::vector<uint32_t>* rgb, int* size, std::string* error) {
+               std::vector<uint32_t>* rgb, int* width, int* height, std::string* error) {
   PAVISTREAM stream = nullptr;
   if (AVIStreamOpenFromFile(&stream, movie.c_str(), streamtypeVIDEO, 0, OF_READ, nullptr) != 0) {
     *error = "cannot open " + movie.string();
@@ -33,7 +33,8 @@ bool ReadFrame(const std::filesystem::path& movie, int pos, const std::vector<ui
         (*rgb)[size_t(y) * size_t(w) + size_t(x)] =
             colours ? (*colours)[p] : (uint32_t(table[p].rgbRed) << 16 | uint32_t(table[p].rgbGreen) << 8 | table[p].rgbBlue);
       }
-    *size = w;
+    *width = w;
+    *height = h;
   } else {
     *error = movie.string() + ": no 8-bit frame " + std::to_string(pos);
   }
@@ -64,16 +65,23 @@ bool WritePictures(const std::filesystem::path& install, const std::filesystem::
   } shots[] = {{"genv.avi", 71, false, "globe-day.png"},          {"gphys.avi", 71, false, "globe-physical.png"},
                {"gnight.avi", 71, false, "globe-night.png"},       {"gshaded.avi", 71, false, "globe-shaded.png"},
                {"gcountry.avi", 71, true, "globe-countries.png"},  {"genv.avi", 144 + 39, false, "france-day.png"},
-               {"gcountry.avi", 144 + 39, true, "france-countries.png"}};
+               {"gcountry.avi", 144 + 39, true, "france-countries.png"},
+               // The Earth-science and story globes, the city view, a time-lapse and a story.
+               {"gatmos.avi", 181, false, "atmosphere-north-july.png"}, {"gbios.avi", 26 + 12, false, "biosphere-june.png"},
+               {"gcont.avi", 41 * 17, false, "drift-stand-in.png"},     {"gcrust.avi", 71, false, "crust.png"},
+               {"ggeo.avi", 71, false, "geosphere.png"},               {"ghydros.avi", 71, false, "hydrosphere.png"},
+               {"gtplates.avi", 71, false, "plates.png"},             {"gextinct.avi", 71, false, "extinction.png"},
+               {"csanfran.avi", 72, false, "sanfrancisco-3d.png"},    {"tlpseale.avi", 10, false, "sealevel-10m.png"},
+               {"stglobal.avi", 150, false, "story-warming.png"}};
   AVIFileInit();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   bool ok = true;
   for (const Shot& s : shots) {
     std::vector<uint32_t> rgb;
-    int size = 0;
-    if (!ReadFrame(install / "avi" / s.movie, s.frame, s.political ? &political : nullptr, &rgb, &size, error) ||
-        !plat::backend::WritePng((dir / s.file).string(), rgb.data(), size, size, size)) {
+    int width = 0, height = 0;
+    if (!ReadFrame(install / "avi" / s.movie, s.frame, s.political ? &political : nullptr, &rgb, &width, &height, error) ||
+        !plat::backend::WritePng((dir / s.file).string(), rgb.data(), width, width, height)) {
       if (error->empty()) *error = "cannot write " + (dir / s.file).string();
       ok = false;
       break;

@@ -138,16 +138,17 @@ bool AralSea(const Kit& kit, const Earth& earth, const ColourIndexer& indexer, c
   static constexpr const char* kYears[4] = {"1965", "1975", "1986", "1991"};
   return Write(kit, "tlparals.avi", indexer, palette,
                [&](int f, Canvas& c) {
-                 const Mask* shown = f == 0 ? &then : f == 3 ? &now : nullptr;
+                 // 1975 has no survey: it repeats the nearest outline, that of about 1960.
+                 const Mask* shown = f <= 1 ? &then : f == 3 ? &now : nullptr;
                  DrawGlobe(c, v, [&](double a, double b) {
                    Rgb p = Relief(earth, a, b);
                    return shown ? Lerp(p, {34, 84, 150}, shown->Cover(a, b)) : p;
                  });
-                 if (f != 0) DrawOutlineLines(c, camera, historic, {180, 220, 255}, 1.0, 0.7);
+                 if (f >= 2) DrawOutlineLines(c, camera, historic, {180, 220, 255}, 1.0, 0.7);
                  std::vector<std::string> notes;
                  if (f == 0) notes = {"the shoreline of about 1960 (Natural Earth historic lakes)"};
-                 if (f == 1 || f == 2)
-                   notes = {std::string("no survey for ") + kYears[f] + " installed; the line: the shoreline of about 1960"};
+                 if (f == 1) notes = {"no survey for 1975 installed: the shoreline of about 1960 repeated"};
+                 if (f == 2) notes = {"no survey for 1986 installed; the line: the shoreline of about 1960"};
                  if (f == 3)
                    notes = {"no survey for 1991 installed: today's shoreline (Natural Earth lakes)",
                             "the line: the shoreline of about 1960"};

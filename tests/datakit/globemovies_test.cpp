@@ -20,6 +20,7 @@
 #include "datakit/terrain.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
+#include "globe/tiling.h"
 #include "kitmovie.h"
 #include "media/filename.h"
 
@@ -117,8 +118,42 @@ TEST_F(GlobeMovies, TestFramesCarryTheirNumberWhereTheTableSaysTheyAre) {
   }
 }
 
+// The same through the globe code itself: a record on the installation's tiling table, a view
+// rectangle, a cell and a time step give the frame the program fetches.
+TEST_F(GlobeMovies, TheGlobeCodeFetchesTheFrameOfItsViewAndTimeStep) {
+  if (Profile() != "test") GTEST_SKIP() << "the full installation's frames carry no number";
+  struct Probe {
+    const char* name;
+    int table, perView, rect, col, row, step;
+  } probes[] = {{"gatmos.avi", 16103, 182, 1, 2, 1, 59}, {"gatmos.avi", 16103, 182, 2, 0, 0, 181},
+                {"gbios.avi", 16106, 26, 1, 3, 0, 12},   {"gcont.avi", 16105, 41, 0, 7, 4, 40},
+                {"gcont.avi", 16105, 41, 0, 1, 2, 0},    {"csanfran.avi", 16104, 1, 3, 9, 2, 0},
+                {"gtplates.avi", 16101, 1, 0, 15, 8, 0}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(std::string(p.name) + " rectangle " + std::to_string(p.rect));
+    std::ifstream in(kInstall / "resources" / ("tile" + std::to_string(p.table) + ".bin"), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    GlobeRecord r{};
+    r.tilingTable = ConvertTileTable(bytes.data(), bytes.size());
+    ASSERT_NE(r.tilingTable, nullptr);
+    r.frameMultiplier = 1;
+    r.framesPerView = int16_t(p.perView);
+    r.timeStep = int16_t(p.step);
+    SetGlobeRect(&r, p.rect);
+    const int frame = GlobeFrameIndex(&r, p.col, p.row);
+    FreeTilingTable(r.tilingTable);
+    KitMovie m(p.name);
+    Frame f;
+    ASSERT_TRUE(m.Read(frame, &f)) << frame;
+    EXPECT_EQ(datakit::ReadFrameCode([&](int x) { return f.At(x, 0); }), frame);
+  }
+}
+
 TEST_F(GlobeMovies, AtmosphereIsDarkAtTheWinterPoleAndLitAtTheSummerPole) {
   if (Profile() != "full") GTEST_SKIP() << "the test installation's atmosphere is a coded disc";
+#if !ORBEL_KIT_SUN
+  GTEST_SKIP() << "this kit was built without the World Clock's sun (the main window's library lacks its mode query)";
+#endif
   KitMovie m("gatmos.avi");
   Frame f;
   auto pole = [&](int frame) {
