@@ -1,0 +1,223 @@
+// The charts' redraws with 250 countries over 70 years: a year change on the shaded globe (the
+// colour table rebuilt, a 312 x 312 frame coloured through it and put on the screen), a full draw
+// of the line chart (spread over 70 years and six lines), the ranking table's rows built, sorted
+// and the visible ones drawn, and the scatter chart's 200 flags. Each against one 60 Hz frame
+// (16.7 ms), the budget of a redraw that follows a dragged year bar; the globe against 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/program.h"
+#include "features/miniicons.h"
+#include "imaging/palette.h"
+#include "media/filename.h"
+#include "platform/resource.h"
+#include "globe/colouring.h"
+#include "imaging/avireader.h"
+#include "imaging/bbits.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "stats/linechart.h"
+#include "stats/rankingchart.h"
+#include "stats/scatter.h"
+#include "stats/shadedchart.h"
+#include "stats/statdata.h"
+#include "tests/support/stats_bench_services.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kGlobeAimMs = 2.0;
+constexpr int kCountries = 250, kYears = 70;
+
+// A statistic filled in place with 250 (or `countries`) countries over 1950-2019.
+void Fill(Statistic* s, unsigned seed, int countries = kCountries) {
+  FreeStatisticArrays(s);
+  s->firstYear = 1950;
+  s->lastYear = 1950 + kYears - 1;
+  s->yearStep = 1;
+  s->countryCount = uint16_t(countries);
+  s->countryIds = static_cast<int16_t*>(AllocStatisticArray(size_t(countries) * sizeof(int16_t)));
+  s->values = static_cast<float*>(AllocStatisticArray(size_t(countries) * kYears * sizeof(float)));
+  for (int i = 0; i < countries; ++i) {
+    s->countryIds[i] = int16_t(i + 1 < 125 ? i + 1 : i + 2);  // 1..251 without 125
+    for (int j = 0; j < kYears; ++j)
+      s->values[size_t(i) * kYears + size_t(j)] = float(10 + (i * 37 + seed) % 500 + j * (1 + (i % 5)));
+  }
+}
+
+// The build's test installation and the program's resources compiled from it, for the names and
+// flags; beside the benchmark program in the build tree.
+std::filesystem::path BuildTree() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+// The screen and a main window to draw on, with the program palette and the mini flags loaded.
+struct Screen {
+  HWND window = nullptr;
+  HINSTANCE module = nullptr;
+  std::filesystem::path old;
+  OrbelWin object;
+  Screen() {
+    plat::testing::Start();
+    module = plat::RegisterResourceArchiveFile((BuildTree() / "resources" / "orbel.res").c_str());
+    AppInstance = module;
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(BuildTree() / "install");
+    ResetInstallPaths();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "StatsBench";
+    RegisterClass(&wc);
+    window = CreateWindow("StatsBench", "3D Orbel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    MainWindowHandle = window;
+    MainWindowObject = &object;
+    DisplayBitsPerPixel = 32;
+    DisplayDepth = 32;
+    LoadProgramPalette();
+    LoadMiniIcons();
+  }
+  ~Screen() {
+    UnloadMiniIcons();
+    ResetProgramPalette();
+    DestroyWindow(window);
+    MainWindowHandle = nullptr;
+    MainWindowObject = nullptr;
+    std::filesystem::current_path(old);
+    if (module) plat::UnregisterResourceArchive(module);
+    plat::testing::Stop();
+  }
+};
+
+void Report(benchmark::State& state, double oursMs, double yardstickMs, const char* yardstickName) {
+  state.counters["ours_ms"] = oursMs;
+  state.counters[yardstickName] = yardstickMs;
+  state.counters["ratio"] = oursMs / yardstickMs;
+}
+
+// The country-index frame and the globe frame of one view, 312 x 312, as the readers hold them.
+struct Frames {
+  HGLOBAL countryDib = NewDib(8, 312, 312), globeDib = NewDib(24, 312, 312);
+  PAVI globe{};
+  Frames() {
+    auto* c = static_cast<BITMAPINFOHEADER*>(GlobalLock(countryDib));
+    auto* g = static_cast<BITMAPINFOHEADER*>(GlobalLock(globeDib));
+    uint8_t* cb = DibBits(c);
+    uint8_t* gb = DibBits(g);
+    for (int y = 0; y < 312; ++y)
+      for (int x = 0; x < 312; ++x) {
+        cb[size_t(y) * DibStride(c) + size_t(x)] = uint8_t((x / 12 + y / 12 * 26) % 252 + 1);
+        std::memset(gb + size_t(y) * DibStride(g) + size_t(x) * 3, 40 + (x + y) % 200, 3);
+      }
+    CountryColouring& cc = theCountryColouring;
+    cc.reader.currentFrame = c;
+    cc.reader.frameCount = 1;
+    BuildPAVIRowTable(&cc.reader);
+    cc.opened = 1;
+    cc.eightBitDisplay = 0;
+    globe.currentFrame = g;
+    globe.frameCount = 1;
+    BuildPAVIRowTable(&globe);
+  }
+  ~Frames() {
+    std::free(globe.rowTable);
+    std::free(theCountryColouring.reader.rowTable);
+    theCountryColouring = {};
+    GlobalUnlock(countryDib);
+    GlobalFree(countryDib);
+    GlobalUnlock(globeDib);
+    GlobalFree(globeDib);
+  }
+};
+
+void BM_ShadedGlobeYearChange(benchmark::State& state) {
+  Screen screen;
+  Frames frames;
+  Fill(GetPrimaryStatistic(), 1);
+  GlobeChart chart(nullptr, nullptr);
+  chart.selectStatistic(-1);
+  chart.yearChanged(0);  // the first change only loads
+  HDC dc = GetDC(screen.window);
+  int year = 0;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    chart.yearChanged(year = (year + 1) % kYears);
+    ColourCountryFrame(&frames.globe, 0, 2003);
+    BITMAPINFOHEADER* f = frames.globe.currentFrame;
+    SetDIBitsToDevice(dc, 60, 87, 312, 312, 0, 0, 0, 312, DibBits(f), reinterpret_cast<BITMAPINFO*>(f), DIB_RGB_COLORS);
+  }
+  const double ours = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+  // The peer in the same run: the frame put on the screen alone, without the table or the colouring.
+  const Clock::time_point blit = Clock::now();
+  for (int64_t i = 0; i < int64_t(state.iterations()); ++i) {
+    BITMAPINFOHEADER* f = frames.globe.currentFrame;
+    SetDIBitsToDevice(dc, 60, 87, 312, 312, 0, 0, 0, 312, DibBits(f), reinterpret_cast<BITMAPINFO*>(f), DIB_RGB_COLORS);
+  }
+  state.counters["blit_only_ms"] =
+      std::chrono::duration<double, std::milli>(Clock::now() - blit).count() / double(state.iterations());
+  ReleaseDC(screen.window, dc);
+  Report(state, ours, kGlobeAimMs, "aim_ms");
+}
+BENCHMARK(BM_ShadedGlobeYearChange)->Unit(benchmark::kMicrosecond);
+
+void BM_LineChartDraw(benchmark::State& state) {
+  Screen screen;
+  Fill(GetCreatedStatistic(), 2);
+  std::memset(RememberedLineCountries, 0, sizeof RememberedLineCountries);
+  LineChart chart(nullptr, POINT{56, 79}, 324, 320);
+  chart.selectStatistic(-1);
+  for (CountryID c : {10, 40, 80, 120}) chart.selectCountry(c);
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    chart.computeSpread();
+    chart.computePoints();
+    chart.draw();
+  }
+  const double ours = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+  Report(state, ours, kFrameMs, "frame_ms");
+}
+BENCHMARK(BM_LineChartDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_RankingRowsBuiltAndDrawn(benchmark::State& state) {
+  Screen screen;
+  Fill(GetCreatedStatistic(), 3);
+  RankingChart chart(nullptr, nullptr);
+  chart.selectStatistic(-1);
+  HDC dc = GetDC(screen.window);
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    chart.selectStatistic(-1);
+    for (int row = 0; row < 19; ++row) chart.drawRow(dc, row, 0, row * 16, row == 3);
+  }
+  const double ours = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+  ReleaseDC(screen.window, dc);
+  if (chart.rankedRows().size() != size_t(kCountries)) state.SkipWithError("not every country ranked");
+  Report(state, ours, kFrameMs, "frame_ms");
+}
+BENCHMARK(BM_RankingRowsBuiltAndDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_ScatterPaint200Flags(benchmark::State& state) {
+  Screen screen;
+  Fill(GetPrimaryStatistic(), 4, 200);
+  Fill(GetSecondStatistic(), 5, 200);
+  ScatterChart chart(nullptr, POINT{60, 87}, 312, 312, nullptr);
+  chart.setXStatistic(GetPrimaryStatistic());
+  chart.setYStatistic(GetSecondStatistic());
+  chart.computeCommonYears();
+  chart.computeCommonCountries();
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) chart.paint(nullptr);
+  const double ours = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+  state.counters["flags"] = double(chart.plotted().size());
+  if (chart.plotted().size() != 200) state.SkipWithError("not 200 flags plotted");
+  Report(state, ours, kFrameMs, "frame_ms");
+}
+BENCHMARK(BM_ScatterPaint200Flags)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
