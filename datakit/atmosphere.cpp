@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "datakit/canvas.h"
 #include "datakit/daylight.h"
@@ -100,7 +99,6 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
   if (!LoadWinds(kit, &winds, error)) return false;
   const TileTableSpec table = PoleBandTable(16103);
   const std::vector<TimedView> views = TimedViews(table, kDays);
-  std::vector<std::once_flag> once(views.size());
   std::vector<ViewBase> bases(views.size());
   auto make = [&](size_t i) {
     ViewBase& b = bases[i];
@@ -119,12 +117,12 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
       }
   };
 
+  ParallelFor(int(views.size()), kit.threads, [&](int i) { make(size_t(i)); });
   MovieSpec spec{kit.Folder("avi") / "gatmos.avi", kSize, kSize, int(views.size()) * kDays, plat::vfw::AviCodec::Png,
                  palette};
   auto render = [&](int f, uint8_t* px) {
     const size_t vi = size_t(f / kDays);
     const int day = f % kDays;
-    std::call_once(once[vi], make, vi);
     const ViewBase& base = bases[vi];
     const View view = TableView(table, views[vi].latitude, views[vi].longitude, kSize);
     const DayWinds w = WindsOf(winds, day + 0.5);

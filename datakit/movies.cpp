@@ -6,6 +6,17 @@
 
 namespace datakit {
 
+void ParallelFor(int count, int threads, const std::function<void(int)>& work) {
+  std::atomic<int> next{0};
+  auto run = [&] {
+    for (int i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::min(threads, count); ++t) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
 bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int, uint8_t*)>& render,
                 std::string* error) {
   plat::vfw::AviVideoOptions video;
@@ -15,6 +26,7 @@ bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int
   video.codec = spec.codec;
   video.palette = spec.palette;
   video.rate = spec.fps;
+  video.key_interval = spec.keyInterval;
   std::error_code ec;
   std::filesystem::create_directories(spec.path.parent_path(), ec);
   const std::filesystem::path part = spec.path.string() + ".part";

@@ -19,10 +19,14 @@ struct MovieSpec {
   plat::vfw::AviCodec codec;
   std::vector<uint32_t> palette;  // 0x00RRGGBB
   uint32_t fps = 15;
+  int keyInterval = 1;  // RLE8: a key frame every n frames, the others carrying only their changes
   // An optional sound track: 16-bit PCM samples, interleaved when stereo, laid beside the frames.
   std::vector<int16_t> sound;
   int soundRate = 22050, soundChannels = 1;
 };
+
+// work(i) for i = 0 .. count - 1 on up to `threads` threads; returns when all are done.
+void ParallelFor(int count, int threads, const std::function<void(int)>& work);
 
 // render(frame, pixels): fills width x height bytes, top row first.
 bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int, uint8_t*)>& render,

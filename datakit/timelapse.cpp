@@ -401,6 +401,7 @@ bool WriteTimeLapseMovies(const Kit& kit, const Earth& earth, const ColourIndexe
   if (!kit.full()) {
     for (const Frames& m : kMovies) {
       MovieSpec spec{kit.Folder("avi") / m.name, m.width, m.height, m.frames, AviCodec::Rle8, palette};
+      spec.keyInterval = kCodedKeyInterval;
       const uint8_t colour = indexer(m.testColour);
       auto render = [&](int f, uint8_t* px) {
         std::fill_n(px, size_t(m.width) * size_t(m.height), colour);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 #include "datakit/atmosphere.h"
 #include "datakit/features.h"
@@ -88,6 +87,7 @@ bool WriteCodedDiscMovie(const Kit& kit, const std::string& name, const View& vi
   const uint8_t index = indexer(colour);
   RenderIndex(view, [index](double, double) { return index; }, disc.data());
   MovieSpec spec{kit.Folder("avi") / name, view.width, view.height, frames, AviCodec::Rle8, palette};
+  spec.keyInterval = kCodedKeyInterval;  // between key frames only the coded row changes
   auto render = [&](int f, uint8_t* px) {
     std::copy(disc.begin(), disc.end(), px);
     WriteFrameCode(px, f);
@@ -245,7 +245,6 @@ bool WriteDriftGlobe(const Kit& kit, const Earth& earth, const ColourIndexer& in
   const TileTableSpec table = TimeGridTable();
   constexpr int kAges = 41;
   const std::vector<TimedView> views = TimedViews(table, kAges);
-  std::vector<std::once_flag> once(views.size());
   std::vector<std::vector<uint8_t>> present(views.size()), past(views.size());
   auto make = [&](size_t v) {
     View view = TableView(table, views[v].latitude, views[v].longitude, kSize);
@@ -260,10 +259,11 @@ bool WriteDriftGlobe(const Kit& kit, const Earth& earth, const ColourIndexer& in
     CornerNote(c, r, 1, "no reconstruction");
     past[v] = c.Indexed(indexer);
   };
+  // Every view's two pictures first, all threads at once; the frames then only copy them.
+  ParallelFor(int(views.size()), kit.threads, [&](int v) { make(size_t(v)); });
   MovieSpec spec{kit.Folder("avi") / "gcont.avi", kSize, kSize, int(views.size()) * kAges, AviCodec::Png, palette};
   auto render = [&](int f, uint8_t* px) {
     size_t v = size_t(f / kAges);
-    std::call_once(once[v], make, v);
     const std::vector<uint8_t>& src = f % kAges == kAges - 1 ? present[v] : past[v];
     std::copy(src.begin(), src.end(), px);
   };
@@ -328,7 +328,6 @@ bool WriteBiosphereGlobe(const Kit& kit, const ColourIndexer& indexer, const std
   const std::vector<std::pair<int, int>> dates = BiosphereDates();
   const int per = int(dates.size());
   const std::vector<TimedView> views = TimedViews(table, per);
-  std::vector<std::once_flag> once(views.size() * 5);
   std::vector<std::vector<uint8_t>> frames(views.size() * 5);
   auto make = [&](size_t v, size_t m) {
     View view = TableView(table, views[v].latitude, views[v].longitude, kSize);
@@ -337,13 +336,13 @@ bool WriteBiosphereGlobe(const Kit& kit, const ColourIndexer& indexer, const std
     CornerNote(c, DiscRadius(view), 2, std::string("imagery: ") + kHeldMonths[m].name);
     frames[v * 5 + m] = c.Indexed(indexer);
   };
+  ParallelFor(int(views.size()) * 5, kit.threads, [&](int i) { make(size_t(i / 5), size_t(i % 5)); });
   MovieSpec spec{kit.Folder("avi") / "gbios.avi", kSize, kSize, int(views.size()) * per, AviCodec::Png, palette};
   auto render = [&](int f, uint8_t* px) {
     size_t v = size_t(f / per);
     const auto& date = dates[size_t(f % per)];
     size_t m = 0;
     while (kHeldMonths[m].month != NearestHeldMonth(date.first, date.second)) ++m;
-    std::call_once(once[v * 5 + m], make, v, m);
     std::copy(frames[v * 5 + m].begin(), frames[v * 5 + m].end(), px);
   };
   if (!WriteMovie(spec, kit.threads, render, error)) return false;

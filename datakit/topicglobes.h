@@ -35,6 +35,9 @@ void CornerNote(Canvas& canvas, double discRadius, int corner, const std::string
 
 // The test profile's stand-in for a globe movie: every frame the Earth's disc in one flat colour
 // with its frame number coded in the top row (run-length coded, so a few bytes a frame).
+// Key frames of the coded stand-ins: one in 50, the frames between them a few bytes each.
+constexpr int kCodedKeyInterval = 50;
+
 bool WriteCodedDiscMovie(const Kit& kit, const std::string& name, const View& view, int frames, Rgb colour,
                          const ColourIndexer& indexer, const std::vector<uint32_t>& palette, std::string* error);
 
