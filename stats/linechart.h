@@ -53,6 +53,10 @@ class LineChart : public Chart {
   void drawYearSpread(HDC dc);
   void drawCountryLine(HDC dc, int slot);
   void drawLegend(HDC dc);
+  // The chart on a printer's page of the job under way: axes, legend, spread and each country as a
+  // band two units high, with the credit line; 1 when drawn, 0 before the chart has drawn.
+  int printPage(HDC printer);
+  void printCountryLine(HDC dc, int slot);
   // The message the chart shows while it cannot show its statistic.
   const char* cannotDisplayMessage() const;
 

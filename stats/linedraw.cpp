@@ -282,29 +282,6 @@ void LineChart::drawCountryLine(HDC dc, int slot) {
   DeleteObject(dashed);
 }
 
-// A flag on paper: drawn on white, made an 8-bit picture in the program palette and put on the page
-// at its own size.
-void LineChart::printLegendFlag(HDC dc, HBITMAP flag, int x, int y) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP white = CreateCompatibleBitmap(screen, 16, 16);
-  HGDIOBJ old = SelectObject(memory, white);
-  RECT all{0, 0, 16, 16};
-  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  DrawBitmapTransparent(memory, flag, 0, 0, kFlagKey);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  if (HGLOBAL dib = DibFromBitmapHandle(white, BI_RGB, 8, TheProgramPalette.handle, DIB_RGB_COLORS)) {
-    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
-    const void* bits = reinterpret_cast<const uint8_t*>(h) + h->biSize + DibColourCount(h) * sizeof(RGBQUAD);
-    StretchDIBits(dc, x, y, 16, 16, 0, 0, 16, 16, bits, reinterpret_cast<const BITMAPINFO*>(h), DIB_RGB_COLORS, SRCCOPY);
-    GlobalUnlock(dib);
-    GlobalFree(dib);
-  }
-  DeleteObject(white);
-}
-
 void LineChart::drawLegendSlot(HDC dc, int slot, int left, int top, int w, bool onPaper) {
   const int column = slot < 3 ? slot : slot - 3;
   const int x = left + w * column / 3 + 16;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ class RankingChart : public Chart, public YearChangeListener {
 
   void loadYears();
   void drawRow(HDC dc, int index, int x, int y, bool selected);
+  // The rows on the pages of the job under way, 37 a page, each page with its title and the
+  // credit line; a new page begins each further one. Stops without a word once `cancelled`
+  // answers true. Answers the pages drawn.
+  int printPages(HDC printer, const std::function<bool()>& cancelled);
+  // "<title> in <year>" with its rule; the height the rows begin at, 0 without a title.
+  int printTitle(HDC printer);
+  void printRow(HDC printer, int n, int top, int rowUnit);
   // The message the chart shows in place of fewer than two rows.
   std::string cannotDisplayMessage() const;
   HWND listWindow() const { return listBox; }

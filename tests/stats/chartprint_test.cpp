@@ -1,0 +1,172 @@
+// The printed pages of the charts on the platform's file printer, read back as pictures: the line
+// chart's page with its bands and credit line, the ranking table 37 rows a page with its ranks
+// running on, and a Cancel that ends the pages quietly.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png.h"
+#include "platform/print.h"
+#include "platform/win.h"
+#include "stats/linechart.h"
+#include "stats/rankingchart.h"
+#include "stats/statdata.h"
+#include "support/app_frame_fixture.h"
+#include "support/error_trap.h"
+#include "support/stats_chart_host.h"
+#include "support/stats_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stats_test::MakeSeries;
+
+constexpr int kDpi = 300;  // the page's units are a 300-dpi printer's
+
+std::vector<int16_t> Ids(int n) {
+  std::vector<int16_t> ids;
+  for (int i = 1; i <= n; ++i) ids.push_back(int16_t(i + 50));
+  return ids;
+}
+
+struct Page {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+  int Count(int x0, int y0, int x1, int y1, uint32_t colour) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += at(x, y) == colour;
+    return n;
+  }
+  int Ink(int x0, int y0, int x1, int y1) const {
+    return (x1 - x0) * (y1 - y0) - Count(x0, y0, x1, y1, 0xFFFFFFu);
+  }
+};
+
+class ChartPrintTest : public app_test::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    out_ = (fs::temp_directory_path() / ("orbel-stats-print-" + std::to_string(getpid()))).string();
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    setenv("ORBEL_PRINT_FOLDER", out_.c_str(), 1);
+    setenv("ORBEL_PRINT_DPI", std::to_string(kDpi).c_str(), 1);
+    setenv("ORBEL_PRINT_CUPS", "0", 1);
+    setenv("ORBEL_PRINT_PNG", "1", 1);
+    plat::print::ReloadPrinters();
+  }
+  void TearDown() override {
+    for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS", "ORBEL_PRINT_PNG"}) unsetenv(v);
+    plat::print::ReloadPrinters();
+    fs::remove_all(out_);
+    FrameworkTest::TearDown();
+  }
+  void Install(std::vector<statwriter::Series> series) {
+    statwriter::Set set;
+    set.statistics = std::move(series);
+    for (size_t i = 1; i <= set.statistics.size(); ++i) set.categories[1].push_back(int(i));
+    set.credit = "Figures made up for the tests.";
+    ASSERT_TRUE(install.InstallWithPlaces(set));
+    ASSERT_TRUE(host.Open());
+    host.ChooseStatistic(1);
+  }
+  // A document of the pages `draw` prints after the job's first page.
+  std::vector<Page> Print(const std::string& name, const std::function<void(HDC)>& draw) {
+    PRINTDLG pd{};
+    pd.lStructSize = PRINTDLG_SIZE_32;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    EXPECT_TRUE(PrintDlg(&pd));
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    HDC dc = pd.hDC;
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = name.c_str();
+    EXPECT_GT(StartDoc(dc, &di), 0);
+    EXPECT_GT(StartPage(dc), 0);
+    draw(dc);
+    EndPage(dc);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::vector<Page> pages;
+    for (int n = 1;; ++n) {
+      Page p;
+      if (!plat::backend::ReadPng(out_ + "/" + name + "-page" + std::to_string(n) + ".png", &p.px, &p.w, &p.h)) break;
+      pages.push_back(std::move(p));
+    }
+    return pages;
+  }
+  std::string out_;
+  stats_test::StatInstall install;
+  stats_test::ChartHost host;
+};
+
+TEST_F(ChartPrintTest, TheLineChartPageHasItsAxesBandsAndCreditLine) {
+  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
+  LineChart* chart = host.ShowLineChart();
+  chart->draw();  // the plot's picture exists once the chart has drawn
+  int drawn = 0;
+  const std::vector<Page> pages = Print("line", [&](HDC dc) { drawn = chart->printPage(dc); });
+  EXPECT_EQ(drawn, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  // The bands of slot 0 (red) and 1 (green) run unbroken after 1992, as solid bands on paper.
+  EXPECT_GT(p.Count(0, 0, p.w, p.h, 0xFF0000u), 30);
+  EXPECT_GT(p.Count(0, 0, p.w, p.h, 0x00FF00u), 30);
+  // The title above the plot, the value labels left of it and the credit line at the foot.
+  EXPECT_GT(p.Ink(0, 0, p.w, p.h / 6), 0);
+  EXPECT_GT(p.Ink(0, p.h / 6, p.w / 8, p.h * 3 / 4), 0);
+  EXPECT_GT(p.Ink(0, p.h * 9 / 10, p.w, p.h), 20) << "the credit line";
+  EXPECT_EQ(p.at(p.w - 2, p.h / 2), 0xFFFFFFu);
+  // The red band starts at the plot's left edge, where the first year's dot is: it lines up.
+  const RECT plot = chart->plotArea();
+  const double scale = double(p.w) / 426;  // the 426 x 480 layout kept square on the page
+  int firstRed = p.w;
+  for (int y = int(plot.top * scale); y < int(plot.bottom * scale); ++y)
+    for (int x = 0; x < firstRed; ++x)
+      if (p.at(x, y) == 0xFF0000u) firstRed = x;
+  EXPECT_NEAR(firstRed, plot.left * scale, 3 * scale);
+}
+
+TEST_F(ChartPrintTest, RankingPagesHold37RowsAndRunTheirRanksOn) {
+  Install({MakeSeries(1992, 1992, 1, Ids(37), [](int row, int) { return float(100 - row); }),
+           MakeSeries(1992, 1992, 1, Ids(38), [](int row, int) { return float(100 - row); })});
+  RankingChart* chart = host.ShowRankingChart();
+  int printed = 0;
+  std::vector<Page> pages = Print("ranking37", [&](HDC dc) { printed = chart->printPages(dc, nullptr); });
+  EXPECT_EQ(printed, 1);
+  EXPECT_EQ(pages.size(), 1u);
+
+  host.ChooseStatistic(2);
+  pages = Print("ranking38", [&](HDC dc) { printed = chart->printPages(dc, nullptr); });
+  EXPECT_EQ(printed, 2);
+  ASSERT_EQ(pages.size(), 2u);
+  // The second page: the title, one row whose bar reaches right of the middle, the credit line.
+  const Page& second = pages[1];
+  const int r = second.h * 100 / 8140;
+  EXPECT_GT(second.Ink(0, 0, second.w, r * 2), 0) << "the title";
+  const int barX = second.w / 2 + 32 + 4;
+  int barRows = 0;
+  for (int y = 0; y < second.h * 9 / 10; ++y) barRows += second.at(barX, y) == 0x000000u;
+  EXPECT_GT(barRows, r / 2) << "one bar";
+  EXPECT_LT(barRows, 2 * r) << "and only one";
+  EXPECT_GT(second.Ink(0, second.h * 9 / 10, second.w, second.h), 20) << "the credit line on each page";
+}
+
+TEST_F(ChartPrintTest, ACancelledJobEndsItsPagesQuietly) {
+  Install({MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })});
+  RankingChart* chart = host.ShowRankingChart();
+  int printed = 0;
+  ErrorTrap trap;
+  int asked = 0;
+  Print("cancelled", [&](HDC dc) { printed = chart->printPages(dc, [&] { return ++asked > 1; }); });
+  EXPECT_EQ(printed, 1) << "three pages' rows, cancelled after the first";
+  EXPECT_TRUE(trap.boxes().empty());
+}
+
+}  // namespace
