@@ -13,6 +13,10 @@ int PumpStartupMouseMessages() {
   return 1;
 }
 
+namespace {
+constexpr DWORD kQuizPassWaitMs = 10;
+}  // namespace
+
 WPARAM RunMainLoop(OrbelWin* mainWindow) {
   for (;;) {
     if (mainWindow) mainWindow->LoopFunction();
@@ -24,7 +28,15 @@ WPARAM RunMainLoop(OrbelWin* mainWindow) {
       DispatchMessage(&msg);
       continue;
     }
-    // While the left button is held on the globe or the quiz runs, the loop function animates.
-    if (mainWindow && !mainWindow->buttonHeld && mainWindow->mode != kModeQuizGame) WaitMessage();
+    if (!mainWindow) continue;
+    // The quiz takes its steps in the loop function, but between passes it waits up to 10 ms for
+    // a message, so that its start screen and its pauses leave the processor alone; its
+    // countdown's steps move by at most one such wait.
+    if (mainWindow->mode == kModeQuizGame) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuizPassWaitMs, QS_ALLINPUT);
+      continue;
+    }
+    // While the left button is held on the globe the loop function animates.
+    if (!mainWindow->buttonHeld) WaitMessage();
   }
 }

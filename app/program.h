@@ -43,6 +43,6 @@ bool UsesLargeFonts();
 int PumpStartupMouseMessages();
 // The main loop: the main window's loop function before every look at the queue, accelerators
 // translated against the main window, and a wait for the next message when there is nothing to do
-// (unless the left button is held on the main window or the quiz game runs). Answers the quit
-// message's wParam.
+// (none while the left button is held on the main window; in the quiz game a wait of at most 10 ms
+// between passes). Answers the quit message's wParam.
 WPARAM RunMainLoop(OrbelWin* mainWindow);

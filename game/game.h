@@ -121,7 +121,7 @@ class GameObject {
   void drawTravelLines();
   void addBkgrdToGameGlobeFrame();
   // Lays the background round the globe's disc in the current frame, row by row from the table.
-  void addBkgrdToGameGlobeFrame(PAVI* globe, BITMAPINFOHEADER* background, const int32_t* table);
+  static void addBkgrdToGameGlobeFrame(PAVI* globe, BITMAPINFOHEADER* background, const int32_t* table);
 
   // ---- screen ----
   TextStruct* getTextStruct(int textMode, int* count);

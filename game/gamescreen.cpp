@@ -27,7 +27,6 @@ constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr int kCommentY = 450;
 constexpr int kCommentGap = 5;
 constexpr int kExplodingFrames = 20;
-constexpr DWORD kExplodingFrameMs = 50;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
@@ -39,11 +38,6 @@ void Put(TextStruct& entry, const char* text, COLORREF colour, HFONT font, int16
   entry.font = font;
   entry.xOffset = offset;
   entry.newLine = newLine;
-}
-
-// The messages that do not end an animation early: they are put back for the main loop.
-bool KeepsAnimationGoing(UINT message) {
-  return message == WM_SYSCOMMAND || message == WM_CLOSE || message == WM_DESTROY || message == WM_QUIT;
 }
 
 }  // namespace
@@ -272,58 +266,6 @@ BITMAPINFOHEADER* CreateBackgroundDIBCopy(OrbelWin* orbl) {
 
 // ---- exploding texts -------------------------------------------------------------------------------
 
-namespace {
-
-// The x offset of every character from the start of the text, by the font's character widths.
-void wyqesMeasureText(HDC dc, const char* text, int length, int* offsets) {
-  int x = 0;
-  for (int i = 0; i < length; ++i) {
-    offsets[i] = x;
-    const UINT c = static_cast<unsigned char>(text[i]);
-    int width = 0;
-    if (!GetCharWidth(dc, c, c, &width)) {
-      ReportError(kErrorOwnText, 1, "GetCharWidth failed in wyqesMeasureText in game.cxx");
-      width = 0;
-    }
-    x += width;
-  }
-}
-
-struct Flying {
-  POINT at;
-  POINT velocity;
-};
-
-// Flies the characters in over `frames` frames; false when the user cut it short.
-bool drawExplodingText(HDC screen, HDC work, HDC back, Flying* letters, const char* text, int length, int frames) {
-  DWORD previous = GetTickCount();
-  const bool enterHeld = GetKeyState(VK_RETURN) < 0;
-  GetAsyncKeyState(VK_LBUTTON);  // forget a press made before the flight
-  for (int frame = 0; frame < frames; ++frame) {
-    for (int i = 0; i < length; ++i)
-      if (!TextOut(work, letters[i].at.x, letters[i].at.y, text + i, 1))
-        ReportError(kErrorOwnText, 1, "TextOut failed in drawExplodingText in game.cxx");
-    BitBlt(screen, 0, 0, kScreenWidth, kScreenHeight, work, 0, 0, SRCCOPY);
-    previous = BusyWaitUntil(previous + kExplodingFrameMs);
-    for (int i = 0; i < length; ++i) {
-      letters[i].at.x -= letters[i].velocity.x;
-      letters[i].at.y -= letters[i].velocity.y;
-    }
-    BitBlt(work, 0, 0, kScreenWidth, kScreenHeight, back, 0, 0, SRCCOPY);
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x8001) return false;
-    MSG msg;
-    if (PumpOneMessageNoCommands(&msg)) {
-      PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-      if (KeepsAnimationGoing(msg.message)) continue;
-      if (enterHeld && (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)) continue;
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 HRGN GameObject::explodeTexts(const char* const* lines, int count, int x, int y, HFONT font, COLORREF colour) {
   CaptureMouseNested();
   FlushUserInput();
@@ -351,7 +293,7 @@ HRGN GameObject::explodeTexts(const char* const* lines, int count, int x, int y,
     widest = std::max(widest, GameTextWidth(font, text));
     if (length == 0) continue;
     int* offsets = static_cast<int*>(std::calloc(static_cast<size_t>(length), sizeof(int)));
-    auto* letters = static_cast<Flying*>(std::calloc(static_cast<size_t>(length), sizeof(Flying)));
+    auto* letters = static_cast<ExplodingLetter*>(std::calloc(static_cast<size_t>(length), sizeof(ExplodingLetter)));
     if (!offsets || !letters) {
       std::free(offsets);
       std::free(letters);

@@ -5,6 +5,7 @@
 
 #include "app/errors.h"
 #include "app/program.h"
+#include "app/pumps.h"
 #include "game/player.h"
 #include "imaging/bbits.h"
 #include "imaging/regioncopy.h"
@@ -197,4 +198,58 @@ void SetupColumnAndScoreOffsets(HWND window, HFONT font, const PlayerRecord* pla
   GameScoreColumns.mileageValueColumn = GameScoreColumns.mileageColumn + width("Current mileage.") / 2;
   SelectObject(dc, old);
   ReleaseDC(window, dc);
+}
+
+// ---- exploding texts -------------------------------------------------------------------------------
+
+namespace {
+constexpr DWORD kExplodingFrameMs = 50;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+}  // namespace
+
+bool KeepsAnimationGoing(UINT message) {
+  return message == WM_SYSCOMMAND || message == WM_CLOSE || message == WM_DESTROY || message == WM_QUIT;
+}
+
+// The x offset of every character from the start of the text, by the font's character widths.
+void wyqesMeasureText(HDC dc, const char* text, int length, int* offsets) {
+  int x = 0;
+  for (int i = 0; i < length; ++i) {
+    offsets[i] = x;
+    const UINT c = static_cast<unsigned char>(text[i]);
+    int width = 0;
+    if (!GetCharWidth(dc, c, c, &width)) {
+      ReportError(kErrorOwnText, 1, "GetCharWidth failed in wyqesMeasureText in game.cxx");
+      width = 0;
+    }
+    x += width;
+  }
+}
+
+bool drawExplodingText(HDC screen, HDC work, HDC back, ExplodingLetter* letters, const char* text, int length, int frames) {
+  DWORD previous = GetTickCount();
+  const bool enterHeld = GetKeyState(VK_RETURN) < 0;
+  GetAsyncKeyState(VK_LBUTTON);  // forget a press made before the flight
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int i = 0; i < length; ++i)
+      if (!TextOut(work, letters[i].at.x, letters[i].at.y, text + i, 1))
+        ReportError(kErrorOwnText, 1, "TextOut failed in drawExplodingText in game.cxx");
+    BitBlt(screen, 0, 0, kScreenWidth, kScreenHeight, work, 0, 0, SRCCOPY);
+    previous = BusyWaitUntil(previous + kExplodingFrameMs);
+    for (int i = 0; i < length; ++i) {
+      letters[i].at.x -= letters[i].velocity.x;
+      letters[i].at.y -= letters[i].velocity.y;
+    }
+    BitBlt(work, 0, 0, kScreenWidth, kScreenHeight, back, 0, 0, SRCCOPY);
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8001) return false;
+    MSG msg;
+    if (PumpOneMessageNoCommands(&msg)) {
+      PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+      if (KeepsAnimationGoing(msg.message)) continue;
+      if (enterHeld && (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)) continue;
+      return false;
+    }
+  }
+  return true;
 }

@@ -55,5 +55,21 @@ struct ScoreColumns {
 extern ScoreColumns GameScoreColumns;
 void SetupColumnAndScoreOffsets(HWND window, HFONT font, const PlayerRecord* players, int count);
 
+// ---- exploding texts ----
+// A letter of an exploding text: where it is drawn now and how far it moves back each frame.
+struct ExplodingLetter {
+  POINT at;
+  POINT velocity;
+};
+// The x offset of every character from the start of the text, by the font's character widths.
+void wyqesMeasureText(HDC dc, const char* text, int length, int* offsets);
+// Flies the letters over `frames` frames of 50 ms: each frame drawn on the work picture, shown on
+// the screen, then the back buffer copied over the work picture again. A left click or any other
+// input ends it early (that message is put back for the main loop): false then.
+bool drawExplodingText(HDC screen, HDC work, HDC back, ExplodingLetter* letters, const char* text, int length,
+                       int frames);
+// The messages that do not cut an animation short: they are put back for the main loop.
+bool KeepsAnimationGoing(UINT message);
+
 // The width of a text in a font, measured on the screen.
 int GameTextWidth(HFONT font, const char* text);

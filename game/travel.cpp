@@ -29,13 +29,6 @@ constexpr int kDrawingRight = 476;
 constexpr int kScoreX = 10;
 constexpr int kScoreY = 50;
 constexpr int kScoreGap = 5;
-// A full turn is 2^32 units; 1.609344 km a mile over a circumference of 40075 km.
-constexpr double kArcUnitsPerMile = 6912079848.013824 / 40075.0;
-
-// The messages that do not end the animation early: they are put back for the main loop.
-bool KeepsAnimationGoing(UINT message) {
-  return message == WM_SYSCOMMAND || message == WM_CLOSE || message == WM_DESTROY || message == WM_QUIT;
-}
 
 BinaryAngle Plus(BinaryAngle angle, uint32_t units) {
   return static_cast<BinaryAngle>(static_cast<uint32_t>(angle) + units);
@@ -43,7 +36,6 @@ BinaryAngle Plus(BinaryAngle angle, uint32_t units) {
 
 }  // namespace
 
-uint32_t MilesToArc(uint32_t miles) { return static_cast<uint32_t>(static_cast<uint64_t>(miles * kArcUnitsPerMile)); }
 
 void GameObject::startTravelLines() {
   freeTravelLines();
@@ -145,38 +137,6 @@ void GameObject::addBkgrdToGameGlobeFrame() {
   ConvertDIBColors(backgroundCopy, frame);
   PAVIMarkStale(globe);
   addBkgrdToGameGlobeFrame(globe, backgroundCopy, globeMixLookupTable);
-}
-
-void GameObject::addBkgrdToGameGlobeFrame(PAVI* globe, BITMAPINFOHEADER* background, const int32_t* table) {
-  BITMAPINFOHEADER* frame = globe->currentFrame;
-  const int height = frame->biHeight < 0 ? -frame->biHeight : frame->biHeight;
-  if (!table || table[0] != height) {
-    ReportError(kErrorOwnText, 0, "GameObject::addBkgrdToGameGlobeFrame - globeMixLookupTable unequal in height to globe.");
-    return;
-  }
-  const int backgroundHeight = background->biHeight < 0 ? -background->biHeight : background->biHeight;
-  if (frame->biBitCount != 8 || background->biBitCount != 8 || background->biWidth < kGameGlobeX + frame->biWidth ||
-      backgroundHeight < kGameGlobeY + height)
-    return;
-  auto** frameRows = static_cast<uint8_t**>(std::malloc(sizeof(uint8_t*) * static_cast<size_t>(height)));
-  auto** backRows = static_cast<uint8_t**>(std::malloc(sizeof(uint8_t*) * static_cast<size_t>(backgroundHeight)));
-  if (!frameRows || !backRows) {
-    std::free(frameRows);
-    std::free(backRows);
-    ReportError(kErrorMemory, 0);
-    return;
-  }
-  BuildDibRowTable(frame, frameRows);
-  BuildDibRowTable(background, backRows);
-  for (int i = 0; i < height; ++i) {
-    const int start = table[2 * (i + 1)], length = table[2 * (i + 1) + 1];
-    const uint8_t* from = backRows[kGameGlobeY + i] + kGameGlobeX;
-    uint8_t* row = frameRows[i];
-    for (int x = 0; x < frame->biWidth; ++x)
-      if (start == -1 || x < start || x > start + length) row[x] = from[x];
-  }
-  std::free(frameRows);
-  std::free(backRows);
 }
 
 void GameObject::doGlobeTravelThang() {

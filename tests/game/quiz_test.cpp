@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "support/game_install.h"
 #include "support/globe_home_double.h"
 #include "support/globe_view_fixture.h"
+#include "support/mainwin_double.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -550,6 +552,160 @@ TEST_F(QuizTest, ClearingAndResettingTheTableAskFirst) {
   EXPECT_EQ(question, "Really reset the hi-score table?");
   EXPECT_EQ(Game().hiScore->count(), 10);
   EXPECT_EQ(Game().hiScore->entry(0).score, 800);
+}
+
+TEST(QuizRating, TheRatingTextShowsTenthsOfAPercentUpTo100) {
+  struct Case {
+    int32_t score;
+    const char* text;
+  } cases[] = {{1000, "Rating : 100%"}, {1250, "Rating : 100%"}, {875, "Rating : 87.5%"}, {0, "Rating : 0.0%"},
+               {-40, "Rating : 0.0%"},  {5, "Rating : 0.5%"}};
+  for (const Case& c : cases) {
+    char text[64];
+    RatingText(c.score, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.score;
+  }
+  EXPECT_EQ(RatingOf(25000, 5), 1000);
+  EXPECT_EQ(RatingOf(26000, 12), 433);  // whole tenths, cut down
+}
+
+TEST_F(QuizTest, FlightsHeadForTheFarSideUntil12500MilesThenForHome) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(3);
+  GameObject& g = Game();
+  const BinaryAngle homeLat = DegreesToBinaryAngle(51.5), homeLong = DegreesToBinaryAngle(-0.1);
+  // Player 1 at home, player 2 away with 12499 miles, player 3 at the same place with 12500.
+  const BinaryAngle awayLat = DegreesToBinaryAngle(10), awayLong = DegreesToBinaryAngle(60);
+  struct Setup {
+    BinaryAngle lat, lon;
+    uint32_t total;
+    int32_t miles;
+  } setups[3] = {{homeLat, homeLong, 0, 1000}, {awayLat, awayLong, 12499, 1000}, {awayLat, awayLong, 12500, 1000}};
+  for (int p = 0; p < 3; ++p) {
+    g.players[p].latitude = g.players[p].destinationLatitude = setups[p].lat;
+    g.players[p].longitude = g.players[p].destinationLongitude = setups[p].lon;
+    g.players[p].totalMiles = setups[p].total;
+    g.players[p].milesThisRound = setups[p].miles;
+  }
+  g.computeTravelDestinations();
+  auto milesBetween = [](BinaryAngle lat1, BinaryAngle lon1, BinaryAngle lat2, BinaryAngle lon2) {
+    return GreatCircleAngle(lat1, lon1, lat2, lon2) * 40075.0 / 1.609344 / (2 * M_PI);
+  };
+  for (int p = 0; p < 3; ++p)  // each flew its 1000 miles
+    EXPECT_NEAR(milesBetween(g.players[p].latitude, g.players[p].longitude, g.players[p].destinationLatitude,
+                             g.players[p].destinationLongitude),
+                1000, 2)
+        << p;
+  const double before = milesBetween(awayLat, awayLong, homeLat, homeLong);
+  // 12499 miles out: still away from home; 12500: back towards it.
+  EXPECT_NEAR(milesBetween(g.players[1].destinationLatitude, g.players[1].destinationLongitude, homeLat, homeLong),
+              before + 1000, 60);
+  EXPECT_NEAR(milesBetween(g.players[2].destinationLatitude, g.players[2].destinationLongitude, homeLat, homeLong),
+              before - 1000, 2);
+  // From home the flight leaves home by its miles, whichever way the jitter turned it.
+  EXPECT_NEAR(milesBetween(g.players[0].destinationLatitude, g.players[0].destinationLongitude, homeLat, homeLong),
+              1000, 2);
+}
+
+TEST_F(QuizTest, ALongCustomQuestionTakesTwoLinesAndOneWithoutABlankIsCut) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  const std::string file = "game/customqu.txt";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  in.close();
+  struct Case {
+    std::string question;
+    int lines;
+  } cases[] = {{std::string(49, 'a') + " " + std::string(50, 'b'), 1},   // 100 characters
+               {std::string(50, 'a') + " " + std::string(50, 'b'), 2},   // 101
+               {std::string(150, 'c'), 2}};                               // no blank: cut
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << "\t\"" << c.question << "|r|w1|w2\"\r\n";
+    }
+    HDC screen = GetDC(window.GetHandle());
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, window.backgroundBitmap);
+    HRGN region = Game().drawCustomQuestion(dc);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(window.GetHandle(), screen);
+    ASSERT_NE(region, nullptr);
+    RECT box;
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    // One line is about 15 pixels high, two with their gap more than 30.
+    EXPECT_EQ((box.bottom - box.top) > 25 ? 2 : 1, c.lines) << c.question.size();
+    EXPECT_EQ(box.bottom > 375 + 10 ? 1 : 0, 1);  // the question ends on the line at 375
+    EXPECT_LE(box.right - box.left, 640);
+  }
+  std::ofstream(file, std::ios::binary) << saved.str();
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+}
+
+TEST_F(QuizTest, CommentsShareOneGrowingLineOffTheBackBuffer) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  StartGame(1);
+  ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+  // The back buffer under the comment line, before and after: comments are drawn on the window only.
+  auto backBufferRow = [&] {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, window.backgroundBitmap);
+    std::vector<COLORREF> row;
+    for (int x = 100; x < 540; ++x) row.push_back(GetPixel(dc, x, 455));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return row;
+  };
+  const std::vector<COLORREF> before = backBufferRow();
+  auto whiteOnScreen = [&](const RECT& r) {
+    const POINT at = app_test::OnScreen(window.GetHandle(), r.left, r.top);
+    return pt::CountPixels(at.x, at.y, r.right - r.left, r.bottom - r.top, 0xFFFFFF);
+  };
+  RECT first, second, third;
+  GetRgnBox(Game().commentRegion, &first);  // "Right answer scores 1000 miles."
+  std::strcpy(Game().answerTexts[Game().correctAnswer], "A rather long country name of the test");
+  Game().printCommentText(6);
+  GetRgnBox(Game().commentRegion, &second);
+  Game().printCommentText(4);  // "Time's up!" is shorter: the line stays as wide
+  GetRgnBox(Game().commentRegion, &third);
+  EXPECT_LT(second.left, first.left);
+  EXPECT_GT(second.right, first.right);
+  EXPECT_EQ(std::memcmp(&second, &third, sizeof(RECT)), 0);
+  EXPECT_EQ(first.top, 450);
+  EXPECT_EQ(backBufferRow(), before);
+  EXPECT_GT(whiteOnScreen(third), 20);
+  // Copying the back buffer under the region erases the comment.
+  CopyBmpRegionOntoWindow(Game().commentRegion, window.GetHandle(), window.backgroundBitmap);
+  EXPECT_EQ(whiteOnScreen(third), 0);
+}
+
+TEST_F(QuizTest, OnTheStartScreenTheMainLoopWaitsBetweenPasses) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  // Ten seconds of the start screen on the virtual clock, counted in passes of the main loop.
+  const uint64_t start = pt::Now();
+  int passes = 0;
+  mainwin_double::SetLoopHook([&](OrbelWin*) {
+    ++passes;
+    Game().gameLoopFunction();
+    // (a loop that polls would never let the virtual clock move: it is stopped by the count)
+    if (pt::Now() - start >= 10000 || passes > 20000) PostQuitMessage(0);
+  });
+  RunMainLoop(&window);
+  mainwin_double::SetLoopHook(nullptr);
+  EXPECT_LE(passes, 1010);  // a pass every 10 ms at the most
+  EXPECT_GE(passes, 900);   // and the wait is no longer than that
+  EXPECT_EQ(Game().gameState, WAIT_PLAYERS_STATE);
 }
 
 }  // namespace
