@@ -15,7 +15,6 @@
 
 namespace plat {
 namespace {
-using plat::user::Have;
 bool g_started = false;
 }
 
@@ -40,7 +39,7 @@ bool StartLayer(const LayerOptions& options) {
     fprintf(stderr, "orbel: the %s backend cannot open a %d x %d screen\n", be.name, width, height);
     return false;
   }
-  if (Have(&plat::gdi::InitScreen) && !plat::gdi::InitScreen(width, height, bpp)) {
+  if (!plat::gdi::InitScreen(width, height, bpp)) {
     if (be.close_screen) be.close_screen();
     fprintf(stderr, "orbel: cannot make a %d x %d x %d screen image\n", width, height, bpp);
     return false;
@@ -48,8 +47,7 @@ bool StartLayer(const LayerOptions& options) {
   plat::kernel::StartWallClock();
   plat::user::SetDesktopSize(width, height);
   plat::user::ResetSysColors();
-  if (Have(&plat::gdi::SetPaletteChangedHook))
-    plat::gdi::SetPaletteChangedHook([](HWND realizer) {
+  plat::gdi::SetPaletteChangedHook([](HWND realizer) {
       SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(realizer), 0);
     });
   // The standard controls, the dialog class and the menu bar belong to the window manager from
@@ -77,8 +75,8 @@ void StopLayer() {
   plat::user::ResetCursors();
   plat::user::ResetWakeSources();
   plat::user::ReleaseSysObjects();
-  if (Have(&plat::gdi::SetPaletteChangedHook)) plat::gdi::SetPaletteChangedHook(nullptr);
-  if (Have(&plat::gdi::ShutdownScreen)) plat::gdi::ShutdownScreen();
+  plat::gdi::SetPaletteChangedHook(nullptr);
+  plat::gdi::ShutdownScreen();
   const auto& be = plat::backend::Current();
   if (be.close_screen) be.close_screen();
 }

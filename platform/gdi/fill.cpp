@@ -3,22 +3,11 @@
 
 #include "platform/gdi/colour.h"
 #include "platform/gdi/rop_row.h"
-
-// The window manager's system colours, when it is linked in.
-DWORD GetSysColor(int index) __attribute__((weak));
+#include "platform/user.h"
 
 namespace plat::gdi {
 
 namespace {
-
-// Windows 95 default system colours, used when the window manager has none to give.
-const COLORREF kSysColours[] = {
-    RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
-    RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
-    RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),       RGB(255, 255, 225),
-};
 
 bool HatchBit(int hatch, int x, int y) {
   switch (hatch) {
@@ -41,11 +30,8 @@ uint32_t ConvertPixel(DCObj& dc, PixFmt from, uint32_t v) {
 
 }  // namespace
 
-COLORREF SystemColour(int index) {
-  if (&::GetSysColor) return ::GetSysColor(index);
-  if (index < 0 || index >= static_cast<int>(sizeof(kSysColours) / sizeof(kSysColours[0]))) return 0;
-  return kSysColours[index];
-}
+// COLOR_* brushes paint in the window manager's current system colours.
+COLORREF SystemColour(int index) { return ::GetSysColor(index); }
 
 Pattern ResolveBrush(DCObj& dc, const BrushObj* b) {
   Pattern p;

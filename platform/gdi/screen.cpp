@@ -7,11 +7,6 @@
 #include "platform/gdi/colour.h"
 #include "platform/gdi/screen_surface.h"
 
-namespace plat::backend {
-// Weak so that the GDI links (and its tests run) without a backend in the program.
-const Backend& Current() __attribute__((weak));
-}  // namespace plat::backend
-
 namespace plat::gdi {
 
 namespace {
@@ -121,10 +116,8 @@ void FlushScreen() {
     pixels = s.Row32(0);
     pitch = static_cast<int>(s.Stride() / 4);
   }
-  if (&plat::backend::Current) {
-    const auto& be = plat::backend::Current();
-    if (be.present) be.present(pixels, pitch, s.w, s.h, r.left, r.top, r.right, r.bottom);
-  }
+  const auto& be = plat::backend::Current();
+  if (be.present) be.present(pixels, pitch, s.w, s.h, r.left, r.top, r.right, r.bottom);
 }
 
 void ReadScreen(uint32_t* out) {

@@ -22,7 +22,7 @@ UINT g_blink_ms = 530;
 bool Alive(Window* w) { return w && FromHandle(w->handle) == w; }
 
 void Invert() {
-  if (!Alive(g_caret.owner) || !Have(&PatBlt) || !HaveScreen()) return;
+  if (!Alive(g_caret.owner) || !HaveScreen()) return;
   HDC dc = GetDC(g_caret.owner->handle);
   if (!dc) return;
   PatBlt(dc, g_caret.pos.x, g_caret.pos.y, g_caret.w, g_caret.h, 0x00550009 /*DSTINVERT*/);
@@ -74,7 +74,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
   }
   DestroyCaret();
   BITMAP bm{};
-  if (bitmap && reinterpret_cast<uintptr_t>(bitmap) > 1 && Have(&GetObject) &&
+  if (bitmap && reinterpret_cast<uintptr_t>(bitmap) > 1 &&
       GetObject(bitmap, sizeof(bm), &bm)) {
     width = bm.bmWidth;
     height = bm.bmHeight;

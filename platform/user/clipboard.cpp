@@ -17,10 +17,8 @@ HWND g_owner = nullptr;
 HGLOBAL g_given = nullptr;     // what the program handed over with SetClipboardData
 HGLOBAL g_answered = nullptr;  // what GetClipboardData answered (the clipboard keeps it)
 
-bool HaveMemory() { return Have(&GlobalAlloc) && Have(&GlobalLock) && Have(&GlobalUnlock) && Have(&GlobalFree); }
-
 void FreeBlock(HGLOBAL& h) {
-  if (h && Have(&GlobalFree)) GlobalFree(h);
+  if (h) GlobalFree(h);
   h = nullptr;
 }
 
@@ -100,7 +98,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     return nullptr;
   }
   const auto& be = plat::backend::Current();
-  if ((format != CF_TEXT && format != CF_OEMTEXT) || !data || !HaveMemory() || !be.set_clipboard_text) {
+  if ((format != CF_TEXT && format != CF_OEMTEXT) || !data || !be.set_clipboard_text) {
     // Only text reaches the desktop's clipboard; delayed rendering (no data) is not offered.
     SetError(kErrInvalidParameter);
     return nullptr;
@@ -110,7 +108,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetError(kErrInvalidParameter);
     return nullptr;
   }
-  SIZE_T size = Have(&GlobalSize) ? GlobalSize(data) : 0;
+  SIZE_T size = GlobalSize(data);
   std::string text(p, strnlen(p, size ? size : 0x7fffffff));
   GlobalUnlock(data);
   if (!be.set_clipboard_text(ToDesktop(text))) {
@@ -128,7 +126,7 @@ HANDLE GetClipboardData(UINT format) {
     return nullptr;
   }
   const auto& be = plat::backend::Current();
-  if ((format != CF_TEXT && format != CF_OEMTEXT) || !be.get_clipboard_text || !HaveMemory()) return nullptr;
+  if ((format != CF_TEXT && format != CF_OEMTEXT) || !be.get_clipboard_text) return nullptr;
   std::string text = be.get_clipboard_text();
   if (text.empty()) return nullptr;
   std::string cp = FromDesktop(text);

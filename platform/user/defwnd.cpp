@@ -164,7 +164,7 @@ void TrackSize(Window* w, int side, POINT start) {
 LRESULT CtlColorDefault(HDC dc, int kind) {
   // kind: 0 msgbox, 1 edit, 2 listbox, 3 button, 4 dialog, 5 scroll bar, 6 static (CTLCOLOR_*)
   int back = (kind == 1 || kind == 2) ? COLOR_WINDOW : kind == 5 ? COLOR_SCROLLBAR : COLOR_3DFACE;
-  if (dc && Have(&SetTextColor)) {
+  if (dc) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(back));
   }
@@ -231,7 +231,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return SetCursorDefault(w, wparam, lparam);
     case WM_ERASEBKGND: {
       HBRUSH b = ClassBrush(w);
-      if (!b || !Have(&FillRect)) return 0;
+      if (!b) return 0;
       RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
       FillRect(reinterpret_cast<HDC>(wparam), &r, b);
       return 1;

@@ -114,13 +114,13 @@ void DrawCaptionBox(HDC dc, const RECT& box, const char* const* glyph, int rows,
 }
 
 HFONT CaptionFont() {
-  if (!g_caption_font && Have(&CreateFont))
+  if (!g_caption_font)
     g_caption_font = CreateFont(-11, 0, 0, 0, 700 /*FW_BOLD*/, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
   return g_caption_font;
 }
 
 void DrawCaptionText(HDC dc, const Window* w, const RECT& area, bool active) {
-  if (w->text.empty() || RectEmpty(area) || !Have(&TextOut) || !Have(&GetTextExtentPoint32)) return;
+  if (w->text.empty() || RectEmpty(area)) return;
   HGDIOBJ old_font = CaptionFont() ? SelectObject(dc, CaptionFont()) : nullptr;
   SetBkMode(dc, 1 /*TRANSPARENT*/);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -242,7 +242,7 @@ LRESULT NonClientHitTest(Window* w, POINT pt) {
 }
 
 void PaintNonClient(Window* w) {
-  if (!IsShownOnScreen(w) || !HaveScreen() || !Have(&FillRect)) return;
+  if (!IsShownOnScreen(w) || !HaveScreen()) return;
   const int width = w->window.right - w->window.left, height = w->window.bottom - w->window.top;
   if (width <= 0 || height <= 0) return;
   NcLayout nc = ComputeNcLayout(w);
@@ -274,7 +274,7 @@ void PaintNonClient(Window* w) {
     int text_left = c.left + 2;
     if (!RectEmpty(nc.sys_box)) {
       HICON icon = w->cls ? (w->cls->icon_small ? w->cls->icon_small : w->cls->icon) : nullptr;
-      if (icon && Have(&DrawIcon)) DrawIcon(dc, nc.sys_box.left, nc.sys_box.top, icon);
+      if (icon) DrawIcon(dc, nc.sys_box.left, nc.sys_box.top, icon);
       text_left = nc.sys_box.right + 2;
     }
     int text_right = c.right - 2;
@@ -319,7 +319,7 @@ void PaintNonClient(Window* w) {
 HBRUSH SysBrush(int index) {
   EnsureColours();
   if (index < 0 || index >= kColourCount) return nullptr;
-  if (!g_brushes[index] && Have(&CreateSolidBrush)) {
+  if (!g_brushes[index]) {
     g_brushes[index] = CreateSolidBrush(g_colours[index]);
     // The system's brushes cannot be deleted by the program.
     if (auto* b = plat::gdi::Peek<plat::gdi::BrushObj>(g_brushes[index], OBJ_BRUSH)) {
@@ -339,11 +339,11 @@ void ReleaseSysObjects() {
   for (HBRUSH& b : g_brushes) {
     if (b) {
       if (auto* o = plat::gdi::Peek<plat::gdi::BrushObj>(b, OBJ_BRUSH)) o->stock = false;
-      if (Have(&DeleteObject)) DeleteObject(b);
+      DeleteObject(b);
     }
     b = nullptr;
   }
-  if (g_caption_font && Have(&DeleteObject)) DeleteObject(g_caption_font);
+  if (g_caption_font) DeleteObject(g_caption_font);
   g_caption_font = nullptr;
   g_colours_set = false;
 }

@@ -59,7 +59,7 @@ HDC MakeDC(DcRecord rec) {
   HRGN h = MakeHrgn(vis);
   POINT o = OriginFor(rec);
   rec.dc = plat::gdi::CreateWindowDC(rec.w->handle, o.x, o.y, h);
-  if (h && Have(&DeleteObject)) DeleteObject(h);
+  if (h) DeleteObject(h);
   if (!rec.dc) return nullptr;
   g_dcs.push_back(rec);
   return rec.dc;
@@ -70,13 +70,13 @@ void ApplyVisible(DcRecord& d) {
   HRGN h = MakeHrgn(vis);
   POINT o = OriginFor(d);
   plat::gdi::SetWindowDCVisible(d.dc, o.x, o.y, h);
-  if (h && Have(&DeleteObject)) DeleteObject(h);
+  if (h) DeleteObject(h);
 }
 
 void DropRecord(HDC dc) {
   for (size_t i = 0; i < g_dcs.size(); ++i)
     if (g_dcs[i].dc == dc) {
-      if (Have(&plat::gdi::DeleteWindowDC)) plat::gdi::DeleteWindowDC(dc);
+      plat::gdi::DeleteWindowDC(dc);
       g_dcs.erase(g_dcs.begin() + static_cast<long>(i));
       return;
     }
@@ -176,7 +176,6 @@ Window* FindPaintIn(Window* w) {
 }  // namespace
 
 HRGN MakeHrgn(const Region& r) {
-  if (!Have(&CreateRectRgn) || !Have(&CombineRgn)) return nullptr;
   HRGN h = CreateRectRgn(0, 0, 0, 0);
   if (!h) return nullptr;
   for (const RECT& x : r.Rects()) {
@@ -270,7 +269,6 @@ void SendNcPaintIfDirty(Window* w) {
 }
 
 void RefreshWindowDCs() {
-  if (!Have(&plat::gdi::SetWindowDCVisible)) return;
   for (DcRecord& d : g_dcs)
     if (FromHandle(d.w->handle) || d.screen) ApplyVisible(d);
 }
@@ -278,15 +276,14 @@ void RefreshWindowDCs() {
 void ForgetDCsOf(Window* w) {
   for (size_t i = g_dcs.size(); i-- > 0;)
     if (g_dcs[i].w == w) {
-      if (Have(&plat::gdi::DeleteWindowDC)) plat::gdi::DeleteWindowDC(g_dcs[i].dc);
+      plat::gdi::DeleteWindowDC(g_dcs[i].dc);
       g_dcs.erase(g_dcs.begin() + static_cast<long>(i));
     }
   w->own_dc = nullptr;
 }
 
 void ResetPaint() {
-  for (DcRecord& d : g_dcs)
-    if (Have(&plat::gdi::DeleteWindowDC)) plat::gdi::DeleteWindowDC(d.dc);
+  for (DcRecord& d : g_dcs) plat::gdi::DeleteWindowDC(d.dc);
   g_dcs.clear();
 }
 

@@ -161,7 +161,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
 
 // Blocks until something may have arrived: an input event, the time of a timer or wake source.
 void WaitForWork(HWND filter, UINT lo, UINT hi) {
-  if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+  if (HaveScreen()) plat::gdi::FlushScreen();
   const auto& be = plat::backend::Current();
   uint64_t due = NextDue(filter, lo, hi);
   // On the virtual clock the program waits for nothing when only the layer's own timers are
@@ -355,7 +355,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT re
     return TRUE;
   }
   // A loop that only peeks still shows what it drew.
-  if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+  if (HaveScreen()) plat::gdi::FlushScreen();
   return FALSE;
 }
 
@@ -404,7 +404,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     if (waiting()) return WAIT_OBJECT_0 + count;
     const uint64_t now = Now();
     if (now >= deadline) return WAIT_TIMEOUT;
-    if (Have(&plat::gdi::FlushScreen) && HaveScreen()) plat::gdi::FlushScreen();
+    if (HaveScreen()) plat::gdi::FlushScreen();
     // Wake at the deadline or at the next time something becomes due; a timer already due whose
     // message the mask does not take is no reason to wake.
     uint64_t due = deadline;

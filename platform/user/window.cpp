@@ -39,7 +39,6 @@ HWND MakeHandle(size_t index, uint32_t generation) {
 
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_ERASEBKGND) {
-    if (!Have(&FillRect)) return 0;
     RECT r{0, 0, g_screen_w, g_screen_h};
     FillRect(reinterpret_cast<HDC>(wparam), &r, SysBrush(COLOR_BACKGROUND));
     return 1;
@@ -153,7 +152,7 @@ NonClientHooks g_hooks;
 // ---- shared internals -------------------------------------------------------------------------
 
 void SetError(DWORD code) {
-  if (Have(&::SetLastError)) ::SetLastError(code);
+  ::SetLastError(code);
 }
 
 void SetNonClientHooks(const NonClientHooks& hooks) { g_hooks = hooks; }

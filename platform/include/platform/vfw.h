@@ -5,6 +5,7 @@
 #include "platform/gdi.h"
 #include "platform/mm.h"
 #include "platform/types.h"
+#include "platform/user.h"
 
 typedef LONG HRESULT;
 #ifndef SUCCEEDED
@@ -286,8 +287,6 @@ BOOL WINAPI MCIWndRegisterClass(void);
 #define MCIWndCreateA MCIWndCreate
 
 // The window's commands as messages (the platform's macros, as inline calls).
-#if __has_include("platform/user.h")
-#include "platform/user.h"
 inline LONG MCIWndSM(HWND w, UINT m, WPARAM a, LPARAM b) { return (LONG)SendMessage(w, m, a, b); }
 inline LONG MCIWndPlay(HWND w) { return MCIWndSM(w, MCI_PLAY, 0, 0); }
 inline LONG MCIWndStop(HWND w) { return MCIWndSM(w, MCI_STOP, 0, 0); }
@@ -317,4 +316,3 @@ inline LONG MCIWndSetOwner(HWND w, HWND owner) { return MCIWndSM(w, MCIWNDM_SETO
 inline LONG MCIWndGetError(HWND w, LPSTR text, UINT size) { return MCIWndSM(w, MCIWNDM_GETERROR, size, (LPARAM)text); }
 inline LONG MCIWndUseFrames(HWND w) { return MCIWndSM(w, MCIWNDM_SETTIMEFORMAT, 0, (LPARAM) "frames"); }
 inline LONG MCIWndUseTime(HWND w) { return MCIWndSM(w, MCIWNDM_SETTIMEFORMAT, 0, (LPARAM) "ms"); }
-#endif
