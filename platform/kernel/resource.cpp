@@ -77,7 +77,7 @@ Module* Embedded() {
     r.embedded = std::make_unique<Module>();
     auto begin = reinterpret_cast<uintptr_t>(&orbel_resource_archive[0]);
     auto end = reinterpret_cast<uintptr_t>(&orbel_resource_archive_end[0]);
-    if (begin != 0 && end > begin) {
+    if (end > begin) {
       std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(begin), size_t(end - begin));
       if (auto entries = plat::kernel::resarchive::Parse(bytes)) r.embedded->entries = std::move(*entries);
     }

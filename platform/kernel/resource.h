@@ -16,7 +16,7 @@ std::span<const uint8_t> ResourceBytes(HMODULE module, LPCSTR type, LPCSTR name,
 
 }  // namespace plat::kernel
 
-// The archive a deliverable embeds (resources/, through orbel_embed_resources). Weak, so that
-// programs and tests without it still link; both are null then.
-extern "C" const unsigned char orbel_resource_archive[] __attribute__((weak));
-extern "C" const unsigned char orbel_resource_archive_end[] __attribute__((weak));
+// The archive a program links (resources/ through orbel_embed_resources, or the empty one of
+// orbel_no_resources): its bytes run from the first symbol to the second.
+extern "C" const unsigned char orbel_resource_archive[];
+extern "C" const unsigned char orbel_resource_archive_end[];

@@ -43,8 +43,7 @@ int32_t OrbelWin::ShowPiconOfPlace(HWND, int32_t place) {
 }
 int OrbelWin::ClickPicon(int, POINT) { return 0; }
 void OrbelWin::GoToPiconPlace(int select) { calls.piconGoTos.push_back(select); }
-void OrbelWin::PausePiconTimer(HWND) {}
-void OrbelWin::ResumePiconTimer(HWND) {}
+void OrbelWin::PausePiconTimer(HWND) {}  // the resume is counted with the media doubles
 
 HWND GetMainSearchEdit(HWND) { return nullptr; }
 void FocusMainSearchEdit(HWND) { ++calls.searchEditFocuses; }
