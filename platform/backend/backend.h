@@ -25,6 +25,9 @@ struct Event {
 // Audio: the backend pulls interleaved signed 16-bit frames from the layer's mixer.
 using AudioPull = void (*)(int16_t* out, int frames, void* user);
 
+// A backend fills its table by field name. The layer checks the screen, title, cursor, event,
+// clipboard and URL entries before a call, so a backend without one of those may leave it null;
+// the clock, sleep and audio entries are always called.
 struct Backend {
   const char* name;
   bool is_virtual_clock;  // true for headless: time moves only when the layer waits or a test says so
