@@ -62,17 +62,17 @@ uint32_t ReadPacked(const uint8_t* row, int x, int bpp, PixFmt to) {
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
   if (width < 0 || height < 0 || planes == 0 || planes * bpp > 32) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (width == 0 || height == 0) return NewBitmap(1, 1, PixFmt::Mono);
   UINT depth = planes * bpp;
   if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!SizeOk(width, height)) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   PixFmt fmt = depth == 1 ? PixFmt::Mono : DeviceFormat();
@@ -96,7 +96,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bpp, const 
 
 HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bm) {
   if (!bm) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
@@ -105,16 +105,16 @@ HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bm) {
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
   DCObj* d = PeekDC(dc);
   if (!d) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   if (width < 0 || height < 0) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (width == 0 || height == 0) return NewBitmap(1, 1, PixFmt::Mono);
   if (!SizeOk(width, height)) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   // A memory DC makes bitmaps like the one selected in it: monochrome while it holds its
@@ -127,7 +127,7 @@ HBITMAP WINAPI CreateDiscardableBitmap(HDC dc, int width, int height) { return C
 LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
   BitmapObj* bm = PeekBitmap(bitmap);
   if (!bm || size < 0) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   const Surface& s = *bm->surf;
@@ -153,7 +153,7 @@ LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
 LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
   BitmapObj* bm = PeekBitmap(bitmap);
   if (!bm || !bits) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   Surface& s = *bm->surf;

@@ -256,7 +256,7 @@ BOOL DoBlit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw
   }
   auto s = FindDC(src);
   if (!s) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   POINT c = ToDevice(*s, sx, sy), e = ToDevice(*s, sx + sw, sy + sh);

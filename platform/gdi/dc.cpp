@@ -40,7 +40,7 @@ long Round(double v) { return std::lround(v); }
 DCObj* PeekDC(HDC dc) { return Peek<DCObj>(dc, OBJ_DC); }
 DCObj* DC(HDC dc) {
   DCObj* d = PeekDC(dc);
-  if (!d) SetError(kErrInvalidHandle);
+  if (!d) SetError(ERROR_INVALID_HANDLE);
   return d;
 }
 std::shared_ptr<DCObj> FindDC(HDC dc) { return Find<DCObj>(dc, OBJ_DC); }
@@ -164,7 +164,7 @@ HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* ini
   if (!display) return plat::print::CreatePrinterDC(driver, device, output, static_cast<const DEVMODE*>(init_data), false);
   auto s = ScreenSurfacePtr();
   if (!s) {
-    SetError(2);
+    SetError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
   return NewDC(DCType::Display, s);
@@ -224,7 +224,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ obj) {
   if (!d) return nullptr;
   auto o = FindObject(obj);
   if (!o) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   DCState& s = d->st;
@@ -257,7 +257,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ obj) {
       return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(kind));
     }
   }
-  SetError(kErrInvalidParameter);
+  SetError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
 
@@ -300,7 +300,7 @@ DC_SETTER(TextCharacterExtra, int, char_extra, static_cast<int>(0x80000000))
     DCObj* d = DC(dc);                                \
     if (!d) return 0;                                 \
     if (v < (lo) || v > (hi)) {                       \
-      SetError(kErrInvalidParameter);                 \
+      SetError(ERROR_INVALID_PARAMETER);                 \
       return 0;                                       \
     }                                                 \
     int old = d->st.field;                            \
@@ -383,7 +383,7 @@ int WINAPI SetMapMode(HDC dc, int mode) {
   DCObj* d = DC(dc);
   if (!d) return 0;
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   int old = d->st.map_mode;
@@ -517,7 +517,7 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
   RegionObj* r = PeekRegion(rgn);
   if (!r) {
     if (mode != RGN_COPY) {
-      SetError(kErrInvalidParameter);
+      SetError(ERROR_INVALID_PARAMETER);
       return ERROR;
     }
     d->st.clip.reset();
@@ -529,7 +529,7 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
     Region cur = d->st.clip ? *d->st.clip : DeviceRegion(*d);
     d->st.clip = Region::Combine(cur, r->rgn, mode);
   } else {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return ERROR;
   }
   return ClipResult(*d);

@@ -69,7 +69,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
                               const BITMAPINFO* info, UINT usage) {
   DCObj* d = dc ? DC(dc) : nullptr;
   if ((dc && !d) || !header) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   int width, height;
@@ -81,11 +81,11 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
     width = header->biWidth;
     height = header->biHeight == std::numeric_limits<LONG>::min() ? 0 : std::abs(header->biHeight);
   } else {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (width <= 0 || height <= 0 || width > 65536 || height > 65536) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   // Like CreateCompatibleBitmap: the format of what the DC draws on.
@@ -93,7 +93,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
   DibInfo dib;
   bool have_bits = (init & CBM_INIT) && bits && info;
   if (have_bits && !ParseDibHeader(info, kUnknown, usage, &dib)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   HBITMAP h = NewBitmap(width, height, fmt);
@@ -102,7 +102,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init
     Surface dev;
     if (!DecodeToDevice(d ? *d : FallbackDC(), dib, bits, 0, dib.height, fmt, &dev)) {
       DeleteObject(h);
-      SetError(kErrInvalidParameter);
+      SetError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
     Surface& s = *PeekBitmap(h)->surf;
@@ -118,7 +118,7 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void*
   BitmapObj* bm = PeekBitmap(bitmap);
   DibInfo dib;
   if (!bm || !bits || !ParseDibHeader(info, kUnknown, usage, &dib) || start > 65536 || lines > 65536) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   Surface& s = *bm->surf;
@@ -224,14 +224,14 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
   DCObj* d = DC(dc);
   BitmapObj* bm = PeekBitmap(bitmap);
   if (!d || !bm || !info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   const Surface& s = *bm->surf;
   BITMAPINFOHEADER& h = info->bmiHeader;
   bool core = h.biSize == sizeof(BITMAPCOREHEADER);
   if (!core && h.biSize < sizeof(BITMAPINFOHEADER)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   auto* ch = reinterpret_cast<BITMAPCOREHEADER*>(info);
@@ -256,12 +256,12 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
     return 1;
   }
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   DWORD compression = core ? BI_RGB : h.biCompression;
   if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   bool top_down = !core && h.biHeight < 0;
@@ -461,7 +461,7 @@ int DrawDib(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, 
   DCObj* d = DC(dc);
   DibInfo dib;
   if (!d || !bits || !ParseDibHeader(info, kUnknown, usage, &dib)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   int first = 0, count = dib.height;
@@ -554,7 +554,7 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* packed, UINT usage) {
   DibInfo dib;
   if (!packed || !ParseDibHeader(packed, kUnknown, usage, &dib) || dib.compression == BI_RLE8 ||
       dib.compression == BI_RLE4) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   Surface decoded;
@@ -569,7 +569,7 @@ HBRUSH WINAPI CreateDIBPatternBrushPt(const void* packed, UINT usage) {
 HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name) {
   if (!instance) {
     // System bitmaps (OBM_*) are not part of this layer.
-    SetError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+    SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   HRSRC res = FindResource(instance, name, RT_BITMAP);
@@ -579,13 +579,13 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name) {
   DWORD size = SizeofResource(instance, res);
   DibInfo dib;
   if (!p || !ParseDibHeader(p, size, DIB_RGB_COLORS, &dib)) {
-    SetError(1813);  // ERROR_RESOURCE_TYPE_NOT_FOUND: not a bitmap we can read
+    SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);  // not a bitmap we can read
     return nullptr;
   }
   Surface dev;
   DCObj& dc = FallbackDC();
   if (!PackedDibToSurface(dc, p, size, DeviceFormat(), &dev)) {
-    SetError(13);  // ERROR_INVALID_DATA
+    SetError(ERROR_INVALID_DATA);
     return nullptr;
   }
   HBITMAP h = NewBitmap(dev.w, dev.h, DeviceFormat());

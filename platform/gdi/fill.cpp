@@ -170,7 +170,7 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   if (!d) return FALSE;
   uint8_t r3 = Rop3Code(rop);
   if (RopUsesSource(r3)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   Pattern p = ResolveBrush(*d, d->st.brush_obj.get());
@@ -184,7 +184,7 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   bool ok = false;
   Pattern p = ResolveBrushHandle(*d, brush, &ok);
   if (!ok) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   FillSurfaceRect(*d, LogicalRect(*d, *rect), p, 0xF0);
@@ -197,7 +197,7 @@ int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   bool ok = false;
   Pattern p = ResolveBrushHandle(*d, brush, &ok);
   if (!ok) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   RECT r = LogicalRect(*d, *rect);
@@ -259,7 +259,7 @@ BOOL WINAPI FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
   DCObj* d = DC(dc);
   RegionObj* r = PeekRegion(rgn);
   if (!d || !r) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   bool ok = false;

@@ -367,7 +367,7 @@ using namespace plat::gdi;
 
 int WINAPI AddFontResource(LPCSTR file) {
   if (!file || !*file) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::string path = plat::kernel::HostPath(file);
@@ -375,7 +375,7 @@ int WINAPI AddFontResource(LPCSTR file) {
     if (a.path == path) return static_cast<int>(a.faces.size());
   FT_Face probe = nullptr;
   if (!Lib() || FT_New_Face(Lib(), path.c_str(), -1, &probe) != 0) {
-    SetError(2);  // ERROR_FILE_NOT_FOUND, or not a font file
+    SetError(ERROR_FILE_NOT_FOUND);  // or not a font file
     return 0;
   }
   long n = probe->num_faces;
@@ -401,7 +401,7 @@ BOOL WINAPI RemoveFontResource(LPCSTR file) {
 
 HFONT WINAPI CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto f = std::make_shared<FontObj>();

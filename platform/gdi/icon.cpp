@@ -57,7 +57,7 @@ using namespace plat::gdi;
 HICON WINAPI CreateIconIndirect(PICONINFO info) {
   BitmapObj* mask = info ? PeekBitmap(info->hbmMask) : nullptr;
   if (!mask) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto ic = std::make_shared<IconObj>();
@@ -87,7 +87,7 @@ HICON WINAPI CreateIconIndirect(PICONINFO info) {
 BOOL WINAPI GetIconInfo(HICON icon, PICONINFO out) {
   IconObj* ic = PeekIcon(icon);
   if (!ic || !out) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   out->fIcon = ic->is_icon;
@@ -110,7 +110,7 @@ BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
   DCObj* d = PeekDC(dc);
   IconObj* ic = PeekIcon(icon);
   if (!d || !ic) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   POINT p = ToDevice(*d, x, y);
@@ -142,7 +142,7 @@ BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
 
 BOOL WINAPI DestroyIcon(HICON icon) {
   if (!PeekIcon(icon)) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   RemoveObject(icon);
@@ -152,7 +152,7 @@ BOOL WINAPI DestroyIcon(HICON icon) {
 HICON WINAPI CopyIcon(HICON icon) {
   IconObj* ic = PeekIcon(icon);
   if (!ic) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   return AddIcon(std::make_shared<IconObj>(*ic));
@@ -161,13 +161,13 @@ HICON WINAPI CopyIcon(HICON icon) {
 HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (!instance) {
     if (!IS_INTRESOURCE(name)) {
-      SetError(1814);
+      SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
     static std::unordered_map<int, HICON> shared;
     int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
     if (id < 32512 || id > 32517) {
-      SetError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+      SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
     HICON& h = shared[id];
@@ -197,7 +197,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
   DWORD size = img ? SizeofResource(instance, img) : 0;
   DibInfo dib;
   if (!p || !ParseDibHeader(p, size, DIB_RGB_COLORS, &dib) || dib.height < 2) {
-    SetError(13);  // ERROR_INVALID_DATA
+    SetError(ERROR_INVALID_DATA);
     return nullptr;
   }
   // The header's height counts both the XOR image and the AND mask below it.
@@ -207,7 +207,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
   size_t mask_stride = ((static_cast<size_t>(dib.width) + 31) / 32) * 4;
   size_t need = dib.header_bytes + xor_part.stride * h + mask_stride * h;
   if (need > size) {
-    SetError(13);
+    SetError(ERROR_INVALID_DATA);
     return nullptr;
   }
   Surface decoded;

@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/kernel.h"  // the ERROR_ codes SetError takes
 
 namespace plat::gdi {
 
@@ -89,9 +90,6 @@ HBITMAP StockBitmap();  // the 1 x 1 monochrome bitmap of a fresh memory DC
 
 // Sets the kernel's last error.
 void SetError(DWORD code);
-constexpr DWORD kErrInvalidHandle = 6;
-constexpr DWORD kErrNotEnoughMemory = 8;
-constexpr DWORD kErrInvalidParameter = 87;
 
 // Builds a bitmap object of a given format.
 HBITMAP NewBitmap(int width, int height, PixFmt fmt);

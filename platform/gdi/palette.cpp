@@ -65,7 +65,7 @@ UINT Realize(PaletteObj& pal, bool foreground, HWND realizer) {
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* lp) {
   if (!lp || lp->palVersion != 0x300 || lp->palNumEntries == 0 || lp->palNumEntries > 1024) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto p = std::make_shared<PaletteObj>();
@@ -77,7 +77,7 @@ HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL force_background) {
   DCObj* d = PeekDC(dc);
   auto p = Find<PaletteObj>(palette, OBJ_PAL);
   if (!d || !p) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   HPALETTE old = d->st.palette;
@@ -90,7 +90,7 @@ HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL force_background) {
 UINT WINAPI RealizePalette(HDC dc) {
   DCObj* d = PeekDC(dc);
   if (!d) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return GDI_ERROR;
   }
   PaletteObj& pal = DCPalette(*d);
@@ -108,7 +108,7 @@ UINT WINAPI RealizePalette(HDC dc) {
 BOOL WINAPI AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
   PaletteObj* p = PeekPalette(palette);
   if (!p || !entries) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   SystemPalette& sp = SysPal();
@@ -135,7 +135,7 @@ BOOL WINAPI AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALET
 UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY out) {
   PaletteObj* p = PeekPalette(palette);
   if (!p) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   UINT n = static_cast<UINT>(p->entries.size());
@@ -149,7 +149,7 @@ UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETT
 UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
   PaletteObj* p = PeekPalette(palette);
   if (!p || p->stock || !entries) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   UINT n = static_cast<UINT>(p->entries.size());
@@ -163,7 +163,7 @@ UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PA
 BOOL WINAPI ResizePalette(HPALETTE palette, UINT count) {
   PaletteObj* p = PeekPalette(palette);
   if (!p || p->stock || count == 0 || count > 1024) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   p->entries.resize(count, PALETTEENTRY{0, 0, 0, 0});
@@ -174,7 +174,7 @@ BOOL WINAPI ResizePalette(HPALETTE palette, UINT count) {
 UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF colour) {
   PaletteObj* p = PeekPalette(palette);
   if (!p || p->entries.empty()) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return CLR_INVALID;
   }
   if ((colour >> 24) == 1) {
@@ -187,7 +187,7 @@ UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF colour) {
 COLORREF WINAPI GetNearestColor(HDC dc, COLORREF colour) {
   DCObj* d = PeekDC(dc);
   if (!d) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return CLR_INVALID;
   }
   return PixelColour(*d, DevicePixel(*d, colour));
@@ -195,7 +195,7 @@ COLORREF WINAPI GetNearestColor(HDC dc, COLORREF colour) {
 
 UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENTRY out) {
   if (!PeekDC(dc)) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   if (!PaletteScreen()) return 0;
@@ -209,7 +209,7 @@ UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENT
 
 UINT WINAPI SetSystemPaletteUse(HDC dc, UINT use) {
   if (!PeekDC(dc)) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return SYSPAL_ERROR;
   }
   if (!PaletteScreen() || use < SYSPAL_STATIC || use > SYSPAL_NOSTATIC256) return SYSPAL_ERROR;
@@ -244,6 +244,6 @@ UINT WINAPI GetSystemPaletteUse(HDC dc) {
 
 UINT WINAPI GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* out) {
   // No DC here holds a DIB section, so there is never a colour table to give.
-  SetError(kErrInvalidParameter);
+  SetError(ERROR_INVALID_PARAMETER);
   return 0;
 }

@@ -13,7 +13,7 @@ HRGN NewRegion(Region r) {
 
 RegionObj* R(HRGN h) {
   RegionObj* r = PeekRegion(h);
-  if (!r) SetError(kErrInvalidHandle);
+  if (!r) SetError(ERROR_INVALID_HANDLE);
   return r;
 }
 
@@ -25,7 +25,7 @@ HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* r) {
   if (!r) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return CreateRectRgn(r->left, r->top, r->right, r->bottom);
@@ -37,7 +37,7 @@ HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* r) {
   if (!r) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return CreateEllipticRgn(r->left, r->top, r->right, r->bottom);
@@ -49,7 +49,7 @@ HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int ew,
 
 HRGN WINAPI CreatePolygonRgn(const POINT* points, int count, int fill_mode) {
   if (!points || count < 0 || (fill_mode != ALTERNATE && fill_mode != WINDING)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return NewRegion(Region::Polygon(points, count, fill_mode));
@@ -65,7 +65,7 @@ int WINAPI CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
   }
   RegionObj* b = R(src2);
   if (!b || mode < RGN_AND || mode > RGN_DIFF) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return ERROR;
   }
   d->rgn = Region::Combine(a->rgn, b->rgn, mode);

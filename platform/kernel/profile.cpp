@@ -16,26 +16,16 @@
 #include "platform/kernel/drives.h"
 #include "platform/kernel/hostpath.h"
 #include "platform/kernel/inifile.h"
+#include "platform/kernel/winerror.h"
 
 namespace plat::kernel {
 namespace {
 
 std::mutex g_write_mutex;
 
-DWORD ErrorOfErrno(int e) {
-  switch (e) {
-    case ENOENT:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return ERROR_ACCESS_DENIED;
-    case ENOSPC:
-      return ERROR_DISK_FULL;
-    default:
-      return ERROR_WRITE_FAULT;
-  }
-}
+// A file that cannot be written: a missing folder is a path not found, an errno the table does
+// not name a write fault.
+DWORD ErrorOfErrno(int e) { return e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e, ERROR_WRITE_FAULT); }
 
 // A list of NUL-terminated names with one more NUL after the last; a list cut to fit the buffer
 // answers nSize - 2 and still ends with two NULs.

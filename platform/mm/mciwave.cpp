@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/kernel/winerror.h"
 #include "platform/mm/mci.h"
 #include "platform/mm/mixer.h"
 #include "platform/mm/wav.h"
@@ -240,15 +241,7 @@ class WaveDevice final : public MciDevice {
 MCIERROR OpenWaveDevice(const std::string& host_path, DWORD flags, DWORD_PTR open_params,
                         std::unique_ptr<MciDevice>& out) {
   Pcm pcm;
-  switch (LoadWav(host_path, pcm)) {
-    case WavError::None:
-      break;
-    case WavError::Open:
-      return MCIERR_FILE_NOT_FOUND;
-    case WavError::Format:
-    case WavError::Unsupported:
-      return MCIERR_INVALID_FILE;
-  }
+  if (MCIERROR e = plat::kernel::MciErrorOf(LoadWav(host_path, pcm))) return e;
   if (pcm.rate <= 0) return MCIERR_INVALID_FILE;
   out = std::make_unique<WaveDevice>(std::move(pcm));
   return 0;

@@ -7,6 +7,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel.h"
 #include "platform/kernel/hostpath.h"
+#include "platform/kernel/winerror.h"
 #include "platform/mm/mci.h"
 #include "platform/mm/mixer.h"
 #include "platform/mm/wav.h"
@@ -86,7 +87,7 @@ BOOL Play(LPCSTR sound, DWORD flags) {
     e = LoadWav(plat::kernel::HostPath(sound), pcm);
   }
   if (e != WavError::None || pcm.frames() == 0) {
-    SetLastError(e == WavError::Open ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA);
+    SetLastError(e == WavError::None ? ERROR_INVALID_DATA : plat::kernel::LastErrorOf(e));  // None: no samples
     return FALSE;
   }
   StopPlayer();

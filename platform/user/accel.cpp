@@ -8,9 +8,6 @@
 #include "platform/resource.h"
 #include "platform/user.h"
 
-#ifndef ERROR_INVALID_ACCEL_HANDLE
-#define ERROR_INVALID_ACCEL_HANDLE 1403L
-#endif
 
 namespace plat::user::accel {
 namespace {

@@ -69,7 +69,7 @@ using namespace plat::user;
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   DestroyCaret();

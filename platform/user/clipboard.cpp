@@ -56,11 +56,11 @@ using namespace plat::user;
 
 BOOL OpenClipboard(HWND owner) {
   if (g_open) {
-    SetError(5);  // ERROR_ACCESS_DENIED: already open
+    SetError(ERROR_ACCESS_DENIED);  // already open
     return FALSE;
   }
   if (owner && !IsWindow(owner)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   g_open = true;
@@ -70,7 +70,7 @@ BOOL OpenClipboard(HWND owner) {
 
 BOOL CloseClipboard() {
   if (!g_open) {
-    SetError(kErrClipboardNotOpen);
+    SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return FALSE;
   }
   g_open = false;
@@ -80,7 +80,7 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
   if (!g_open) {
-    SetError(kErrClipboardNotOpen);
+    SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return FALSE;
   }
   const auto& be = plat::backend::Current();
@@ -94,25 +94,25 @@ BOOL EmptyClipboard() {
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!g_open) {
-    SetError(kErrClipboardNotOpen);
+    SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
   const auto& be = plat::backend::Current();
   if ((format != CF_TEXT && format != CF_OEMTEXT) || !data || !be.set_clipboard_text) {
     // Only text reaches the desktop's clipboard; delayed rendering (no data) is not offered.
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   const char* p = static_cast<const char*>(GlobalLock(data));
   if (!p) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   SIZE_T size = GlobalSize(data);
   std::string text(p, strnlen(p, size ? size : 0x7fffffff));
   GlobalUnlock(data);
   if (!be.set_clipboard_text(ToDesktop(text))) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   if (g_given != data) FreeBlock(g_given);
@@ -122,7 +122,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 
 HANDLE GetClipboardData(UINT format) {
   if (!g_open) {
-    SetError(kErrClipboardNotOpen);
+    SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
   const auto& be = plat::backend::Current();

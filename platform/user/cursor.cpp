@@ -236,14 +236,14 @@ using namespace plat::user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   if (!name) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!instance) {
     // The system's cursors: one shared handle per shape.
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
     if (!IsStandardId(id)) {
-      SetError(1813);  // ERROR_RESOURCE_TYPE_NOT_FOUND stands for "no such system cursor"
+      SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);  // ERROR_RESOURCE_TYPE_NOT_FOUND stands for "no such system cursor"
       return nullptr;
     }
     for (CursorImage& c : g_cursors)
@@ -257,7 +257,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   for (CursorImage& c : g_cursors)
     if (c.instance == instance && c.name == key) return HandleOf(c);
   HCURSOR h = LoadFromResource(instance, name);
-  if (!h) SetError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+  if (!h) SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return h;
 }
 

@@ -184,7 +184,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (!(w->style & WS_SYSMENU) || !Hooks().system_menu) return nullptr;

@@ -513,7 +513,7 @@ HWND WINAPI CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemp
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
   DialogInfo* info = Info(hDlg);
   if (info == nullptr) {
-    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   info->ended = true;

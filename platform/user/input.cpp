@@ -456,7 +456,7 @@ using namespace plat::user;
 HWND SetCapture(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   Window* old = CaptureWindow();
@@ -486,7 +486,7 @@ HWND SetFocus(HWND hwnd) {
   }
   Window* w = FromHandle(hwnd);
   if (!w || w == Desktop()) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   Window* top = TopLevelOf(w);
@@ -512,7 +512,7 @@ HWND SetActiveWindow(HWND hwnd) {
   Window* old = ActiveWindow();
   Window* w = hwnd ? FromHandle(hwnd) : nullptr;
   if (hwnd && !w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   SetActiveWindowHow(w, WA_ACTIVE);
@@ -527,7 +527,7 @@ HWND GetActiveWindow() {
 BOOL SetForegroundWindow(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   SetActiveWindowHow(TopLevelOf(w), WA_ACTIVE);
@@ -551,7 +551,7 @@ SHORT GetAsyncKeyState(int vkey) {
 
 BOOL GetKeyboardState(PBYTE state) {
   if (!state) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   memcpy(state, g_key_state, 256);
@@ -560,7 +560,7 @@ BOOL GetKeyboardState(PBYTE state) {
 
 BOOL SetKeyboardState(PBYTE state) {
   if (!state) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   memcpy(g_key_state, state, 256);
@@ -581,7 +581,7 @@ BOOL SwapMouseButton(BOOL swap) {
 
 BOOL GetCursorPos(LPPOINT pt) {
   if (!pt) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   PullBackendEvents(0);
@@ -613,7 +613,7 @@ BOOL ClipCursor(const RECT* rect) {
   }
   RECT r = RectIntersection(*rect, RECT{0, 0, ScreenW(), ScreenH()});
   if (RectEmpty(r)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   g_clip = r;
@@ -624,7 +624,7 @@ BOOL ClipCursor(const RECT* rect) {
 
 BOOL GetClipCursor(LPRECT out) {
   if (!out) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   *out = g_clip_on ? g_clip : RECT{0, 0, ScreenW(), ScreenH()};

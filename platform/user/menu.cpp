@@ -12,12 +12,6 @@
 #include "platform/user/menubar_hooks.h"
 #include "platform/user/dialog_reader.h"
 
-#ifndef ERROR_INVALID_MENU_HANDLE
-#define ERROR_INVALID_MENU_HANDLE 1401L
-#endif
-#ifndef ERROR_MENU_ITEM_NOT_FOUND
-#define ERROR_MENU_ITEM_NOT_FOUND 1456L
-#endif
 
 namespace plat::user::menu {
 namespace {

@@ -114,11 +114,11 @@ using namespace plat::user;
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
   Window* w = FromHandle(hWnd);
   if (w == nullptr) {
-    SetLastError(kErrInvalidWindowHandle);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->style & WS_CHILD) {
-    SetLastError(kErrInvalidParameter);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (hMenu != nullptr && menu::Find(hMenu) == nullptr) return FALSE;
@@ -139,7 +139,7 @@ HMENU WINAPI GetMenu(HWND hWnd) {
 BOOL WINAPI DrawMenuBar(HWND hWnd) {
   Window* w = FromHandle(hWnd);
   if (w == nullptr) {
-    SetLastError(kErrInvalidWindowHandle);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->menu == nullptr || (w->style & WS_CHILD)) return FALSE;
@@ -175,7 +175,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
   (void)prcRect;
   if (menu::Find(hMenu) == nullptr) return FALSE;
   if (!IsWindow(hWnd)) {
-    SetLastError(kErrInvalidWindowHandle);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (menu::Tracking()) return FALSE;

@@ -158,7 +158,7 @@ using namespace plat::user::dlg;
 
 int WINAPI MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   if (hWnd != nullptr && !IsWindow(hWnd)) {
-    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   Box box{uType, ButtonsOf(uType)};

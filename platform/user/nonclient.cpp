@@ -362,7 +362,7 @@ HBRUSH GetSysColorBrush(int index) { return SysBrush(index); }
 
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
   if (count < 0 || (count > 0 && (!indexes || !colours))) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   EnsureColours();

@@ -52,7 +52,7 @@ DcRecord* FindRecord(HDC dc) {
 
 HDC MakeDC(DcRecord rec) {
   if (!HaveScreen()) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   Region vis = VisibleFor(rec);
@@ -296,7 +296,7 @@ using namespace plat::user;
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   Window* w = hwnd ? FromHandle(hwnd) : Desktop();
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   DcRecord rec;
@@ -409,7 +409,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
   Window* w = hwnd ? FromHandle(hwnd) : Desktop();
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (!IsShownOnScreen(w)) return TRUE;  // a hidden window has nothing to repaint
@@ -469,7 +469,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
 
 BOOL UpdateWindow(HWND hwnd) {
   if (!FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -478,7 +478,7 @@ BOOL UpdateWindow(HWND hwnd) {
 BOOL GetUpdateRect(HWND hwnd, LPRECT out, BOOL erase) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (erase && !w->update.Empty()) EraseNow(w);

@@ -302,7 +302,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return TRUE;
   }
   if (hwnd && !FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   g_posted.push_back(MakeMsg(hwnd, msg, wparam, lparam));
@@ -321,7 +321,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return Send(w, msg, wparam, lparam);
@@ -329,7 +329,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd != HWND_BROADCAST && !FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   SendMessage(hwnd, msg, wparam, lparam);  // one thread: the call completes at once
@@ -343,11 +343,11 @@ void PostQuitMessage(int exit_code) {
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
   if (!msg) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (TakeMessage(msg, hwnd, filter_min, filter_max, remove)) {
@@ -361,11 +361,11 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT re
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
   if (!msg) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return -1;
   }
   if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
   for (;;) {
@@ -436,7 +436,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   Window* w = FromHandle(msg->hwnd);
   if (!w) {
-    if (msg->hwnd) SetError(kErrInvalidWindowHandle);
+    if (msg->hwnd) SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return Send(w, msg->message, msg->wParam, msg->lParam);
@@ -468,7 +468,7 @@ BOOL GetInputState() { return (HIWORD(GetQueueStatus(QS_INPUT)) & (QS_KEY | QS_M
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   if (hwnd && !FromHandle(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   uint32_t elapse = std::clamp<uint32_t>(elapse_ms, kTimerMin, kTimerMax);
@@ -522,6 +522,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
       return TRUE;
     }
   }
-  SetError(kErrInvalidParameter);
+  SetError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }

@@ -184,7 +184,7 @@ Window* FromHandle(HWND hwnd) {
 Window* FromHandleWithOut(HWND hwnd, const void* out) {
   Window* w = FromHandle(hwnd);
   if (!w || !out) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
+    SetError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   return w;
@@ -296,16 +296,16 @@ using namespace plat::user;
 ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbClsExtra < 0 || wc->cbWndExtra < 0 ||
       wc->cbClsExtra > 40000 || wc->cbWndExtra > 40000) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (IS_INTRESOURCE(wc->lpszClassName) ? false : wc->lpszClassName[0] == 0) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (WindowClass* have = FindClass(wc->lpszClassName, wc->hInstance);
       have && (have->instance == wc->hInstance || have->global)) {
-    SetError(kErrClassExists);
+    SetError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto c = std::make_unique<WindowClass>();
@@ -336,7 +336,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
 
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   WNDCLASSEX ex{};
@@ -357,11 +357,11 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
   WindowClass* c = FindClass(class_name, instance);
   if (!c || (c->instance != instance && !c->global)) {
-    SetError(kErrClassDoesNotExist);
+    SetError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   if (c->windows > 0) {
-    SetError(kErrClassHasWindows);
+    SetError(ERROR_CLASS_HAS_WINDOWS);
     return FALSE;
   }
   g_classes.erase(std::remove_if(g_classes.begin(), g_classes.end(),
@@ -373,7 +373,7 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
 BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR class_name, WNDCLASSEX* out) {
   WindowClass* c = FindClass(class_name, instance);
   if (!c || !out) {
-    SetError(kErrClassDoesNotExist);
+    SetError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   out->cbSize = sizeof(*out);
@@ -394,7 +394,7 @@ BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR class_name, WNDCLASSEX* out) {
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* out) {
   WNDCLASSEX ex{};
   if (!out || !GetClassInfoEx(instance, class_name, &ex)) {
-    if (!out) SetError(kErrInvalidParameter);
+    if (!out) SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   out->style = ex.style;
@@ -413,7 +413,7 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* out) {
 int GetClassName(HWND hwnd, LPSTR out, int max_count) {
   Window* w = FromHandle(hwnd);
   if (!w || !out || max_count <= 0) {
-    SetError(w ? kErrInvalidParameter : kErrInvalidWindowHandle);
+    SetError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   const std::string name = w->cls ? w->cls->name : (w == Desktop() ? "#32769" : "");
@@ -433,7 +433,7 @@ template <typename T>
 static T ReadExtra(const std::vector<uint8_t>& extra, int index) {
   T v{};
   if (!ExtraRange(extra, index, sizeof(T))) {
-    SetError(kErrInvalidIndex);
+    SetError(ERROR_INVALID_INDEX);
     return v;
   }
   memcpy(&v, extra.data() + index, sizeof(T));
@@ -450,7 +450,7 @@ static T SwapExtra(std::vector<uint8_t>& extra, int index, T value) {
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   WindowClass* c = w->cls;
@@ -469,14 +469,14 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
     case GCL_STYLE: return c->style;
     case GCW_ATOM: return c->atom;
   }
-  SetError(kErrInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
   Window* w = FromHandle(hwnd);
   if (!w || !w->cls) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   WindowClass* c = w->cls;
@@ -494,7 +494,7 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GCLP_HMODULE: c->instance = reinterpret_cast<HINSTANCE>(value); break;
     case GCLP_WNDPROC: c->proc = reinterpret_cast<WNDPROC>(value); break;
     case GCL_STYLE: c->style = static_cast<UINT>(value); break;
-    default: SetError(kErrInvalidIndex); return 0;
+    default: SetError(ERROR_INVALID_INDEX); return 0;
   }
   return old;
 }
@@ -509,8 +509,8 @@ DWORD GetClassLong(HWND hwnd, int index) {
     case GCW_ATOM:
       return static_cast<DWORD>(GetClassLongPtr(hwnd, index));
   }
-  if (!w) SetError(kErrInvalidWindowHandle);
-  else SetError(kErrInvalidIndex);
+  if (!w) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  else SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
@@ -518,15 +518,15 @@ DWORD SetClassLong(HWND hwnd, int index, LONG value) {
   Window* w = FromHandle(hwnd);
   if (w && w->cls && index >= 0) return SwapExtra<DWORD>(w->cls->extra, index, static_cast<DWORD>(value));
   if (index == GCL_STYLE) return static_cast<DWORD>(SetClassLongPtr(hwnd, index, value));
-  if (!w) SetError(kErrInvalidWindowHandle);
-  else SetError(kErrInvalidIndex);
+  if (!w) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  else SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
 WORD GetClassWord(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w || !w->cls) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index == GCW_ATOM) return w->cls->atom;
@@ -539,19 +539,19 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   WindowClass* cls = FindClass(class_name, instance);
   if (!cls) {
-    SetError(kErrCannotFindClass);
+    SetError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   Window* parent_w = nullptr;
   if (parent && parent != HWND_MESSAGE) {
     parent_w = FromHandle(parent);
     if (!parent_w) {
-      SetError(kErrInvalidWindowHandle);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
   }
   if ((style & WS_CHILD) && !parent_w) {
-    SetError(kErrTopLevelChild);
+    SetError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   if (parent_w == Desktop() && (style & WS_CHILD)) {
@@ -562,7 +562,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
 
   Window* w = NewWindow();
   if (!w) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   const bool child = (style & WS_CHILD) != 0;
@@ -637,7 +637,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
 
   if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (FromHandle(handle)) FinalDestroy(w);
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!FromHandle(handle)) return nullptr;
@@ -680,7 +680,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
 BOOL DestroyWindow(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w || w == Desktop()) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->destroying) return TRUE;
@@ -729,7 +729,7 @@ BOOL DestroyWindow(HWND hwnd) {
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index >= 0) return ReadExtra<LONG_PTR>(w->extra, index);
@@ -744,14 +744,14 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     case GWL_STYLE: return static_cast<LONG>(w->style);
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
   }
-  SetError(kErrInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
   Window* w = FromHandle(hwnd);
   if (!w || w == Desktop()) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index >= 0) return SwapExtra<LONG_PTR>(w->extra, index, value);
@@ -759,7 +759,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
   switch (index) {
     case GWLP_WNDPROC:
       if (!value) {
-        SetError(kErrInvalidParameter);
+        SetError(ERROR_INVALID_PARAMETER);
         return 0;
       }
       w->proc = reinterpret_cast<WNDPROC>(value);
@@ -794,41 +794,41 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       return old;
     }
   }
-  SetError(kErrInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index >= 0) return ReadExtra<LONG>(w->extra, index);
   if (index == GWL_STYLE || index == GWL_EXSTYLE || index == GWL_ID)
     return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
-  SetError(kErrInvalidIndex);  // pointer-sized words need GetWindowLongPtr
+  SetError(ERROR_INVALID_INDEX);  // pointer-sized words need GetWindowLongPtr
   return 0;
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (index >= 0) return SwapExtra<LONG>(w->extra, index, value);
   if (index == GWL_STYLE || index == GWL_EXSTYLE)
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
   if (index == GWL_ID) return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
-  SetError(kErrInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return ReadExtra<WORD>(w->extra, index);
@@ -837,7 +837,7 @@ WORD GetWindowWord(HWND hwnd, int index) {
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return SwapExtra<WORD>(w->extra, index, value);
@@ -848,7 +848,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   return Send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
@@ -857,7 +857,7 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 int GetWindowText(HWND hwnd, LPSTR out, int max_count) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     if (out && max_count > 0) out[0] = 0;
     return 0;
   }
@@ -869,7 +869,7 @@ int GetWindowText(HWND hwnd, LPSTR out, int max_count) {
 int GetWindowTextLength(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return static_cast<int>(Send(w, WM_GETTEXTLENGTH, 0, 0));
@@ -902,7 +902,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 HWND GetParent(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (w->style & WS_CHILD) return w->parent->handle;
@@ -929,7 +929,7 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
   Window* w = FromHandle(hwnd);
   Window* p = new_parent ? FromHandle(new_parent) : Desktop();
   if (!w || !p || w == Desktop() || p == w || IsDescendant(w, p)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   Window* old = w->parent;
@@ -946,7 +946,7 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
 HWND GetWindow(HWND hwnd, UINT cmd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->handle;
@@ -965,7 +965,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     case GW_HWNDNEXT: return (it + 1) != sib.end() ? (*(it + 1))->handle : nullptr;
     case GW_HWNDPREV: return it != sib.begin() ? (*(it - 1))->handle : nullptr;
   }
-  SetError(kErrInvalidParameter);
+  SetError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
 
@@ -982,7 +982,7 @@ HWND GetDesktopWindow() { return Desktop()->handle; }
 HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FromHandle(dialog);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   for (Window* c : w->children)
@@ -993,7 +993,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 int GetDlgCtrlID(HWND hwnd) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (!(w->style & WS_CHILD)) return 0;
@@ -1076,7 +1076,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   Window* a = from ? FromHandle(from) : Desktop();
   Window* b = to ? FromHandle(to) : Desktop();
   if (!a || !b) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   POINT oa = ClientOrigin(a), ob = ClientOrigin(b);
@@ -1130,7 +1130,7 @@ HWND WindowFromPoint(POINT pt) { return WindowFromScreenPoint(pt, true)->handle;
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
   Window* p = FromHandle(parent);
   if (!p) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   // pt is in the parent's client coordinates.
@@ -1154,7 +1154,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx
 
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style) {
   if (!rect) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   Window probe;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel.h"  // the ERROR_ codes SetError takes
 #include "platform/types.h"
 #include "platform/user.h"
 #include "platform/user/region.h"
@@ -136,19 +137,6 @@ bool CloseDisabled(const Window* w);
 
 // ---- shared internals -------------------------------------------------------------------------
 void SetError(DWORD code);
-constexpr DWORD kErrInvalidParameter = 87;
-constexpr DWORD kErrNotEnoughMemory = 8;
-constexpr DWORD kErrInvalidWindowHandle = 1400;
-constexpr DWORD kErrInvalidMenuHandle = 1401;
-constexpr DWORD kErrTopLevelChild = 1406;  // a top-level window cannot have WS_CHILD
-constexpr DWORD kErrCannotFindClass = 1407;
-constexpr DWORD kErrWindowOfOtherThread = 1408;
-constexpr DWORD kErrClassExists = 1410;
-constexpr DWORD kErrClassDoesNotExist = 1411;
-constexpr DWORD kErrClassHasWindows = 1412;
-constexpr DWORD kErrInvalidIndex = 1413;
-constexpr DWORD kErrClipboardNotOpen = 1418;
-constexpr DWORD kErrNoTimer = 1024;  // ERROR_NO_SYSTEM_RESOURCES stands in: no timer id left
 
 // Window-manager state reset (StopLayer): destroys every window, forgets classes and the queue.
 void ResetWindows();

@@ -188,7 +188,7 @@ using namespace plat::user;
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
   Window* w = FromHandle(hwnd);
   if (!w || w == Desktop()) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   const bool force_size = g_force_size;
@@ -287,7 +287,7 @@ BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Window* w = FromHandle(hwnd);
   if (!w || w == Desktop()) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   const bool was_visible = (w->style & WS_VISIBLE) != 0;
@@ -328,7 +328,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOW:
       break;
     default:
-      SetError(kErrInvalidParameter);
+      SetError(ERROR_INVALID_PARAMETER);
       return FALSE;
   }
   if (show != was_visible) {
@@ -370,7 +370,7 @@ BOOL IsZoomed(HWND hwnd) {
 
 BOOL OpenIcon(HWND hwnd) {
   if (!IsWindow(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   ShowWindow(hwnd, SW_RESTORE);
@@ -379,7 +379,7 @@ BOOL OpenIcon(HWND hwnd) {
 
 BOOL CloseWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   ShowWindow(hwnd, SW_MINIMIZE);
@@ -416,7 +416,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = FromHandle(hwnd);
   if (!w) {
-    SetError(kErrInvalidWindowHandle);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   const BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/kernel.h"
+#include "platform/kernel/winerror.h"
 #include "platform/kernel/hostpath.h"
 
 namespace plat::vfw {
@@ -55,16 +56,7 @@ HRESULT OpenAviShared(const std::string& host_path, std::shared_ptr<AviShared>& 
   auto shared = std::make_shared<AviShared>();
   shared->file = ReadFile::Open(host_path);
   if (!shared->file) return AVIERR_FILEOPEN;
-  switch (ParseAvi(*shared->file, shared->data)) {
-    case ParseError::None:
-      break;
-    case ParseError::Open:
-      return AVIERR_FILEOPEN;
-    case ParseError::Read:
-      return AVIERR_FILEREAD;
-    case ParseError::Format:
-      return AVIERR_BADFORMAT;
-  }
+  if (HRESULT e = plat::kernel::AviErrorOf(ParseAvi(*shared->file, shared->data))) return e;
   shared->path = host_path;
   out = std::move(shared);
   return AVIERR_OK;

@@ -78,7 +78,7 @@ struct AviData {
   bool scanned_movi = false;  // no usable index: the movie list was walked chunk by chunk
 };
 
-// Failure reasons, mapped to AVIERR_ codes by the caller.
+// Failure reasons (AVIERR_ codes through plat::kernel::AviErrorOf).
 enum class ParseError { None, Open, Read, Format };
 
 // Reads the headers and index. Guards every size against the file's real length; a file that

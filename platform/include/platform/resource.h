@@ -46,34 +46,7 @@
 #define SUBLANG_ENGLISH_UK 0x02
 #endif
 
-// ---- last-error values the resource calls set -----------------------------------------------------
-#ifndef ERROR_FILE_NOT_FOUND
-#define ERROR_FILE_NOT_FOUND 2
-#endif
-#ifndef ERROR_INVALID_HANDLE
-#define ERROR_INVALID_HANDLE 6
-#endif
-#ifndef ERROR_NOT_ENOUGH_MEMORY
-#define ERROR_NOT_ENOUGH_MEMORY 8
-#endif
-#ifndef ERROR_BAD_FORMAT
-#define ERROR_BAD_FORMAT 11
-#endif
-#ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87
-#endif
-#ifndef ERROR_RESOURCE_DATA_NOT_FOUND
-#define ERROR_RESOURCE_DATA_NOT_FOUND 1812
-#endif
-#ifndef ERROR_RESOURCE_TYPE_NOT_FOUND
-#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813
-#endif
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814
-#endif
-#ifndef ERROR_RESOURCE_LANG_NOT_FOUND
-#define ERROR_RESOURCE_LANG_NOT_FOUND 1815
-#endif
+// The last-error values the resource calls set (ERROR_RESOURCE_*_NOT_FOUND) are kernel.h's.
 
 // ---- the calls ------------------------------------------------------------------------------------
 // hModule NULL means the program's own module. Names and types are numbers (MAKEINTRESOURCE, or a
