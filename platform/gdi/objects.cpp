@@ -171,7 +171,7 @@ BOOL WINAPI IsGDIObject(HGDIOBJ obj) { return PeekObject(obj) != nullptr; }
 DWORD WINAPI GetObjectType(HGDIOBJ obj) {
   Object* o = PeekObject(obj);
   if (!o) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   if (o->kind == OBJ_DC) return static_cast<DCObj*>(o)->type == DCType::Memory ? OBJ_MEMDC : OBJ_DC;
@@ -181,11 +181,14 @@ DWORD WINAPI GetObjectType(HGDIOBJ obj) {
 BOOL WINAPI DeleteObject(HGDIOBJ obj) {
   Object* o = PeekObject(obj);
   if (!o || o->kind == OBJ_DC) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (o->stock) return TRUE;
-  if (o->kind == OBJ_BITMAP && static_cast<BitmapObj*>(o)->selected_in) return FALSE;
+  if (o->kind == OBJ_BITMAP && static_cast<BitmapObj*>(o)->selected_in) {
+    SetError(ERROR_BUSY);  // a DC draws into it until the bitmap is selected out
+    return FALSE;
+  }
   // A pen, brush, font or palette still selected stays in use by that DC until deselected.
   RemoveObject(obj);
   return TRUE;
@@ -194,13 +197,16 @@ BOOL WINAPI DeleteObject(HGDIOBJ obj) {
 int WINAPI GetObject(HGDIOBJ obj, int size, LPVOID out) {
   Object* o = PeekObject(obj);
   if (!o) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return 0;
   }
   auto give = [&](const void* data, int n) -> int {
     if (!out) return n;
     int k = size < n ? size : n;
-    if (k <= 0) return 0;
+    if (k <= 0) {
+      SetError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
     std::memcpy(out, data, k);
     return k;
   };
@@ -225,14 +231,14 @@ int WINAPI GetObject(HGDIOBJ obj, int size, LPVOID out) {
       return give(&bm, sizeof(BITMAP));
     }
   }
-  SetError(kErrInvalidHandle);
+  SetError(ERROR_INVALID_HANDLE);
   return 0;
 }
 
 BOOL WINAPI UnrealizeObject(HGDIOBJ obj) {
   Object* o = PeekObject(obj);
   if (!o || (o->kind != OBJ_BRUSH && o->kind != OBJ_PAL)) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (o->kind == OBJ_PAL) {
@@ -248,12 +254,12 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ obj) {
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* lp) {
   if (!lp) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   UINT style = lp->lopnStyle & PS_STYLE_MASK;
   if (style > PS_INSIDEFRAME) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto p = std::make_shared<PenObj>();
@@ -278,7 +284,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
 
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF colour) {
   if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto b = std::make_shared<BrushObj>();
@@ -289,7 +295,7 @@ HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF colour) {
 HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
   BitmapObj* bm = PeekBitmap(bitmap);
   if (!bm) {
-    SetError(kErrInvalidHandle);
+    SetError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   auto b = std::make_shared<BrushObj>();
@@ -301,7 +307,7 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
   if (!lb) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   switch (lb->lbStyle) {
@@ -316,6 +322,6 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
     case BS_DIBPATTERNPT:
       return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(lb->lbHatch), LOWORD(lb->lbColor));
   }
-  SetError(kErrInvalidParameter);
+  SetError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
