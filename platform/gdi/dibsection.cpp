@@ -155,12 +155,12 @@ using namespace plat::gdi;
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset) {
   if (bits) *bits = nullptr;
   if (section) {  // no file mappings in this layer: the bits are always the layer's own
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (dc && !DC(dc)) return nullptr;
   if (!info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   const BITMAPINFOHEADER& h = info->bmiHeader;
@@ -169,13 +169,13 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
   long height = h.biHeight < 0 ? -static_cast<long>(h.biHeight) : h.biHeight;
   if (!depth_ok || h.biPlanes != 1 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biWidth > kMaxSide ||
       height == 0 || height > kMaxSide || (bpp <= 8 && h.biClrUsed > (1u << bpp)) || (bpp > 8 && usage == DIB_PAL_COLORS)) {
-    SetError(kErrInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   size_t stride = ((static_cast<size_t>(h.biWidth) * bpp + 31) / 32) * 4;
   size_t bytes = stride * static_cast<size_t>(height);
   if (bytes > kMaxBits) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   Sweep();
@@ -191,13 +191,13 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
   s->bytes = bytes;
   s->bits = static_cast<uint8_t*>(std::calloc(1, bytes));
   if (!s->bits) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   s->shadow.assign(bytes, 0);
   HBITMAP bm = NewBitmap(s->width, s->height, DeviceFormat());
   if (!bm) {
-    SetError(kErrNotEnoughMemory);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   BitmapObj* obj = PeekBitmap(bm);
