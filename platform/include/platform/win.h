@@ -11,3 +11,7 @@
 #include "platform/controls.h"
 #include "platform/mm.h"
 #include "platform/vfw.h"
+#include "platform/commdlg.h"
+#include "platform/print.h"
+#include "platform/shell.h"
+#include "platform/help.h"
