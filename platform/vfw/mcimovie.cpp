@@ -2,10 +2,10 @@
 // with its sound track mixed in step, in a window of its own while playing full screen.
 #include <algorithm>
 #include <limits>
-#include <map>
 
 #include "platform/mm/mci.h"
 #include "platform/mm/mixer.h"
+#include "platform/mm/playback.h"
 #include "platform/mm/wav.h"
 #include "platform/user.h"
 #include "platform/vfw/avifile.h"
@@ -17,6 +17,7 @@ namespace plat::vfw {
 namespace {
 
 using plat::mm::MciMode;
+using plat::mm::PlaybackDevice;
 using plat::mm::MulDiv;
 using plat::mm::MulDivUp;
 using plat::mm::Now;
@@ -24,16 +25,12 @@ using plat::mm::Now;
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr char kScreenClass[] = "OrbelMovieScreen";
 
-class MovieDevice;
-std::map<MCIDEVICEID, MovieDevice*>& Movies() {
-  static std::map<MCIDEVICEID, MovieDevice*> m;
-  return m;
-}
-
 LRESULT CALLBACK ScreenProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-class MovieDevice final : public plat::mm::MciDevice {
+// Positions are frames; the picture shows in the device's window, or full screen in one of its own.
+class MovieDevice final : public PlaybackDevice {
  public:
+  MovieDevice() : PlaybackDevice(MCI_FORMAT_FRAMES, MCI_FORMAT_FRAMES) {}
   ~MovieDevice() override {
     Shutdown();
     if (getter_) AVIStreamGetFrameClose(getter_);
@@ -70,97 +67,11 @@ class MovieDevice final : public plat::mm::MciDevice {
   UINT DeviceType() const override { return MCI_DEVTYPE_DIGITAL_VIDEO; }
   const char* TypeName() const override { return "avivideo"; }
 
-  void Shutdown() override {
-    StopPlay();
-    Movies().erase(id);
-  }
-  void Register() { Movies()[id] = this; }
-
   uint64_t NextDue() const override {
-    if (mode_ != MciMode::Playing) return kNever;
-    uint64_t end = TimeOf(end_);
-    if (shown_ >= 0 && uint64_t(shown_) + 1 < end_) return std::min(end, TimeOf(uint64_t(shown_) + 1));
+    uint64_t end = PlaybackDevice::NextDue();
+    if (mode_ == MciMode::Playing && shown_ >= 0 && uint64_t(shown_) + 1 < end_)
+      return std::min(end, TimeOf(uint64_t(shown_) + 1));
     return end;
-  }
-
-  void OnTime(uint64_t now) override {
-    if (mode_ != MciMode::Playing) return;
-    uint64_t f = FrameAt(now);
-    if (f < end_) {
-      pos_ = f;
-      Show(f);
-      return;
-    }
-    if (end_ > 0) Show(end_ - 1);
-    pos_ = end_;
-    if (repeat_ && end_ > from_) {
-      StartAt(from_, Now());
-      return;
-    }
-    StopPlay();
-    PlayEnded();
-  }
-
-  MCIERROR Command(UINT msg, DWORD flags, DWORD_PTR param) override {
-    Register();
-    switch (msg) {
-      case MCI_PLAY:
-        return Play(flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
-      case MCI_STOP:
-        Settle();
-        StopPlay();
-        return 0;
-      case MCI_PAUSE:
-        if (mode_ == MciMode::Playing) {
-          Settle();
-          mode_ = MciMode::Paused;
-          if (voice_) plat::mm::PauseVoice(voice_, true);
-        }
-        return 0;
-      case MCI_RESUME:
-        if (mode_ == MciMode::Paused) {
-          started_ = Now();
-          start_pos_ = pos_;
-          mode_ = MciMode::Playing;
-          if (voice_) plat::mm::PauseVoice(voice_, false);
-        }
-        return 0;
-      case MCI_SEEK:
-        return Seek(flags, reinterpret_cast<MCI_SEEK_PARMS*>(param));
-      case MCI_STATUS:
-        return Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(param));
-      case MCI_SET:
-        return Set(flags, reinterpret_cast<MCI_SET_PARMS*>(param));
-      case MCI_WINDOW:
-        return Window(flags, reinterpret_cast<MCI_DGV_WINDOW_PARMS*>(param));
-      case MCI_WHERE:
-      case MCI_PUT:
-        return Rect(msg == MCI_PUT, flags, reinterpret_cast<MCI_DGV_RECT_PARMS*>(param));
-      case MCI_REALIZE:
-        return Realize((flags & MCI_DGV_REALIZE_BKGD) != 0);
-      case MCI_UPDATE: {
-        auto* p = reinterpret_cast<MCI_DGV_UPDATE_PARMS*>(param);
-        if (!p || !(flags & MCI_DGV_UPDATE_HDC) || !p->hDC) return MCIERR_MISSING_PARAMETER;
-        Paint(p->hDC);
-        return 0;
-      }
-      case MCI_GETDEVCAPS: {
-        auto* p = reinterpret_cast<MCI_GETDEVCAPS_PARMS*>(param);
-        if (!p || !(flags & MCI_GETDEVCAPS_ITEM)) return MCIERR_MISSING_PARAMETER;
-        switch (p->dwItem) {
-          case MCI_GETDEVCAPS_DEVICE_TYPE: p->dwReturn = MCI_DEVTYPE_DIGITAL_VIDEO; return 0;
-          case MCI_GETDEVCAPS_HAS_AUDIO: p->dwReturn = sound_ != nullptr; return 0;
-          case MCI_GETDEVCAPS_HAS_VIDEO:
-          case MCI_GETDEVCAPS_CAN_PLAY:
-          case MCI_GETDEVCAPS_USES_FILES: p->dwReturn = TRUE; return 0;
-          default: p->dwReturn = FALSE; return 0;
-        }
-      }
-      case MCI_CUE:
-        return 0;
-      default:
-        return MCIERR_UNSUPPORTED_FUNCTION;
-    }
   }
 
   // The current frame into `dc` at the destination rectangle.
@@ -192,20 +103,86 @@ class MovieDevice final : public plat::mm::MciDevice {
 
   // A key or a click on the full-screen picture ends the play there.
   void Interrupt() {
-    if (mode_ != MciMode::Playing && mode_ != MciMode::Paused) return;
+    if (!Running()) return;
     Settle();
     StopPlay();
     PlayEnded(MCI_NOTIFY_ABORTED);
   }
 
  private:
-  uint64_t TimeOf(uint64_t frame) const {
-    return started_ + MulDivUp(frame - std::min(frame, start_pos_), uint64_t(scale_) * 1000, rate_);
+  uint64_t Length() const override { return length_; }
+  UnitsPerSecond Rate() const override { return {rate_, scale_}; }
+  bool TakesFormat(DWORD format) const override {
+    return format == MCI_FORMAT_FRAMES || format == MCI_FORMAT_MILLISECONDS;
   }
-  uint64_t FrameAt(uint64_t now) const { return start_pos_ + MulDiv(now - started_, rate_, uint64_t(scale_) * 1000); }
+  bool HasVideo() const override { return true; }
+  void SetVideo(bool on) override { video_on_ = on; }
 
-  uint64_t ToFrames(DWORD v) const { return format_ == MCI_FORMAT_FRAMES ? v : MulDiv(v, rate_, uint64_t(scale_) * 1000); }
-  DWORD FromFrames(uint64_t f) const { return DWORD(format_ == MCI_FORMAT_FRAMES ? f : MulDiv(f, uint64_t(scale_) * 1000, rate_)); }
+  MCIERROR CheckPlay(DWORD flags) const override {
+    return (flags & MCI_DGV_PLAY_REVERSE) ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+  }
+  // Playing at the end starts again.
+  uint64_t PlayFrom(DWORD flags, uint64_t from) const override {
+    return from == length_ && !(flags & MCI_FROM) && length_ > 0 ? 0 : from;
+  }
+  static bool FullScreen(DWORD flags) { return (flags & (MCI_MCIAVI_PLAY_FULLSCREEN | MCI_MCIAVI_PLAY_FULLBY2)) != 0; }
+  bool ChangesOutput(DWORD flags) const override { return FullScreen(flags) != (screen_ != nullptr); }
+  MCIERROR PrepareOutput(DWORD flags) override {
+    const bool full = FullScreen(flags);
+    if (!full && screen_) StopPlay();
+    if (full && !screen_ && !OpenScreen((flags & MCI_MCIAVI_PLAY_FULLBY2) != 0)) return MCIERR_CREATEWINDOW;
+    return 0;
+  }
+  bool Repeats(DWORD flags) const override { return (flags & MCI_DGV_PLAY_REPEAT) != 0; }
+
+  void StartPicture(uint64_t from) override {
+    shown_ = -1;
+    Show(std::min(from, length_ ? length_ - 1 : 0));
+  }
+  void ShowPosition(uint64_t f) override { Show(f); }
+  void StopPicture() override {
+    if (!screen_) return;
+    HWND s = screen_;
+    screen_ = nullptr;
+    DestroyWindow(s);
+    if (window_ && IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
+  }
+  void Seeked(uint64_t to) override {
+    shown_ = -1;
+    if (length_) Show(std::min(to, length_ - 1));
+  }
+
+  MCIERROR DeviceCommand(UINT msg, DWORD flags, DWORD_PTR param) override {
+    switch (msg) {
+      case MCI_WINDOW:
+        return Window(flags, reinterpret_cast<MCI_DGV_WINDOW_PARMS*>(param));
+      case MCI_WHERE:
+      case MCI_PUT:
+        return Rect(msg == MCI_PUT, flags, reinterpret_cast<MCI_DGV_RECT_PARMS*>(param));
+      case MCI_REALIZE:
+        return Realize((flags & MCI_DGV_REALIZE_BKGD) != 0);
+      case MCI_UPDATE: {
+        auto* p = reinterpret_cast<MCI_DGV_UPDATE_PARMS*>(param);
+        if (!p || !(flags & MCI_DGV_UPDATE_HDC) || !p->hDC) return MCIERR_MISSING_PARAMETER;
+        Paint(p->hDC);
+        return 0;
+      }
+      default:
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    }
+  }
+  MCIERROR DeviceStatus(DWORD_PTR item, DWORD_PTR* answer) const override {
+    switch (item) {
+      case MCI_DGV_STATUS_HWND:
+        *answer = reinterpret_cast<DWORD_PTR>(window_);
+        return 0;
+      case MCI_DGV_STATUS_HPAL:
+        *answer = reinterpret_cast<DWORD_PTR>(palette_);
+        return 0;
+      default:
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    }
+  }
 
   void MakePalette(const StreamData& d) {
     VideoFormat f;
@@ -252,61 +229,6 @@ class MovieDevice final : public plat::mm::MciDevice {
     ReleaseDC(target, dc);
   }
 
-  void Settle() {
-    if (mode_ == MciMode::Playing) pos_ = std::min(end_, FrameAt(Now()));
-  }
-
-  void StartAt(uint64_t from, uint64_t now) {
-    if (voice_) plat::mm::StopVoice(voice_);
-    voice_ = 0;
-    pos_ = from;
-    start_pos_ = from;
-    started_ = now;
-    shown_ = -1;
-    mode_ = MciMode::Playing;
-    if (sound_) {
-      size_t a = size_t(MulDiv(from, uint64_t(scale_) * plat::mm::kMixRate, rate_));
-      size_t b = size_t(MulDiv(end_, uint64_t(scale_) * plat::mm::kMixRate, rate_));
-      voice_ = plat::mm::StartVoice(sound_, a, b);
-      plat::mm::MuteVoice(voice_, !audio_on_);
-    }
-    Show(std::min(from, length_ ? length_ - 1 : 0));
-  }
-
-  void StopPlay() {
-    if (voice_) plat::mm::StopVoice(voice_);
-    voice_ = 0;
-    if (mode_ == MciMode::Playing || mode_ == MciMode::Paused) mode_ = MciMode::Stopped;
-    if (screen_) {
-      HWND s = screen_;
-      screen_ = nullptr;
-      DestroyWindow(s);
-      if (window_ && IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
-    }
-  }
-
-  MCIERROR Play(DWORD flags, MCI_PLAY_PARMS* p) {
-    if ((flags & (MCI_FROM | MCI_TO | MCI_NOTIFY)) && !p) return MCIERR_NULL_PARAMETER_BLOCK;
-    if (flags & MCI_DGV_PLAY_REVERSE) return MCIERR_UNSUPPORTED_FUNCTION;
-    Settle();
-    uint64_t from = (flags & MCI_FROM) ? ToFrames(p->dwFrom) : pos_;
-    uint64_t to = (flags & MCI_TO) ? ToFrames(p->dwTo) : length_;
-    if (from > length_ || to > length_ || from > to) return MCIERR_OUTOFRANGE;
-    if (from == length_ && !(flags & MCI_FROM) && length_ > 0) from = 0;  // playing at the end starts again
-    bool full = (flags & (MCI_MCIAVI_PLAY_FULLSCREEN | MCI_MCIAVI_PLAY_FULLBY2)) != 0;
-    bool running = mode_ == MciMode::Playing || mode_ == MciMode::Paused;
-    if (running && HasPending() && (to != end_ || full != (screen_ != nullptr))) AbortPending();
-    if (flags & MCI_NOTIFY) SetPending(reinterpret_cast<HWND>(p->dwCallback));
-    if (!full && screen_) StopPlay();
-    if (full && !screen_ && !OpenScreen((flags & MCI_MCIAVI_PLAY_FULLBY2) != 0)) return MCIERR_CREATEWINDOW;
-    end_ = to;
-    from_ = from;
-    repeat_ = (flags & MCI_DGV_PLAY_REPEAT) != 0;
-    StartAt(from, Now());
-    if (from >= to) OnTime(Now());
-    return 0;
-  }
-
   bool OpenScreen(bool by2) {
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, kScreenClass, &wc)) {
@@ -321,66 +243,6 @@ class MovieDevice final : public plat::mm::MciDevice {
     if (!screen_) return false;
     SetWindowLongPtr(screen_, GWLP_USERDATA, LONG_PTR(id));
     return true;
-  }
-
-  MCIERROR Seek(DWORD flags, MCI_SEEK_PARMS* p) {
-    uint64_t to;
-    if (flags & MCI_SEEK_TO_START) {
-      to = 0;
-    } else if (flags & MCI_SEEK_TO_END) {
-      to = length_;
-    } else if (flags & MCI_TO) {
-      if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
-      to = ToFrames(p->dwTo);
-      if (to > length_) return MCIERR_OUTOFRANGE;
-    } else {
-      return MCIERR_MISSING_PARAMETER;
-    }
-    StopPlay();
-    pos_ = to;
-    shown_ = -1;
-    if (length_) Show(std::min(to, length_ - 1));
-    return 0;
-  }
-
-  MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p) {
-    if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
-    if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
-    Settle();
-    switch (p->dwItem) {
-      case MCI_STATUS_LENGTH: p->dwReturn = FromFrames(length_); return 0;
-      case MCI_STATUS_POSITION: p->dwReturn = (flags & MCI_STATUS_START) ? 0 : FromFrames(pos_); return 0;
-      case MCI_STATUS_MODE:
-        p->dwReturn = mode_ == MciMode::Playing ? MCI_MODE_PLAY : mode_ == MciMode::Paused ? MCI_MODE_PAUSE : MCI_MODE_STOP;
-        return 0;
-      case MCI_STATUS_READY:
-      case MCI_STATUS_MEDIA_PRESENT: p->dwReturn = TRUE; return 0;
-      case MCI_STATUS_TIME_FORMAT: p->dwReturn = format_; return 0;
-      case MCI_STATUS_NUMBER_OF_TRACKS:
-      case MCI_STATUS_CURRENT_TRACK: p->dwReturn = 1; return 0;
-      case MCI_DGV_STATUS_HWND: p->dwReturn = reinterpret_cast<DWORD_PTR>(window_); return 0;
-      case MCI_DGV_STATUS_HPAL: p->dwReturn = reinterpret_cast<DWORD_PTR>(palette_); return 0;
-      default: return MCIERR_UNSUPPORTED_FUNCTION;
-    }
-  }
-
-  MCIERROR Set(DWORD flags, MCI_SET_PARMS* p) {
-    if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
-    if (flags & MCI_SET_TIME_FORMAT) {
-      if (p->dwTimeFormat != MCI_FORMAT_FRAMES && p->dwTimeFormat != MCI_FORMAT_MILLISECONDS) return MCIERR_BAD_TIME_FORMAT;
-      format_ = p->dwTimeFormat;
-    }
-    if (flags & (MCI_SET_AUDIO | MCI_SET_VIDEO)) {
-      if (!(flags & (MCI_SET_ON | MCI_SET_OFF)) || (flags & MCI_SET_ON && flags & MCI_SET_OFF)) return MCIERR_MISSING_PARAMETER;
-      bool on = (flags & MCI_SET_ON) != 0;
-      if (flags & MCI_SET_AUDIO) {
-        audio_on_ = on;
-        if (voice_) plat::mm::MuteVoice(voice_, !on);
-      }
-      if (flags & MCI_SET_VIDEO) video_on_ = on;
-    }
-    if (flags & (MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED)) return MCIERR_UNSUPPORTED_FUNCTION;
-    return 0;
   }
 
   MCIERROR Window(DWORD flags, MCI_DGV_WINDOW_PARMS* p) {
@@ -440,19 +302,12 @@ class MovieDevice final : public plat::mm::MciDevice {
   HWND window_ = nullptr, screen_ = nullptr;
   bool full_by2_ = false;
   HPALETTE palette_ = nullptr, own_palette_ = nullptr;
-  std::shared_ptr<plat::mm::StereoBuffer> sound_;
-  int voice_ = 0;
-  MciMode mode_ = MciMode::Stopped;
-  DWORD format_ = MCI_FORMAT_FRAMES;
-  uint64_t pos_ = 0, end_ = 0, from_ = 0, start_pos_ = 0, started_ = 0;
-  int64_t shown_ = -1;
-  bool repeat_ = false, audio_on_ = true, video_on_ = true;
+  int64_t shown_ = -1;  // the frame on the screen, -1 when it must be drawn again
+  bool video_on_ = true;
 };
 
-MovieDevice* Movie(MCIDEVICEID id) {
-  auto it = Movies().find(id);
-  return it == Movies().end() ? nullptr : it->second;
-}
+// The movie device behind an id: the core gave the device its id before its first command.
+MovieDevice* Movie(MCIDEVICEID id) { return dynamic_cast<MovieDevice*>(plat::mm::FindDevice(id)); }
 
 LRESULT CALLBACK ScreenProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   MovieDevice* m = Movie(MCIDEVICEID(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
@@ -488,23 +343,15 @@ MCIERROR OpenMovieDevice(const std::string& host_path, DWORD flags, DWORD_PTR op
   return 0;
 }
 
-// The core gives the device its id after the factory: the movie table learns it on first use.
-static MovieDevice* Registered(MCIDEVICEID id) {
-  if (MovieDevice* m = Movie(id)) return m;
-  auto* dev = dynamic_cast<MovieDevice*>(plat::mm::FindDevice(id));
-  if (dev) dev->Register();
-  return dev;
-}
-
 bool PaintMovie(MCIDEVICEID id, HDC dc) {
-  MovieDevice* m = Registered(id);
+  MovieDevice* m = Movie(id);
   if (!m || !dc) return false;
   m->Paint(dc);
   return true;
 }
 
 bool MovieSize(MCIDEVICEID id, int* width, int* height) {
-  MovieDevice* m = Registered(id);
+  MovieDevice* m = Movie(id);
   if (!m) return false;
   if (width) *width = m->width();
   if (height) *height = m->height();
@@ -512,12 +359,12 @@ bool MovieSize(MCIDEVICEID id, int* width, int* height) {
 }
 
 HPALETTE MoviePalette(MCIDEVICEID id) {
-  MovieDevice* m = Registered(id);
+  MovieDevice* m = Movie(id);
   return m ? m->palette() : nullptr;
 }
 
 bool SetMoviePalette(MCIDEVICEID id, HPALETTE palette) {
-  MovieDevice* m = Registered(id);
+  MovieDevice* m = Movie(id);
   if (!m) return false;
   m->set_palette(palette);
   return true;

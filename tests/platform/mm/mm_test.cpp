@@ -1,5 +1,5 @@
-// Sound on the virtual clock: WAV files, the mixer, MCI wave devices with their notifications,
-// wave output buffers and the simple sound player.
+// Sound on the virtual clock: WAV files, the mixer, MCI wave devices with their notifications and
+// the settings they share with the movie device, wave output buffers and the simple sound player.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/aviwriter.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/mm/mixer.h"
 #include "platform/mm/wav.h"
@@ -341,6 +342,40 @@ TEST_F(Sound, TimeFormatsAndOutOfRangePositions) {
   set.dwTimeFormat = MCI_FORMAT_FRAMES;
   EXPECT_EQ(mciSendCommand(id, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&set)), MCIERR_BAD_TIME_FORMAT);
   EXPECT_EQ(Play(id, MCI_FROM, 30000), MCIERR_OUTOFRANGE);
+}
+
+// Audio, and a movie's video, go ON or OFF by exactly one of the two bits: both, or neither, is
+// refused by the wave and the movie device alike; a sound device has no video to switch.
+TEST_F(Sound, SetOnOrOffTakesExactlyOneOfTheTwoBits) {
+  plat::vfw::AviWriter avi;
+  plat::vfw::AviVideoOptions video;
+  video.width = 4;
+  video.height = 4;
+  video.palette = {0x000000, 0xFFFFFF};
+  ASSERT_TRUE(avi.Create("small.avi", video));
+  const std::vector<uint8_t> frame(16, 1);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(avi.AddFrame(frame.data(), 4));
+  ASSERT_TRUE(avi.Close());
+
+  const struct {
+    DWORD flags;
+    MCIERROR wave, movie;
+  } cases[] = {
+      {MCI_SET_AUDIO | MCI_SET_ON, 0, 0},
+      {MCI_SET_AUDIO | MCI_SET_OFF, 0, 0},
+      {MCI_SET_AUDIO | MCI_SET_ON | MCI_SET_OFF, MCIERR_MISSING_PARAMETER, MCIERR_MISSING_PARAMETER},
+      {MCI_SET_AUDIO, MCIERR_MISSING_PARAMETER, MCIERR_MISSING_PARAMETER},
+      {MCI_SET_VIDEO | MCI_SET_OFF, MCIERR_UNSUPPORTED_FUNCTION, 0},
+      {MCI_SET_VIDEO | MCI_SET_ON | MCI_SET_OFF, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_MISSING_PARAMETER},
+  };
+  const MCIDEVICEID wave = Open("half.wav"), movie = Open("small.avi");
+  ASSERT_TRUE(wave && movie);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
+    MCI_SET_PARMS set{};
+    EXPECT_EQ(mciSendCommand(wave, MCI_SET, c.flags, reinterpret_cast<DWORD_PTR>(&set)), c.wave);
+    EXPECT_EQ(mciSendCommand(movie, MCI_SET, c.flags, reinterpret_cast<DWORD_PTR>(&set)), c.movie);
+  }
 }
 
 TEST_F(Sound, CommandStrings) {
