@@ -14,6 +14,8 @@ if(ORBEL_FUZZ)
 elseif(ORBEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  # The layer's own invariant checks (PLAT_CHECK) run here too.
+  add_compile_definitions(ORBEL_PLAT_CHECKS)
 endif()
 
 # orbel_library(NAME DIR [EXCLUDE regex...]): one static library from every .cpp/.c/.S below DIR.

@@ -2,27 +2,25 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/gdi/colour.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/screen.h"
 #include "platform/gdi/settings.h"
 #include "platform/kernel.h"
+#include "platform/kernel/handles.h"
 
 
 namespace plat::gdi {
 
 namespace {
 
-struct Table {
-  std::unordered_map<uintptr_t, std::shared_ptr<Object>> objects;
-  uintptr_t next = 0x10000;
-};
+// Objects are shared: a DC keeps what it has selected alive after DeleteObject.
+using ObjectTable = plat::HandleTable<Object, plat::HandleKind::Gdi, std::shared_ptr<Object>>;
 
-Table& T() {
-  static Table t;
-  return t;
+ObjectTable& T() {
+  static ObjectTable table;
+  return table;
 }
 
 int g_large_fonts = -1;
@@ -44,26 +42,19 @@ bool LargeFonts() {
 void SetLargeFonts(bool large) { g_large_fonts = large ? 1 : 0; }
 
 HGDIOBJ AddObject(std::shared_ptr<Object> obj) {
-  Table& t = T();
-  uintptr_t h = t.next;
-  t.next += 4;
-  t.objects.emplace(h, std::move(obj));
-  return reinterpret_cast<HGDIOBJ>(h);
+  HGDIOBJ h = static_cast<HGDIOBJ>(T().Add(std::move(obj)));
+  if (!h) SetError(ERROR_NOT_ENOUGH_MEMORY);  // every slot is taken
+  return h;
 }
 
 std::shared_ptr<Object> FindObject(HGDIOBJ h) {
-  auto& m = T().objects;
-  auto it = m.find(reinterpret_cast<uintptr_t>(h));
-  return it == m.end() ? nullptr : it->second;
+  const std::shared_ptr<Object>* owner = T().FindOwner(h);
+  return owner ? *owner : nullptr;
 }
 
-Object* PeekObject(HGDIOBJ h) {
-  auto& m = T().objects;
-  auto it = m.find(reinterpret_cast<uintptr_t>(h));
-  return it == m.end() ? nullptr : it->second.get();
-}
+Object* PeekObject(HGDIOBJ h) { return T().Find(h); }
 
-void RemoveObject(HGDIOBJ h) { T().objects.erase(reinterpret_cast<uintptr_t>(h)); }
+void RemoveObject(HGDIOBJ h) { T().Remove(h); }
 
 HBITMAP NewBitmap(int width, int height, PixFmt fmt) {
   auto b = std::make_shared<BitmapObj>();

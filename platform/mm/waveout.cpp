@@ -5,8 +5,9 @@
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <unordered_set>
+#include <memory>
 
+#include "platform/kernel/handles.h"
 #include "platform/mm/mci.h"
 #include "platform/mm/mixer.h"
 #include "platform/user.h"
@@ -22,7 +23,8 @@ struct Queued {
   uint64_t end_frame;  // device frames written up to and including this buffer
 };
 
-struct WaveOut : HWAVEOUT__ {
+struct WaveOut {
+  HWAVEOUT handle = nullptr;
   WAVEFORMATEX format{};
   DWORD callback_kind = CALLBACK_NULL;
   DWORD_PTR callback = 0, instance = 0;
@@ -35,15 +37,14 @@ struct WaveOut : HWAVEOUT__ {
   int wake = 0;
 };
 
-std::unordered_set<const void*>& Live() {
-  static std::unordered_set<const void*> live;
-  return live;
+using WaveOutTable = plat::HandleTable<WaveOut, plat::HandleKind::WaveOut>;
+
+WaveOutTable& Devices() {
+  static WaveOutTable table;
+  return table;
 }
 
-WaveOut* Lookup(HWAVEOUT h) {
-  if (!h || !Live().count(h)) return nullptr;
-  return static_cast<WaveOut*>(h);
-}
+WaveOut* Lookup(HWAVEOUT h) { return Devices().Find(h); }
 
 uint64_t Position(const WaveOut& w, uint64_t now) {
   if (w.paused) return w.base_frames;
@@ -54,10 +55,10 @@ uint64_t Position(const WaveOut& w, uint64_t now) {
 void Callback(WaveOut& w, UINT msg, DWORD_PTR param) {
   switch (w.callback_kind) {
     case CALLBACK_WINDOW:
-      PostMessage(reinterpret_cast<HWND>(w.callback), msg, reinterpret_cast<WPARAM>(static_cast<HWAVEOUT>(&w)), LPARAM(param));
+      PostMessage(reinterpret_cast<HWND>(w.callback), msg, reinterpret_cast<WPARAM>(w.handle), LPARAM(param));
       break;
     case CALLBACK_FUNCTION:
-      if (w.callback) reinterpret_cast<WAVEOUTPROC>(w.callback)(&w, msg, w.instance, param, 0);
+      if (w.callback) reinterpret_cast<WAVEOUTPROC>(w.callback)(w.handle, msg, w.instance, param, 0);
       break;
     default:
       break;
@@ -124,7 +125,8 @@ MMRESULT WINAPI waveOutOpen(LPHWAVEOUT out, UINT device, LPCWAVEFORMATEX format,
   if (kind != CALLBACK_NULL && kind != CALLBACK_WINDOW && kind != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
   if (kind == CALLBACK_WINDOW && callback && !IsWindow(reinterpret_cast<HWND>(callback))) return MMSYSERR_INVALPARAM;
   if (!EnsureAudio()) return MMSYSERR_NODRIVER;
-  auto* w = new WaveOut;
+  auto owned = std::make_unique<WaveOut>();
+  WaveOut* w = owned.get();
   w->format = *format;
   w->format.cbSize = 0;
   w->callback_kind = kind;
@@ -132,12 +134,18 @@ MMRESULT WINAPI waveOutOpen(LPHWAVEOUT out, UINT device, LPCWAVEFORMATEX format,
   w->instance = instance;
   w->voice = StartStreamVoice();
   w->base_clock = Now();
-  Live().insert(w);
+  const int voice = w->voice;
+  HWAVEOUT h = static_cast<HWAVEOUT>(Devices().Add(std::move(owned)));
+  if (!h) {
+    StopVoice(voice);  // the device went with the refused add
+    return MMSYSERR_NOMEM;
+  }
+  w->handle = h;
   plat::user::WakeSource source;
   source.next_due = [w] { return NextDue(*w); };
   source.on_time = [w](uint64_t now) { OnTime(*w, now); };
   w->wake = plat::user::AddWakeSource(std::move(source));
-  *out = w;
+  *out = h;
   Callback(*w, MM_WOM_OPEN, 0);
   return MMSYSERR_NOERROR;
 }
@@ -149,8 +157,7 @@ MMRESULT WINAPI waveOutClose(HWAVEOUT hwo) {
   Callback(*w, MM_WOM_CLOSE, 0);
   plat::user::RemoveWakeSource(w->wake);
   StopVoice(w->voice);
-  Live().erase(w);
-  delete w;
+  Devices().Remove(hwo);
   return MMSYSERR_NOERROR;
 }
 

@@ -2,9 +2,9 @@
 #include "platform/user/accel.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "platform/kernel.h"
+#include "platform/kernel/handles.h"
 #include "platform/resource.h"
 #include "platform/user.h"
 
@@ -12,24 +12,19 @@
 namespace plat::user::accel {
 namespace {
 
-struct Store {
-  std::unordered_map<uintptr_t, std::vector<ACCEL>> tables;
-  uintptr_t next = 0x8000;
-};
+using AccelTable = plat::HandleTable<std::vector<ACCEL>, plat::HandleKind::Accelerator>;
 
-Store& TheStore() {
-  static Store store;
-  return store;
+AccelTable& Tables() {
+  static AccelTable table;
+  return table;
 }
 
 }  // namespace
 
 HACCEL Add(std::vector<ACCEL> entries) {
-  Store& s = TheStore();
-  uintptr_t value = s.next;
-  s.next += 4;
-  s.tables.emplace(value, std::move(entries));
-  return reinterpret_cast<HACCEL>(value);
+  HACCEL h = static_cast<HACCEL>(Tables().Add(std::make_unique<std::vector<ACCEL>>(std::move(entries))));
+  if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return h;
 }
 
 namespace {
@@ -38,13 +33,9 @@ constexpr BYTE kFlagBits = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
 }  // namespace
 
 const std::vector<ACCEL>* Find(HACCEL table) {
-  auto& tables = TheStore().tables;
-  auto it = tables.find(reinterpret_cast<uintptr_t>(table));
-  if (it == tables.end()) {
-    SetLastError(ERROR_INVALID_ACCEL_HANDLE);
-    return nullptr;
-  }
-  return &it->second;
+  const std::vector<ACCEL>* entries = Tables().Find(table);
+  if (!entries) SetLastError(ERROR_INVALID_ACCEL_HANDLE);
+  return entries;
 }
 
 bool ParseResource(const void* data, size_t size, std::vector<ACCEL>* out) {
@@ -113,7 +104,7 @@ HACCEL WINAPI LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName) {
 
 BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel) {
   if (accel::Find(hAccel) == nullptr) return FALSE;
-  accel::TheStore().tables.erase(reinterpret_cast<uintptr_t>(hAccel));
+  accel::Tables().Remove(hAccel);
   return TRUE;
 }
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
+#include "platform/kernel/handles.h"
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "platform/user/menubar_hooks.h"
@@ -17,14 +17,11 @@ namespace plat::user::menu {
 namespace {
 
 // Handles are never reused, so a stale HMENU cannot reach a newer menu.
-struct Store {
-  std::unordered_map<uintptr_t, std::unique_ptr<Menu>> menus;
-  uintptr_t next = 0x4000;
-};
+using MenuTable = plat::HandleTable<Menu, plat::HandleKind::Menu>;
 
-Store& TheStore() {
-  static Store store;
-  return store;
+MenuTable& Menus() {
+  static MenuTable table;
+  return table;
 }
 
 constexpr UINT kTypeBits = MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP;
@@ -78,12 +75,8 @@ bool MakeItem(UINT flags, UINT_PTR id_or_popup, LPCSTR new_item, Item* out) {
 }
 
 void DestroyRecursive(HMENU menu, int depth) {
-  auto& menus = TheStore().menus;
-  auto it = menus.find(reinterpret_cast<uintptr_t>(menu));
-  if (it == menus.end()) return;
-  std::unique_ptr<Menu> owned = std::move(it->second);
-  menus.erase(it);
-  if (depth > 32) return;
+  std::unique_ptr<Menu> owned = Menus().Remove(menu);
+  if (!owned || depth > 32) return;
   for (Item& item : owned->items) {
     if (item.type & MF_POPUP) DestroyRecursive(item.popup, depth + 1);
   }
@@ -154,25 +147,19 @@ bool ParseExLevel(dlg::TemplateReader& r, HMENU into, int depth) {
 }  // namespace
 
 Menu* Find(HMENU menu) {
-  auto& menus = TheStore().menus;
-  auto it = menus.find(reinterpret_cast<uintptr_t>(menu));
-  if (it == menus.end()) {
-    SetLastError(ERROR_INVALID_MENU_HANDLE);
-    return nullptr;
-  }
-  return it->second.get();
+  Menu* m = Menus().Find(menu);
+  if (!m) SetLastError(ERROR_INVALID_MENU_HANDLE);
+  return m;
 }
 
 HMENU Create(bool popup) {
   // A menu is about to be shown somewhere: the menu bar's hooks must be in place.
   plat::user::EnsureDialogLayer();
-  Store& store = TheStore();
-  uintptr_t value = store.next;
-  store.next += 4;
   auto m = std::make_unique<Menu>();
   m->popup = popup;
-  store.menus.emplace(value, std::move(m));
-  return reinterpret_cast<HMENU>(value);
+  HMENU h = static_cast<HMENU>(Menus().Add(std::move(m)));
+  if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return h;
 }
 
 bool Locate(HMENU menu, UINT position_or_id, UINT flags, HMENU* holder, int* index) {
@@ -245,8 +232,7 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
 }
 
 BOOL WINAPI IsMenu(HMENU hMenu) {
-  auto& menus = TheStore().menus;
-  return menus.count(reinterpret_cast<uintptr_t>(hMenu)) ? TRUE : FALSE;
+  return Menus().Find(hMenu) ? TRUE : FALSE;
 }
 
 BOOL WINAPI AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {

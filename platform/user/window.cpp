@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/check.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/handles.h"
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
 
@@ -14,12 +16,15 @@ namespace plat::user {
 
 namespace {
 
-struct Slot {
-  std::unique_ptr<Window> window;
-  uint32_t generation = 0;
-};
+using WindowTable = plat::HandleTable<Window, plat::HandleKind::Window>;
 
-std::vector<Slot> g_slots;  // slot 0 holds the desktop
+// The windows by handle. A reset keeps the generations, so a handle kept from before it stays
+// invalid.
+WindowTable& Windows() {
+  static WindowTable table;
+  return table;
+}
+HWND g_desktop = nullptr;
 std::vector<std::unique_ptr<WindowClass>> g_classes;
 ATOM g_next_atom = 0xC000;
 int g_screen_w = 800, g_screen_h = 600;
@@ -32,11 +37,6 @@ bool SameName(const std::string& a, const char* b) {
   return true;
 }
 
-HWND MakeHandle(size_t index, uint32_t generation) {
-  uintptr_t v = (static_cast<uintptr_t>(generation) << 16) | static_cast<uintptr_t>(index + 1);
-  return reinterpret_cast<HWND>(v);
-}
-
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_ERASEBKGND) {
     RECT r{0, 0, g_screen_w, g_screen_h};
@@ -46,41 +46,32 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
   return DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
+void EnsureDesktop();
+
+// A new window and its handle; null when the table is full.
+Window* AddWindow() {
+  auto owned = std::make_unique<Window>();
+  Window* w = owned.get();
+  HWND h = static_cast<HWND>(Windows().Add(std::move(owned)));
+  if (!h) return nullptr;  // the window went with the refused add
+  w->handle = h;
+  return w;
+}
+
 Window* NewWindow() {
-  // Reuse a free slot (with a new generation, so stale handles stay invalid), else grow.
-  size_t index = g_slots.size();
-  for (size_t i = 1; i < g_slots.size(); ++i)
-    if (!g_slots[i].window) {
-      index = i;
-      break;
-    }
-  if (index == g_slots.size()) {
-    if (index >= 0xFFFE) return nullptr;
-    g_slots.emplace_back();
-  }
-  Slot& s = g_slots[index];
-  s.generation = (s.generation + 1) & 0xFFFF;
-  if (s.generation == 0) s.generation = 1;
-  s.window = std::make_unique<Window>();
-  s.window->handle = MakeHandle(index, s.generation);
-  return s.window.get();
+  EnsureDesktop();
+  return AddWindow();
 }
 
 void FreeWindow(Window* w) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(w->handle);
-  size_t index = (v & 0xFFFF) - 1;
-  if (index < g_slots.size() && g_slots[index].window.get() == w) g_slots[index].window.reset();
+  if (Windows().Find(w->handle) == w) Windows().Remove(w->handle);
 }
 
 void EnsureDesktop() {
-  if (!g_slots.empty() && g_slots[0].window) return;
-  if (g_slots.empty()) g_slots.emplace_back();
-  Slot& s = g_slots[0];
-  s.generation = (s.generation + 1) & 0xFFFF;
-  if (s.generation == 0) s.generation = 1;
-  s.window = std::make_unique<Window>();
-  Window* d = s.window.get();
-  d->handle = MakeHandle(0, s.generation);
+  if (Windows().Find(g_desktop)) return;
+  Window* d = AddWindow();
+  PLAT_CHECK(d, "the desktop always finds a slot: it is the first window");
+  g_desktop = d->handle;
   d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   d->proc = DesktopProc;
   d->text = "";
@@ -172,14 +163,7 @@ void SetDesktopSize(int width, int height) {
 int ScreenW() { return g_screen_w; }
 int ScreenH() { return g_screen_h; }
 
-Window* FromHandle(HWND hwnd) {
-  uintptr_t v = reinterpret_cast<uintptr_t>(hwnd);
-  if (v <= 0xFFFF) return nullptr;
-  size_t index = (v & 0xFFFF) - 1;
-  if (index >= g_slots.size()) return nullptr;
-  Window* w = g_slots[index].window.get();
-  return w && w->handle == hwnd ? w : nullptr;
-}
+Window* FromHandle(HWND hwnd) { return Windows().Find(hwnd); }
 
 Window* FromHandleWithOut(HWND hwnd, const void* out) {
   Window* w = FromHandle(hwnd);
@@ -192,7 +176,7 @@ Window* FromHandleWithOut(HWND hwnd, const void* out) {
 
 Window* Desktop() {
   EnsureDesktop();
-  return g_slots[0].window.get();
+  return Windows().Find(g_desktop);
 }
 
 std::vector<Window*> AllWindows() {
@@ -274,13 +258,14 @@ void UpdateTitle() {
 }
 
 void ResetWindows() {
-  Window* d = g_slots.empty() ? nullptr : g_slots[0].window.get();
+  Window* d = Windows().Find(g_desktop);
   if (d) {
     std::vector<Window*> tops = d->children;
     for (Window* t : tops)
       if (FromHandle(t->handle)) DestroyWindow(t->handle);
   }
-  g_slots.clear();
+  Windows().Reset();
+  g_desktop = nullptr;
   g_classes.clear();
   g_next_atom = 0xC000;
   g_cascade = 0;

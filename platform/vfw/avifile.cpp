@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
 
 #include "platform/kernel.h"
+#include "platform/kernel/handles.h"
 #include "platform/kernel/winerror.h"
 #include "platform/kernel/hostpath.h"
 
@@ -14,25 +14,27 @@ namespace plat::vfw {
 
 namespace {
 
-std::unordered_set<const void*>& LiveFiles() {
-  static std::unordered_set<const void*> live;
-  return live;
+using FileTable = plat::HandleTable<FileObject, plat::HandleKind::AviFile>;
+using StreamTable = plat::HandleTable<StreamObject, plat::HandleKind::AviStream>;
+
+FileTable& Files() {
+  static FileTable table;
+  return table;
 }
-std::unordered_set<const void*>& LiveStreams() {
-  static std::unordered_set<const void*> live;
-  return live;
+StreamTable& Streams() {
+  static StreamTable table;
+  return table;
 }
 int g_init_count = 0;
 
 constexpr uint32_t kVids = FourCC('v', 'i', 'd', 's');
 
-// Drops one reference; the last one takes the object off its live list and frees it.
-template <class Object>
-ULONG DropReference(Object* o, std::unordered_set<const void*>& live) {
+// Drops one reference; the last one takes the object out of its table, which frees it.
+template <class Object, class Table>
+ULONG DropReference(Object* o, Table& table) {
   if (!o) return 0;
   if (--o->refs > 0) return o->refs;
-  live.erase(o);
-  delete o;
+  table.Remove(o->handle);
   return 0;
 }
 
@@ -43,13 +45,11 @@ LONG StreamLength(const StreamData& s) {
 }  // namespace
 
 FileObject* LookupFile(PAVIFILE file) {
-  if (!file || !LiveFiles().count(file)) return nullptr;
-  return static_cast<FileObject*>(file);
+  return Files().Find(file);
 }
 
 StreamObject* LookupStream(PAVISTREAM stream) {
-  if (!stream || !LiveStreams().count(stream)) return nullptr;
-  return static_cast<StreamObject*>(stream);
+  return Streams().Find(stream);
 }
 
 HRESULT OpenAviShared(const std::string& host_path, std::shared_ptr<AviShared>& out) {
@@ -63,11 +63,13 @@ HRESULT OpenAviShared(const std::string& host_path, std::shared_ptr<AviShared>& 
 }
 
 PAVISTREAM NewStream(const std::shared_ptr<AviShared>& shared, size_t index) {
-  auto* s = new StreamObject;
+  auto s = std::make_unique<StreamObject>();
   s->shared = shared;
   s->index = index;
-  LiveStreams().insert(s);
-  return s;
+  StreamObject* object = s.get();
+  PAVISTREAM h = static_cast<PAVISTREAM>(Streams().Add(std::move(s)));
+  if (h) object->handle = h;  // null: the table is full, and the object went with the refused add
+  return h;
 }
 
 int FindStream(const AviData& data, DWORD type, LONG n) {
@@ -101,10 +103,13 @@ HRESULT WINAPI AVIFileOpen(PAVIFILE* file, LPCSTR path, UINT mode, LPCLSID handl
     SetLastError(hr == AVIERR_FILEOPEN ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA);
     return hr;
   }
-  auto* f = new FileObject;
+  auto f = std::make_unique<FileObject>();
   f->shared = std::move(shared);
-  LiveFiles().insert(f);
-  *file = f;
+  FileObject* object = f.get();
+  PAVIFILE h = static_cast<PAVIFILE>(Files().Add(std::move(f)));
+  if (!h) return AVIERR_MEMORY;
+  object->handle = h;
+  *file = h;
   return AVIERR_OK;
 }
 
@@ -113,7 +118,7 @@ ULONG WINAPI AVIFileAddRef(PAVIFILE file) {
   return f ? ++f->refs : 0;
 }
 
-ULONG WINAPI AVIFileRelease(PAVIFILE file) { return DropReference(LookupFile(file), LiveFiles()); }
+ULONG WINAPI AVIFileRelease(PAVIFILE file) { return DropReference(LookupFile(file), Files()); }
 
 HRESULT WINAPI AVIFileInfo(PAVIFILE file, AVIFILEINFO* info, LONG size) {
   FileObject* f = LookupFile(file);
@@ -148,7 +153,7 @@ HRESULT WINAPI AVIFileGetStream(PAVIFILE file, PAVISTREAM* stream, DWORD type, L
   int index = FindStream(f->shared->data, type, n);
   if (index < 0) return AVIERR_NODATA;
   *stream = NewStream(f->shared, size_t(index));
-  return AVIERR_OK;
+  return *stream ? AVIERR_OK : AVIERR_MEMORY;
 }
 
 HRESULT WINAPI AVIStreamOpenFromFile(PAVISTREAM* stream, LPCSTR path, DWORD type, LONG n, UINT mode,
@@ -168,7 +173,7 @@ ULONG WINAPI AVIStreamAddRef(PAVISTREAM stream) {
   return s ? ++s->refs : 0;
 }
 
-ULONG WINAPI AVIStreamRelease(PAVISTREAM stream) { return DropReference(LookupStream(stream), LiveStreams()); }
+ULONG WINAPI AVIStreamRelease(PAVISTREAM stream) { return DropReference(LookupStream(stream), Streams()); }
 
 HRESULT WINAPI AVIStreamInfo(PAVISTREAM stream, AVISTREAMINFO* info, LONG size) {
   StreamObject* s = LookupStream(stream);

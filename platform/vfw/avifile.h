@@ -17,12 +17,14 @@ struct AviShared {
   std::string path;
 };
 
-struct FileObject : PAVIFILE__ {
+struct FileObject {
+  PAVIFILE handle = nullptr;
   ULONG refs = 1;
   std::shared_ptr<AviShared> shared;
 };
 
-struct StreamObject : PAVISTREAM__ {
+struct StreamObject {
+  PAVISTREAM handle = nullptr;
   ULONG refs = 1;
   std::shared_ptr<AviShared> shared;
   size_t index = 0;

@@ -1,9 +1,10 @@
 // DrawDib: draws packed-DIB frames into a DC, stretched and clipped by the GDI, in a palette the
 // program gives (on the 8-bit screen the frame's colours go through it).
 #include <cstring>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
+#include "platform/kernel/handles.h"
 #include "platform/vfw.h"
 #include "platform/vfw/codec.h"
 #include "platform/vfw/drawdib.h"
@@ -11,7 +12,7 @@
 namespace plat::vfw {
 namespace {
 
-struct DrawDibObject : HDRAWDIB__ {
+struct DrawDibObject {
   HPALETTE palette = nullptr;
   BITMAPINFOHEADER last{};
   std::vector<uint8_t> last_info;  // header and colour table of the last frame drawn
@@ -19,14 +20,15 @@ struct DrawDibObject : HDRAWDIB__ {
   bool begun = false;
 };
 
-std::unordered_set<const void*>& Live() {
-  static std::unordered_set<const void*> live;
-  return live;
+using DrawDibTable = plat::HandleTable<DrawDibObject, plat::HandleKind::DrawDib>;
+
+DrawDibTable& Contexts() {
+  static DrawDibTable table;
+  return table;
 }
 
 DrawDibObject* Lookup(HDRAWDIB h) {
-  if (!h || !Live().count(h)) return nullptr;
-  return static_cast<DrawDibObject*>(h);
+  return Contexts().Find(h);
 }
 
 size_t ColourCount(const BITMAPINFOHEADER* h) {
@@ -78,17 +80,11 @@ BOOL DrawPackedDib(HDC dc, int x, int y, int w, int h, const BITMAPINFOHEADER* h
 using namespace plat::vfw;
 
 HDRAWDIB WINAPI DrawDibOpen(void) {
-  auto* d = new DrawDibObject;
-  Live().insert(d);
-  return d;
+  return static_cast<HDRAWDIB>(Contexts().Add(std::make_unique<DrawDibObject>()));  // null when full
 }
 
 BOOL WINAPI DrawDibClose(HDRAWDIB hdd) {
-  DrawDibObject* d = Lookup(hdd);
-  if (!d) return FALSE;
-  Live().erase(d);
-  delete d;
-  return TRUE;
+  return Contexts().Remove(hdd) ? TRUE : FALSE;
 }
 
 BOOL WINAPI DrawDibSetPalette(HDRAWDIB hdd, HPALETTE palette) {

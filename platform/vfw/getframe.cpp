@@ -3,16 +3,16 @@
 // from the frame decoded last when no key frame lies between.
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/kernel.h"
+#include "platform/kernel/handles.h"
 #include "platform/vfw/avifile.h"
 #include "platform/vfw/codec.h"
 
 namespace plat::vfw {
 namespace {
 
-struct GetFrameObject : PGETFRAME__ {
+struct GetFrameObject {
   std::shared_ptr<AviShared> shared;
   size_t index = 0;
   VideoFormat format;
@@ -30,14 +30,15 @@ struct GetFrameObject : PGETFRAME__ {
   const StreamData& data() const { return shared->data.streams[index]; }
 };
 
-std::unordered_set<const void*>& LiveGetters() {
-  static std::unordered_set<const void*> live;
-  return live;
+using GetterTable = plat::HandleTable<GetFrameObject, plat::HandleKind::FrameGetter>;
+
+GetterTable& Getters() {
+  static GetterTable table;
+  return table;
 }
 
 GetFrameObject* LookupGetter(PGETFRAME g) {
-  if (!g || !LiveGetters().count(g)) return nullptr;
-  return static_cast<GetFrameObject*>(g);
+  return Getters().Find(g);
 }
 
 std::vector<uint32_t> PaletteAt(GetFrameObject& g, LONG n) {
@@ -210,9 +211,7 @@ PGETFRAME WINAPI AVIStreamGetFrameOpen(PAVISTREAM stream, LPBITMAPINFOHEADER wan
   }
   g->direct = g->format.compression == kBiRgb && g->format.bits == 8 && !g->format.top_down && g->out_bits == 8;
   g->sent_palette = g->format.palette;
-  PGETFRAME handle = g.release();
-  LiveGetters().insert(handle);
-  return handle;
+  return static_cast<PGETFRAME>(Getters().Add(std::move(g)));  // null when the table is full
 }
 
 LPVOID WINAPI AVIStreamGetFrame(PGETFRAME getter, LONG pos) {
@@ -247,7 +246,6 @@ LPVOID WINAPI AVIStreamGetFrame(PGETFRAME getter, LONG pos) {
 HRESULT WINAPI AVIStreamGetFrameClose(PGETFRAME getter) {
   GetFrameObject* g = LookupGetter(getter);
   if (!g) return AVIERR_BADHANDLE;
-  LiveGetters().erase(g);
-  delete g;
+  Getters().Remove(getter);
   return AVIERR_OK;
 }

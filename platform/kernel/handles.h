@@ -1,0 +1,113 @@
+// The layer's handle tables. A handle's value packs the slot (bits 0-15, plus one), a generation
+// (bits 16-27) and the kind (bits 28-31): a stale handle (its slot since freed or reused), a forged
+// one, or a handle of another kind is not found, and the caller answers its kind's failure value
+// and last error. The kinds are listed here, so no two kinds can give the same value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+enum class HandleKind : uintptr_t {
+  Window = 1,
+  Gdi = 2,  // pens, brushes, fonts, bitmaps, palettes, regions and DCs
+  Menu = 3,
+  Accelerator = 4,
+  AviFile = 5,
+  AviStream = 6,
+  FrameGetter = 7,
+  DrawDib = 8,
+  WaveOut = 9,
+};
+
+template <typename T, HandleKind Kind, typename Owner = std::unique_ptr<T>>
+class HandleTable {
+ public:
+  static constexpr size_t kSlots = 0xFFFF;          // slot + 1 must fit the low 16 bits
+  static constexpr uint32_t kGenerations = 0xFFF;   // 1..4095, never 0
+
+  // Takes the item and answers its handle; null when every slot is taken.
+  void* Add(Owner item) {
+    size_t i;
+    if (!free_.empty()) {
+      // The slot freed longest ago: a handle has to go through every free slot's generations
+      // before its value can come back.
+      i = free_.front();
+      free_.pop_front();
+    } else {
+      if (slots_.size() == kSlots) return nullptr;
+      i = slots_.size();
+      slots_.emplace_back();
+    }
+    Slot& s = slots_[i];
+    s.generation = s.generation % kGenerations + 1;
+    s.item = std::move(item);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(Kind) << 28 | uintptr_t{s.generation} << 16 | (i + 1));
+  }
+
+  T* Find(const void* h) const {
+    const Slot* s = SlotOf(h);
+    return s ? &*s->item : nullptr;
+  }
+  // The owner itself, for a table whose items others may share (GDI objects selected into a DC).
+  const Owner* FindOwner(const void* h) const {
+    const Slot* s = SlotOf(h);
+    return s ? &s->item : nullptr;
+  }
+
+  // Takes the item out; its handle is stale from now on. Answers the owner (empty for a handle
+  // that was not found), so the caller decides when the item goes.
+  Owner Remove(const void* h) {
+    Slot* s = const_cast<Slot*>(SlotOf(h));
+    if (!s) return Owner{};
+    Owner item = std::move(s->item);
+    s->item = Owner{};
+    free_.push_back(static_cast<size_t>(s - slots_.data()));
+    return item;
+  }
+
+  // Empties the table but keeps each slot's generation, so a handle kept across the reset never
+  // names a newcomer.
+  void Reset() {
+    free_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      slots_[i].item = Owner{};
+      free_.push_back(i);
+    }
+  }
+
+  // Calls f(handle, item) for every live item, in slot order.
+  template <typename F>
+  void ForEach(F f) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].item)
+        f(reinterpret_cast<void*>(static_cast<uintptr_t>(Kind) << 28 | uintptr_t{slots_[i].generation} << 16 | (i + 1)),
+          &*slots_[i].item);
+  }
+
+  size_t size() const { return slots_.size() - free_.size(); }
+
+ private:
+  struct Slot {
+    Owner item{};
+    uint32_t generation = 0;
+  };
+
+  const Slot* SlotOf(const void* h) const {
+    const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    const size_t i = (v & 0xFFFF) - 1;  // a value with no slot wraps to a huge index and fails below
+    if (v >> 28 != static_cast<uintptr_t>(Kind) || i >= slots_.size()) return nullptr;
+    const Slot& s = slots_[i];
+    return s.item && s.generation == ((v >> 16) & 0xFFF) ? &s : nullptr;
+  }
+
+  std::vector<Slot> slots_;
+  std::deque<size_t> free_;
+};
+
+}  // namespace plat
