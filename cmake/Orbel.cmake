@@ -38,4 +38,7 @@ function(orbel_library name dir)
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ORBEL_WARNINGS}>)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  # The program's libraries call each other both ways (the framework's bars play movies, the
+  # globe asks the main window), so the linker goes round their group more than once.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
