@@ -66,15 +66,7 @@ bool StartLayer(const LayerOptions& options) {
 void StopLayer() {
   if (!g_started) return;
   g_started = false;
-  plat::user::ResetWindows();
-  plat::user::ResetCaret();
-  plat::user::ResetClipboard();
-  plat::user::ResetPaint();
-  plat::user::ResetQueue();
-  plat::user::ResetInput();
-  plat::user::ResetCursors();
-  plat::user::ResetWakeSources();
-  plat::user::ReleaseSysObjects();
+  plat::user::ResetWindowManager();
   plat::gdi::SetPaletteChangedHook(nullptr);
   plat::gdi::ShutdownScreen();
   const auto& be = plat::backend::Current();

@@ -16,50 +16,59 @@ struct Caret {
   int hide_level = 1;  // a new caret is hidden until ShowCaret
   bool drawn = false;  // currently inverted on the screen
   int timer = 0;
-} g_caret;
-UINT g_blink_ms = 530;
+};
+
+// The caret and its blink time. ResetCaret removes its timer and starts afresh.
+struct CaretState {
+  Caret caret;
+  UINT blink_ms = 530;
+};
+
+CaretState& Car() {
+  static CaretState state;
+  return state;
+}
 
 bool Alive(Window* w) { return w && FromHandle(w->handle) == w; }
 
 void Invert() {
-  if (!Alive(g_caret.owner) || !HaveScreen()) return;
-  HDC dc = GetDC(g_caret.owner->handle);
+  if (!Alive(Car().caret.owner) || !HaveScreen()) return;
+  HDC dc = GetDC(Car().caret.owner->handle);
   if (!dc) return;
-  PatBlt(dc, g_caret.pos.x, g_caret.pos.y, g_caret.w, g_caret.h, 0x00550009 /*DSTINVERT*/);
-  ReleaseDC(g_caret.owner->handle, dc);
+  PatBlt(dc, Car().caret.pos.x, Car().caret.pos.y, Car().caret.w, Car().caret.h, 0x00550009 /*DSTINVERT*/);
+  ReleaseDC(Car().caret.owner->handle, dc);
 }
 
 void SetDrawn(bool on) {
-  if (g_caret.drawn == on) return;
+  if (Car().caret.drawn == on) return;
   Invert();
-  g_caret.drawn = on;
+  Car().caret.drawn = on;
 }
 
 void Blink() {
-  if (g_caret.hide_level == 0) SetDrawn(!g_caret.drawn);
+  if (Car().caret.hide_level == 0) SetDrawn(!Car().caret.drawn);
 }
 
 void StartBlink() {
-  if (g_caret.timer) RemoveSystemTimer(g_caret.timer);
-  g_caret.timer = 0;
-  g_caret.timer = AddSystemTimer(g_blink_ms, Blink);
+  if (Car().caret.timer) RemoveSystemTimer(Car().caret.timer);
+  Car().caret.timer = 0;
+  Car().caret.timer = AddSystemTimer(Car().blink_ms, Blink);
 }
 
 }  // namespace
 
 void DrawCaretIfShown(Window* w, bool show) {
-  if (g_caret.owner != w || g_caret.hide_level != 0) return;
+  if (Car().caret.owner != w || Car().caret.hide_level != 0) return;
   SetDrawn(show);
 }
 
 void DestroyCaretOf(Window* w) {
-  if (g_caret.owner && (g_caret.owner == w || IsDescendant(w, g_caret.owner))) DestroyCaret();
+  if (Car().caret.owner && (Car().caret.owner == w || IsDescendant(w, Car().caret.owner))) DestroyCaret();
 }
 
 void ResetCaret() {
-  if (g_caret.timer) RemoveSystemTimer(g_caret.timer);
-  g_caret = Caret{};
-  g_blink_ms = 530;
+  if (Car().caret.timer) RemoveSystemTimer(Car().caret.timer);
+  Car() = CaretState{};
 }
 
 }  // namespace plat::user
@@ -79,27 +88,27 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     width = bm.bmWidth;
     height = bm.bmHeight;
   }
-  g_caret.owner = w;
-  g_caret.w = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
-  g_caret.h = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
-  g_caret.pos = POINT{0, 0};
-  g_caret.hide_level = 1;
-  g_caret.drawn = false;
+  Car().caret.owner = w;
+  Car().caret.w = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  Car().caret.h = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  Car().caret.pos = POINT{0, 0};
+  Car().caret.hide_level = 1;
+  Car().caret.drawn = false;
   return TRUE;
 }
 
 BOOL DestroyCaret() {
-  if (!g_caret.owner) return FALSE;
-  if (Alive(g_caret.owner)) SetDrawn(false);
-  if (g_caret.timer) RemoveSystemTimer(g_caret.timer);
-  g_caret = Caret{};
+  if (!Car().caret.owner) return FALSE;
+  if (Alive(Car().caret.owner)) SetDrawn(false);
+  if (Car().caret.timer) RemoveSystemTimer(Car().caret.timer);
+  Car().caret = Caret{};
   return TRUE;
 }
 
 BOOL ShowCaret(HWND hwnd) {
-  if (!g_caret.owner || (hwnd && g_caret.owner->handle != hwnd)) return FALSE;
-  if (g_caret.hide_level == 0) return TRUE;
-  if (--g_caret.hide_level == 0) {
+  if (!Car().caret.owner || (hwnd && Car().caret.owner->handle != hwnd)) return FALSE;
+  if (Car().caret.hide_level == 0) return TRUE;
+  if (--Car().caret.hide_level == 0) {
     SetDrawn(true);
     StartBlink();
   }
@@ -107,30 +116,30 @@ BOOL ShowCaret(HWND hwnd) {
 }
 
 BOOL HideCaret(HWND hwnd) {
-  if (!g_caret.owner || (hwnd && g_caret.owner->handle != hwnd)) return FALSE;
-  if (g_caret.hide_level++ == 0) SetDrawn(false);
+  if (!Car().caret.owner || (hwnd && Car().caret.owner->handle != hwnd)) return FALSE;
+  if (Car().caret.hide_level++ == 0) SetDrawn(false);
   return TRUE;
 }
 
 BOOL SetCaretPos(int x, int y) {
-  if (!g_caret.owner) return FALSE;
-  bool was = g_caret.drawn;
+  if (!Car().caret.owner) return FALSE;
+  bool was = Car().caret.drawn;
   SetDrawn(false);
-  g_caret.pos = POINT{x, y};
-  if (was || g_caret.hide_level == 0) SetDrawn(g_caret.hide_level == 0);
+  Car().caret.pos = POINT{x, y};
+  if (was || Car().caret.hide_level == 0) SetDrawn(Car().caret.hide_level == 0);
   return TRUE;
 }
 
 BOOL GetCaretPos(LPPOINT pt) {
-  if (!pt || !g_caret.owner) return FALSE;
-  *pt = g_caret.pos;
+  if (!pt || !Car().caret.owner) return FALSE;
+  *pt = Car().caret.pos;
   return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return g_blink_ms; }
+UINT GetCaretBlinkTime() { return Car().blink_ms; }
 
 BOOL SetCaretBlinkTime(UINT ms) {
-  g_blink_ms = ms ? ms : 530;
-  if (g_caret.timer) StartBlink();
+  Car().blink_ms = ms ? ms : 530;
+  if (Car().caret.timer) StartBlink();
   return TRUE;
 }

@@ -11,11 +11,20 @@
 namespace plat::user {
 namespace {
 
-bool g_open = false;
-HWND g_open_window = nullptr;
-HWND g_owner = nullptr;
-HGLOBAL g_given = nullptr;     // what the program handed over with SetClipboardData
-HGLOBAL g_answered = nullptr;  // what GetClipboardData answered (the clipboard keeps it)
+// The clipboard: who has it open and owns it, and the blocks it holds. ResetClipboard frees the
+// blocks and starts afresh.
+struct ClipboardState {
+  bool open = false;
+  HWND open_window = nullptr;
+  HWND owner = nullptr;
+  HGLOBAL given = nullptr;     // what the program handed over with SetClipboardData
+  HGLOBAL answered = nullptr;  // what GetClipboardData answered (the clipboard keeps it)
+};
+
+ClipboardState& Clip() {
+  static ClipboardState state;
+  return state;
+}
 
 void FreeBlock(HGLOBAL& h) {
   if (h) GlobalFree(h);
@@ -44,10 +53,9 @@ std::string FromDesktop(const std::string& utf8) {
 }  // namespace
 
 void ResetClipboard() {
-  g_open = false;
-  g_open_window = g_owner = nullptr;
-  FreeBlock(g_given);
-  FreeBlock(g_answered);
+  FreeBlock(Clip().given);
+  FreeBlock(Clip().answered);
+  Clip() = ClipboardState{};
 }
 
 }  // namespace plat::user
@@ -55,7 +63,7 @@ void ResetClipboard() {
 using namespace plat::user;
 
 BOOL OpenClipboard(HWND owner) {
-  if (g_open) {
+  if (Clip().open) {
     SetError(ERROR_ACCESS_DENIED);  // already open
     return FALSE;
   }
@@ -63,37 +71,37 @@ BOOL OpenClipboard(HWND owner) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  g_open = true;
-  g_open_window = owner;
+  Clip().open = true;
+  Clip().open_window = owner;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  if (!g_open) {
+  if (!Clip().open) {
     SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return FALSE;
   }
-  g_open = false;
-  g_open_window = nullptr;
+  Clip().open = false;
+  Clip().open_window = nullptr;
   return TRUE;
 }
 
 BOOL EmptyClipboard() {
-  if (!g_open) {
+  if (!Clip().open) {
     SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return FALSE;
   }
   const auto& be = plat::backend::Current();
-  if (g_owner && g_owner != g_open_window && IsWindow(g_owner)) SendMessage(g_owner, WM_DESTROYCLIPBOARD, 0, 0);
-  FreeBlock(g_given);
-  FreeBlock(g_answered);
-  g_owner = g_open_window;
+  if (Clip().owner && Clip().owner != Clip().open_window && IsWindow(Clip().owner)) SendMessage(Clip().owner, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeBlock(Clip().given);
+  FreeBlock(Clip().answered);
+  Clip().owner = Clip().open_window;
   if (be.set_clipboard_text) be.set_clipboard_text("");
   return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-  if (!g_open) {
+  if (!Clip().open) {
     SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
@@ -115,13 +123,13 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  if (g_given != data) FreeBlock(g_given);
-  g_given = data;  // the clipboard owns the block now
+  if (Clip().given != data) FreeBlock(Clip().given);
+  Clip().given = data;  // the clipboard owns the block now
   return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
-  if (!g_open) {
+  if (!Clip().open) {
     SetError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
@@ -130,17 +138,17 @@ HANDLE GetClipboardData(UINT format) {
   std::string text = be.get_clipboard_text();
   if (text.empty()) return nullptr;
   std::string cp = FromDesktop(text);
-  FreeBlock(g_answered);
-  g_answered = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, cp.size() + 1);
-  if (!g_answered) return nullptr;
-  char* p = static_cast<char*>(GlobalLock(g_answered));
+  FreeBlock(Clip().answered);
+  Clip().answered = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, cp.size() + 1);
+  if (!Clip().answered) return nullptr;
+  char* p = static_cast<char*>(GlobalLock(Clip().answered));
   if (!p) {
-    FreeBlock(g_answered);
+    FreeBlock(Clip().answered);
     return nullptr;
   }
   memcpy(p, cp.c_str(), cp.size() + 1);
-  GlobalUnlock(g_answered);
-  return g_answered;
+  GlobalUnlock(Clip().answered);
+  return Clip().answered;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
@@ -149,6 +157,6 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   return be.get_clipboard_text && !be.get_clipboard_text().empty();
 }
 
-HWND GetClipboardOwner() { return IsWindow(g_owner) ? g_owner : nullptr; }
-HWND GetOpenClipboardWindow() { return g_open ? g_open_window : nullptr; }
+HWND GetClipboardOwner() { return IsWindow(Clip().owner) ? Clip().owner : nullptr; }
+HWND GetOpenClipboardWindow() { return Clip().open ? Clip().open_window : nullptr; }
 int CountClipboardFormats() { return IsClipboardFormatAvailable(CF_TEXT) ? 2 : 0; }

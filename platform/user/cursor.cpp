@@ -21,14 +21,22 @@ struct CursorImage {
   std::string name;  // the resource name or "#id" of a loaded cursor
 };
 
-std::deque<CursorImage> g_cursors;  // stable addresses: a cursor handle points at its image
-HCURSOR g_current = nullptr;
-int g_show_count = 0;
+// The cursors made or loaded, the one shown and the ShowCursor count. ResetCursors starts afresh.
+struct CursorState {
+  std::deque<CursorImage> cursors;  // stable addresses: a cursor handle points at its image
+  HCURSOR current = nullptr;
+  int show_count = 0;
+};
+
+CursorState& Cur() {
+  static CursorState state;
+  return state;
+}
 
 HCURSOR HandleOf(CursorImage& c) { return reinterpret_cast<HCURSOR>(&c); }
 
 CursorImage* Lookup(HCURSOR h) {
-  for (CursorImage& c : g_cursors)
+  for (CursorImage& c : Cur().cursors)
     if (HandleOf(c) == h) return &c;
   return nullptr;
 }
@@ -207,14 +215,14 @@ HCURSOR LoadFromResource(HINSTANCE instance, LPCSTR name) {
   if (!d || !DecodeCursor(d, dsize, &c)) return nullptr;
   c.instance = instance;
   c.name = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
-  g_cursors.push_back(std::move(c));
-  return HandleOf(g_cursors.back());
+  Cur().cursors.push_back(std::move(c));
+  return HandleOf(Cur().cursors.back());
 }
 
 void ShowCurrent() {
   const auto& be = plat::backend::Current();
   if (!be.set_cursor) return;
-  CursorImage* c = g_show_count >= 0 ? Lookup(g_current) : nullptr;
+  CursorImage* c = Cur().show_count >= 0 ? Lookup(Cur().current) : nullptr;
   if (!c) {
     be.set_cursor(nullptr, 0, 0, 0, 0);
     return;
@@ -224,11 +232,7 @@ void ShowCurrent() {
 
 }  // namespace
 
-void ResetCursors() {
-  g_cursors.clear();
-  g_current = nullptr;
-  g_show_count = 0;
-}
+void ResetCursors() { Cur() = CursorState{}; }
 
 }  // namespace plat::user
 
@@ -246,15 +250,15 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
       SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);  // ERROR_RESOURCE_TYPE_NOT_FOUND stands for "no such system cursor"
       return nullptr;
     }
-    for (CursorImage& c : g_cursors)
+    for (CursorImage& c : Cur().cursors)
       if (c.standard_id == id) return HandleOf(c);
     CursorImage c = Standard(id);
     c.standard_id = id;
-    g_cursors.push_back(std::move(c));
-    return HandleOf(g_cursors.back());
+    Cur().cursors.push_back(std::move(c));
+    return HandleOf(Cur().cursors.back());
   }
   std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
-  for (CursorImage& c : g_cursors)
+  for (CursorImage& c : Cur().cursors)
     if (c.instance == instance && c.name == key) return HandleOf(c);
   HCURSOR h = LoadFromResource(instance, name);
   if (!h) SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -262,15 +266,15 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  HCURSOR old = g_current;
+  HCURSOR old = Cur().current;
   if (cursor && !Lookup(cursor)) cursor = nullptr;  // an unknown handle hides the cursor
   if (cursor == old) return old;
-  g_current = cursor;
+  Cur().current = cursor;
   ShowCurrent();
   return old;
 }
 
-HCURSOR GetCursor() { return g_current; }
+HCURSOR GetCursor() { return Cur().current; }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) {
   // Cursors from LoadCursor are shared, as on the platform: destroying one leaves it usable.
@@ -280,7 +284,7 @@ BOOL WINAPI DestroyCursor(HCURSOR cursor) {
 }
 
 int ShowCursor(BOOL show) {
-  g_show_count += show ? 1 : -1;
-  if ((show && g_show_count == 0) || (!show && g_show_count == -1)) ShowCurrent();
-  return g_show_count;
+  Cur().show_count += show ? 1 : -1;
+  if ((show && Cur().show_count == 0) || (!show && Cur().show_count == -1)) ShowCurrent();
+  return Cur().show_count;
 }

@@ -14,28 +14,35 @@ namespace plat::user {
 
 namespace {
 
-std::deque<plat::backend::Event> g_raw;
-std::deque<MSG> g_input;  // converted, not yet taken (a filter passed over them)
-
-Window* g_focus = nullptr;
-Window* g_active = nullptr;
-Window* g_capture = nullptr;
-
-BYTE g_key_state[256] = {};    // as of the messages taken: 0x80 down, 0x01 toggled
-BYTE g_async_state[256] = {};  // as of the events read: 0x80 down, 0x01 pressed since last asked
-bool g_swap_buttons = false;
-UINT g_dblclk_time = 500;
-
-POINT g_cursor{0, 0};
-bool g_clip_on = false;
-RECT g_clip{};
-
 struct LastClick {
   HWND hwnd = nullptr;
   UINT message = 0;  // the button-down message of the click
   uint64_t time = 0;
   POINT pt{0, 0};
-} g_last_click;
+};
+
+// The input state of the window manager: what the backend delivered, where the keyboard and mouse
+// go, and the user's settings. A fresh session starts from the defaults; ResetInput is one assignment.
+struct InputState {
+  std::deque<plat::backend::Event> raw;
+  std::deque<MSG> input;  // converted, not yet taken (a filter passed over them)
+  Window* focus = nullptr;
+  Window* active = nullptr;
+  Window* capture = nullptr;
+  BYTE key_state[256] = {};    // as of the messages taken: 0x80 down, 0x01 toggled
+  BYTE async_state[256] = {};  // as of the events read: 0x80 down, 0x01 pressed since last asked
+  bool swap_buttons = false;
+  UINT dblclk_time = 500;
+  POINT cursor{0, 0};
+  bool clip_on = false;
+  RECT clip{};
+  LastClick last_click;
+};
+
+InputState& In() {
+  static InputState state;
+  return state;
+}
 
 bool Alive(Window* w) { return w && FromHandle(w->handle) == w; }
 
@@ -67,26 +74,26 @@ void SetKeyPair(BYTE* table, int vk, bool down, bool toggle) {
 
 int ButtonVk(int button) {
   int b = button;
-  if (g_swap_buttons && (b == 1 || b == 2)) b = 3 - b;
+  if (In().swap_buttons && (b == 1 || b == 2)) b = 3 - b;
   return b == 1 ? VK_LBUTTON : b == 2 ? VK_RBUTTON : VK_MBUTTON;
 }
 
 WPARAM MouseKeys() {
   WPARAM mk = 0;
-  if (g_key_state[VK_LBUTTON] & 0x80) mk |= MK_LBUTTON;
-  if (g_key_state[VK_RBUTTON] & 0x80) mk |= MK_RBUTTON;
-  if (g_key_state[VK_MBUTTON] & 0x80) mk |= MK_MBUTTON;
-  if (g_key_state[VK_SHIFT] & 0x80) mk |= MK_SHIFT;
-  if (g_key_state[VK_CONTROL] & 0x80) mk |= MK_CONTROL;
+  if (In().key_state[VK_LBUTTON] & 0x80) mk |= MK_LBUTTON;
+  if (In().key_state[VK_RBUTTON] & 0x80) mk |= MK_RBUTTON;
+  if (In().key_state[VK_MBUTTON] & 0x80) mk |= MK_MBUTTON;
+  if (In().key_state[VK_SHIFT] & 0x80) mk |= MK_SHIFT;
+  if (In().key_state[VK_CONTROL] & 0x80) mk |= MK_CONTROL;
   return mk;
 }
 
 POINT ClampToClip(POINT p) {
   p.x = std::clamp<LONG>(p.x, 0, std::max(ScreenW() - 1, 0));
   p.y = std::clamp<LONG>(p.y, 0, std::max(ScreenH() - 1, 0));
-  if (g_clip_on) {
-    p.x = std::clamp<LONG>(p.x, g_clip.left, std::max(g_clip.right - 1, g_clip.left));
-    p.y = std::clamp<LONG>(p.y, g_clip.top, std::max(g_clip.bottom - 1, g_clip.top));
+  if (In().clip_on) {
+    p.x = std::clamp<LONG>(p.x, In().clip.left, std::max(In().clip.right - 1, In().clip.left));
+    p.y = std::clamp<LONG>(p.y, In().clip.top, std::max(In().clip.bottom - 1, In().clip.top));
   }
   return p;
 }
@@ -113,41 +120,41 @@ constexpr UINT kNcOffset = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;  // 0x160
 
 bool IsDoubleClick(HWND target, UINT down_msg, POINT pt, uint64_t now) {
   const int dx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, dy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-  return g_last_click.hwnd == target && g_last_click.message == down_msg && now - g_last_click.time <= g_dblclk_time &&
-         std::abs(pt.x - g_last_click.pt.x) <= dx && std::abs(pt.y - g_last_click.pt.y) <= dy;
+  return In().last_click.hwnd == target && In().last_click.message == down_msg && now - In().last_click.time <= In().dblclk_time &&
+         std::abs(pt.x - In().last_click.pt.x) <= dx && std::abs(pt.y - In().last_click.pt.y) <= dy;
 }
 
 void ConvertMouse(const plat::backend::Event& e) {
   POINT pt = ClampToClip(POINT{e.x, e.y});
-  g_cursor = pt;
+  In().cursor = pt;
   const bool is_move = e.kind == plat::backend::EventKind::MouseMove;
   const bool is_down = e.kind == plat::backend::EventKind::MouseDown;
   const bool is_wheel = e.kind == plat::backend::EventKind::MouseWheel;
   int vk = 0;
   if (!is_move && !is_wheel) {
     vk = ButtonVk(e.button);
-    SetKey(g_key_state, vk, is_down, true);
+    SetKey(In().key_state, vk, is_down, true);
   }
   const LPARAM screen_lp = MAKELPARAM(pt.x, pt.y);
   if (is_wheel) {
-    Window* t = Alive(g_focus) ? g_focus : Alive(g_active) ? g_active : nullptr;
+    Window* t = Alive(In().focus) ? In().focus : Alive(In().active) ? In().active : nullptr;
     if (!t) return;
-    g_input.push_back(Make(t->handle, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), e.wheel * WHEEL_DELTA), screen_lp, pt));
+    In().input.push_back(Make(t->handle, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), e.wheel * WHEEL_DELTA), screen_lp, pt));
     return;
   }
   UINT msg = WM_MOUSEMOVE, dbl = 0;
   if (!is_move) ButtonMessages(vk, is_down, &msg, &dbl);
 
-  if (Alive(g_capture)) {
-    POINT o = ClientOrigin(g_capture);
-    if (is_down && (g_capture->cls && (g_capture->cls->style & CS_DBLCLKS)) &&
-        IsDoubleClick(g_capture->handle, msg, pt, Now())) {
-      g_last_click = LastClick{};
+  if (Alive(In().capture)) {
+    POINT o = ClientOrigin(In().capture);
+    if (is_down && (In().capture->cls && (In().capture->cls->style & CS_DBLCLKS)) &&
+        IsDoubleClick(In().capture->handle, msg, pt, Now())) {
+      In().last_click = LastClick{};
       msg = dbl;
     } else if (is_down) {
-      g_last_click = LastClick{g_capture->handle, msg, Now(), pt};
+      In().last_click = LastClick{In().capture->handle, msg, Now(), pt};
     }
-    g_input.push_back(Make(g_capture->handle, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
+    In().input.push_back(Make(In().capture->handle, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
     return;
   }
 
@@ -165,7 +172,7 @@ void ConvertMouse(const plat::backend::Event& e) {
     return;
   }
   bool eat = false;
-  if (is_down && top != g_active) {
+  if (is_down && top != In().active) {
     LRESULT ma = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(hit, msg));
     if (!FromHandle(h)) return;
     if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
@@ -186,32 +193,32 @@ void ConvertMouse(const plat::backend::Event& e) {
   if (is_down) {
     bool allowed = !client || (w->cls && (w->cls->style & CS_DBLCLKS));
     if (allowed && IsDoubleClick(h, msg, pt, Now())) {
-      g_last_click = LastClick{};
+      In().last_click = LastClick{};
       msg = dbl;
     } else {
-      g_last_click = LastClick{h, msg, Now(), pt};
+      In().last_click = LastClick{h, msg, Now(), pt};
     }
   }
   if (client) {
     POINT o = ClientOrigin(w);
-    g_input.push_back(Make(h, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
+    In().input.push_back(Make(h, msg, MouseKeys(), MAKELPARAM(pt.x - o.x, pt.y - o.y), pt));
   } else {
-    g_input.push_back(Make(h, msg, static_cast<WPARAM>(hit), screen_lp, pt));
+    In().input.push_back(Make(h, msg, static_cast<WPARAM>(hit), screen_lp, pt));
   }
 }
 
 void ConvertKey(const plat::backend::Event& e) {
   const bool down = e.kind == plat::backend::EventKind::KeyDown;
   const int vk = e.vkey & 0xFF;
-  const bool was_down = (g_key_state[vk] & 0x80) != 0;
-  const bool alt_before = (g_key_state[VK_MENU] & 0x80) != 0;
-  SetKeyPair(g_key_state, vk, down, true);
-  const bool alt = (g_key_state[VK_MENU] & 0x80) != 0 || (!down && vk == VK_MENU && alt_before);
-  const bool ctrl = (g_key_state[VK_CONTROL] & 0x80) != 0;
+  const bool was_down = (In().key_state[vk] & 0x80) != 0;
+  const bool alt_before = (In().key_state[VK_MENU] & 0x80) != 0;
+  SetKeyPair(In().key_state, vk, down, true);
+  const bool alt = (In().key_state[VK_MENU] & 0x80) != 0 || (!down && vk == VK_MENU && alt_before);
+  const bool ctrl = (In().key_state[VK_CONTROL] & 0x80) != 0;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
-  Window* t = Alive(g_focus) ? g_focus : nullptr;
+  Window* t = Alive(In().focus) ? In().focus : nullptr;
   if (!t) {
-    t = Alive(g_active) ? g_active : nullptr;
+    t = Alive(In().active) ? In().active : nullptr;
     sys = true;  // with no focus, keys reach the active window as system keys
   }
   if (!t) return;
@@ -223,7 +230,7 @@ void ConvertKey(const plat::backend::Event& e) {
   if (down ? was_down : true) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  g_input.push_back(Make(t->handle, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp), g_cursor));
+  In().input.push_back(Make(t->handle, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp), In().cursor));
 }
 
 void Convert(const plat::backend::Event& e) {
@@ -242,7 +249,7 @@ void Convert(const plat::backend::Event& e) {
     case K::Quit: {
       // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE,
       // unless the active window cannot be closed now (its Close greyed, as a print's Cancel box).
-      Window* t = Alive(g_active) ? g_active : nullptr;
+      Window* t = Alive(In().active) ? In().active : nullptr;
       if (t && CloseDisabled(t)) return;
       if (!t)
         for (Window* x : Desktop()->children)
@@ -271,12 +278,12 @@ void NoteAsync(const plat::backend::Event& e) {
   if (e.kind == K::MouseDown || e.kind == K::MouseUp) {
     int vk = ButtonVk(e.button);
     bool down = e.kind == K::MouseDown;
-    if (down) g_async_state[vk] |= 0x81;
-    else g_async_state[vk] &= static_cast<BYTE>(~0x80);
+    if (down) In().async_state[vk] |= 0x81;
+    else In().async_state[vk] &= static_cast<BYTE>(~0x80);
   } else if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
     bool down = e.kind == K::KeyDown;
-    SetKeyPair(g_async_state, e.vkey, down, false);
-    if (down) g_async_state[e.vkey & 0xFF] |= 0x01;
+    SetKeyPair(In().async_state, e.vkey, down, false);
+    if (down) In().async_state[e.vkey & 0xFF] |= 0x01;
   }
 }
 
@@ -290,8 +297,8 @@ bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
 }
 
 void KillFocus() {
-  Window* old = g_focus;
-  g_focus = nullptr;
+  Window* old = In().focus;
+  In().focus = nullptr;
   if (Alive(old)) Send(old, WM_KILLFOCUS, 0, 0);
 }
 
@@ -311,7 +318,7 @@ Window* NextToActivate(Window* leaving) {
 
 void SetActiveWindowHow(Window* w, int how) {
   if (w && !IsTopLevel(w)) w = TopLevelOf(w);
-  Window* old = Alive(g_active) ? g_active : nullptr;
+  Window* old = Alive(In().active) ? In().active : nullptr;
   if (w == old) return;
   HWND new_h = w ? w->handle : nullptr;
   if (old) {
@@ -319,7 +326,7 @@ void SetActiveWindowHow(Window* w, int how) {
     if (Alive(old))
       Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
            reinterpret_cast<LPARAM>(new_h));
-    if (g_focus && Alive(old) && (g_focus == old || IsDescendant(old, g_focus))) KillFocus();
+    if (In().focus && Alive(old) && (In().focus == old || IsDescendant(old, In().focus))) KillFocus();
   }
   if (w && !Alive(w)) return;
   if (!old && w) {
@@ -329,9 +336,9 @@ void SetActiveWindowHow(Window* w, int how) {
       if (Window* t = FromHandle(h)) Send(t, WM_ACTIVATEAPP, TRUE, 0);
     if (!Alive(w)) return;
   }
-  g_active = w;
+  In().active = w;
   if (!w) {
-    if (g_focus) KillFocus();
+    if (In().focus) KillFocus();
     std::vector<HWND> tops;
     for (Window* t : Desktop()->children) tops.push_back(t->handle);
     for (HWND h : tops)
@@ -344,14 +351,14 @@ void SetActiveWindowHow(Window* w, int how) {
   if (!Alive(w)) return;
   Send(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0),
        reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
-  if (g_focus && Alive(g_focus) && TopLevelOf(g_focus) != w) KillFocus();
+  if (In().focus && Alive(In().focus) && TopLevelOf(In().focus) != w) KillFocus();
   UpdateTitle();
 }
 
-Window* ActiveWindow() { return Alive(g_active) ? g_active : nullptr; }
-Window* FocusWindow() { return Alive(g_focus) ? g_focus : nullptr; }
-Window* CaptureWindow() { return Alive(g_capture) ? g_capture : nullptr; }
-POINT CursorPos() { return g_cursor; }
+Window* ActiveWindow() { return Alive(In().active) ? In().active : nullptr; }
+Window* FocusWindow() { return Alive(In().focus) ? In().focus : nullptr; }
+Window* CaptureWindow() { return Alive(In().capture) ? In().capture : nullptr; }
+POINT CursorPos() { return In().cursor; }
 
 bool PullBackendEvents(int64_t timeout_ms) {
   const auto& be = plat::backend::Current();
@@ -361,7 +368,7 @@ bool PullBackendEvents(int64_t timeout_ms) {
   int64_t t = timeout_ms;
   while (be.wait_event(&e, t)) {
     NoteAsync(e);
-    g_raw.push_back(std::move(e));
+    In().raw.push_back(std::move(e));
     e = plat::backend::Event{};
     any = true;
     t = 0;
@@ -371,18 +378,18 @@ bool PullBackendEvents(int64_t timeout_ms) {
 
 bool TakeInputMessage(MSG* out, HWND filter, UINT lo, UINT hi, bool take) {
   for (;;) {
-    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+    for (auto it = In().input.begin(); it != In().input.end(); ++it) {
       if (!Matches(*it, filter, lo, hi)) continue;
       *out = *it;
-      if (take) g_input.erase(it);
+      if (take) In().input.erase(it);
       return true;
     }
-    if (g_raw.empty()) return false;
-    plat::backend::Event e = std::move(g_raw.front());
-    g_raw.pop_front();
+    if (In().raw.empty()) return false;
+    plat::backend::Event e = std::move(In().raw.front());
+    In().raw.pop_front();
     // Only the last of a run of moves matters.
-    if (e.kind == plat::backend::EventKind::MouseMove && !g_raw.empty() &&
-        g_raw.front().kind == plat::backend::EventKind::MouseMove)
+    if (e.kind == plat::backend::EventKind::MouseMove && !In().raw.empty() &&
+        In().raw.front().kind == plat::backend::EventKind::MouseMove)
       continue;
     const uint64_t serial = PostedSerial();
     Convert(e);
@@ -391,8 +398,8 @@ bool TakeInputMessage(MSG* out, HWND filter, UINT lo, UINT hi, bool take) {
 }
 
 void RemoveInputFor(HWND hwnd) {
-  g_input.erase(std::remove_if(g_input.begin(), g_input.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-                g_input.end());
+  In().input.erase(std::remove_if(In().input.begin(), In().input.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                In().input.end());
 }
 
 DWORD InputStatusBits() {
@@ -402,9 +409,9 @@ DWORD InputStatusBits() {
     else if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) bits |= QS_MOUSEMOVE;
     else bits |= QS_MOUSEBUTTON;
   };
-  for (const MSG& m : g_input) note(m.message);
+  for (const MSG& m : In().input) note(m.message);
   using K = plat::backend::EventKind;
-  for (const auto& e : g_raw) {
+  for (const auto& e : In().raw) {
     if (e.kind == K::KeyDown || e.kind == K::KeyUp) bits |= QS_KEY;
     else if (e.kind == K::MouseMove) bits |= QS_MOUSEMOVE;
     else if (e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::MouseWheel) bits |= QS_MOUSEBUTTON;
@@ -415,20 +422,20 @@ DWORD InputStatusBits() {
 }
 
 void OnWindowHidden(Window* w) {
-  if (g_capture && (g_capture == w || IsDescendant(w, g_capture))) ReleaseCapture();
-  if (g_focus && (g_focus == w || IsDescendant(w, g_focus))) {
+  if (In().capture && (In().capture == w || IsDescendant(w, In().capture))) ReleaseCapture();
+  if (In().focus && (In().focus == w || IsDescendant(w, In().focus))) {
     if (w->style & WS_CHILD) SetFocus(w->parent->handle);
     else KillFocus();
   }
-  if (g_active && (g_active == w)) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
+  if (In().active && (In().active == w)) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
 }
 
 void OnWindowDestroying(Window* w) {
   DestroyCaretOf(w);
-  if (g_capture && (g_capture == w || IsDescendant(w, g_capture))) ReleaseCapture();
-  if (g_focus && (g_focus == w || IsDescendant(w, g_focus))) KillFocus();
-  if (g_active == w) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
-  if (g_last_click.hwnd == w->handle) g_last_click = LastClick{};
+  if (In().capture && (In().capture == w || IsDescendant(w, In().capture))) ReleaseCapture();
+  if (In().focus && (In().focus == w || IsDescendant(w, In().focus))) KillFocus();
+  if (In().active == w) SetActiveWindowHow(NextToActivate(w), WA_ACTIVE);
+  if (In().last_click.hwnd == w->handle) In().last_click = LastClick{};
 }
 
 void ActivateShown(Window* w) {
@@ -436,18 +443,7 @@ void ActivateShown(Window* w) {
   SetActiveWindowHow(w, WA_ACTIVE);
 }
 
-void ResetInput() {
-  g_raw.clear();
-  g_input.clear();
-  g_focus = g_active = g_capture = nullptr;
-  memset(g_key_state, 0, sizeof(g_key_state));
-  memset(g_async_state, 0, sizeof(g_async_state));
-  g_swap_buttons = false;
-  g_dblclk_time = 500;
-  g_cursor = POINT{0, 0};
-  g_clip_on = false;
-  g_last_click = LastClick{};
-}
+void ResetInput() { In() = InputState{}; }
 
 }  // namespace plat::user
 
@@ -460,14 +456,14 @@ HWND SetCapture(HWND hwnd) {
     return nullptr;
   }
   Window* old = CaptureWindow();
-  g_capture = w;
+  In().capture = w;
   if (old && old != w) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return old ? old->handle : nullptr;
 }
 
 BOOL ReleaseCapture() {
   Window* old = CaptureWindow();
-  g_capture = nullptr;
+  In().capture = nullptr;
   if (old) Send(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
@@ -497,9 +493,9 @@ HWND SetFocus(HWND hwnd) {
     old_h = old ? old->handle : nullptr;
   }
   if (old == w) return old_h;
-  g_focus = w;
+  In().focus = w;
   if (old) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-  if (g_focus == w && FromHandle(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(old_h), 0);
+  if (In().focus == w && FromHandle(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(old_h), 0);
   return old_h;
 }
 
@@ -537,13 +533,13 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 SHORT GetKeyState(int vkey) {
-  BYTE s = g_key_state[vkey & 0xFF];
+  BYTE s = In().key_state[vkey & 0xFF];
   return static_cast<SHORT>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
 SHORT GetAsyncKeyState(int vkey) {
   PullBackendEvents(0);
-  BYTE& s = g_async_state[vkey & 0xFF];
+  BYTE& s = In().async_state[vkey & 0xFF];
   SHORT r = static_cast<SHORT>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
   s &= static_cast<BYTE>(~0x01);  // "pressed since the last call" is answered once
   return r;
@@ -554,7 +550,7 @@ BOOL GetKeyboardState(PBYTE state) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  memcpy(state, g_key_state, 256);
+  memcpy(state, In().key_state, 256);
   return TRUE;
 }
 
@@ -563,19 +559,19 @@ BOOL SetKeyboardState(PBYTE state) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  memcpy(g_key_state, state, 256);
+  memcpy(In().key_state, state, 256);
   return TRUE;
 }
 
-UINT GetDoubleClickTime() { return g_dblclk_time; }
+UINT GetDoubleClickTime() { return In().dblclk_time; }
 BOOL SetDoubleClickTime(UINT ms) {
-  g_dblclk_time = ms ? ms : 500;
+  In().dblclk_time = ms ? ms : 500;
   return TRUE;
 }
 
 BOOL SwapMouseButton(BOOL swap) {
-  BOOL old = g_swap_buttons;
-  g_swap_buttons = swap != 0;
+  BOOL old = In().swap_buttons;
+  In().swap_buttons = swap != 0;
   return old;
 }
 
@@ -586,8 +582,8 @@ BOOL GetCursorPos(LPPOINT pt) {
   }
   PullBackendEvents(0);
   // The position of the newest mouse event read, even if its message is not taken yet.
-  POINT p = g_cursor;
-  for (const auto& e : g_raw)
+  POINT p = In().cursor;
+  for (const auto& e : In().raw)
     if (e.kind != plat::backend::EventKind::KeyDown && e.kind != plat::backend::EventKind::KeyUp &&
         e.kind != plat::backend::EventKind::Quit && e.kind != plat::backend::EventKind::Expose)
       p = ClampToClip(POINT{e.x, e.y});
@@ -602,13 +598,13 @@ BOOL SetCursorPos(int x, int y) {
   POINT p = ClampToClip(POINT{x, y});
   e.x = p.x;
   e.y = p.y;
-  g_raw.push_back(e);
+  In().raw.push_back(e);
   return TRUE;
 }
 
 BOOL ClipCursor(const RECT* rect) {
   if (!rect) {
-    g_clip_on = false;
+    In().clip_on = false;
     return TRUE;
   }
   RECT r = RectIntersection(*rect, RECT{0, 0, ScreenW(), ScreenH()});
@@ -616,9 +612,9 @@ BOOL ClipCursor(const RECT* rect) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  g_clip = r;
-  g_clip_on = true;
-  g_cursor = ClampToClip(g_cursor);
+  In().clip = r;
+  In().clip_on = true;
+  In().cursor = ClampToClip(In().cursor);
   return TRUE;
 }
 
@@ -627,7 +623,7 @@ BOOL GetClipCursor(LPRECT out) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  *out = g_clip_on ? g_clip : RECT{0, 0, ScreenW(), ScreenH()};
+  *out = In().clip_on ? In().clip : RECT{0, 0, ScreenW(), ScreenH()};
   return TRUE;
 }
 

@@ -100,4 +100,11 @@ HBRUSH SysBrush(int index);
 void ResetSysColors();
 void ReleaseSysObjects();
 
+// ---- winpos.cpp -------------------------------------------------------------------------------
+void ResetWindowPositions();
+
+// ---- reset.cpp --------------------------------------------------------------------------------
+// Every module of the window manager back to a fresh session, each through its own reset.
+void ResetWindowManager();
+
 }  // namespace plat::user

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/controls/common.h"
 #include "platform/gdi.h"
+#include "platform/kernel/check.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
 
@@ -237,7 +238,16 @@ struct Tracker {
   HWND capture = nullptr;
 };
 
-Tracker* g_tracker = nullptr;
+// The menu being tracked, innermost first: a Tracker lives on the stack of the call that tracks
+// it and is named here only while that call runs.
+struct TrackState {
+  Tracker* tracker = nullptr;
+};
+
+TrackState& Track() {
+  static TrackState state;
+  return state;
+}
 
 void Notify(Tracker& t, UINT msg, WPARAM wp, LPARAM lp) {
   if (!(t.flags & TPM_NONOTIFY) && IsWindow(t.owner)) SendMessage(t.owner, msg, wp, lp);
@@ -293,7 +303,7 @@ bool Open(Tracker& t, size_t level, int index, bool select_first) {
   if (!(item.type & MF_POPUP) || !Enabled(item) || Find(item.popup) == nullptr) return false;
   HMENU sub = item.popup;
   Notify(t, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(index, t.sys ? TRUE : FALSE));
-  if (g_tracker != &t || t.done) return false;
+  if (Track().tracker != &t || t.done) return false;
   PopupLayout layout = LayoutPopup(t.owner, sub);
   int x, y;
   if (parent.wnd == nullptr) {
@@ -601,8 +611,8 @@ void Mouse(Tracker& t, const MSG& msg) {
 }
 
 void Loop(Tracker& t) {
-  Tracker* outer = g_tracker;
-  g_tracker = &t;
+  Tracker* outer = Track().tracker;
+  Track().tracker = &t;
   Notify(t, WM_ENTERMENULOOP, t.bar ? FALSE : TRUE, 0);
   SetCapture(t.capture);
   while (!t.done && !t.levels.empty()) {
@@ -646,7 +656,8 @@ void Loop(Tracker& t) {
   }
   Notify(t, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   Notify(t, WM_EXITMENULOOP, t.bar ? FALSE : TRUE, 0);
-  g_tracker = outer;
+  PLAT_CHECK(Track().tracker == &t, "the loop that ends tracks the innermost menu");
+  Track().tracker = outer;
 }
 
 void RedrawBar(Tracker& t) {
@@ -668,8 +679,8 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if (dc && g_tracker) {
-        for (Level& l : g_tracker->levels) {
+      if (dc && Track().tracker) {
+        for (Level& l : Track().tracker->levels) {
           if (l.wnd != hwnd) continue;
           RECT rc;
           GetClientRect(hwnd, &rc);
@@ -677,7 +688,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           plat::controls::DrawRaised(dc, rc);
           Menu* m = Find(l.menu);
           for (size_t i = 0; m && i < m->items.size(); ++i) {
-            DrawPopupItem(g_tracker->owner, l.menu, dc, m->items[i], l.rects[i], static_cast<int>(i) == l.sel, ODA_DRAWENTIRE);
+            DrawPopupItem(Track().tracker->owner, l.menu, dc, m->items[i], l.rects[i], static_cast<int>(i) == l.sel, ODA_DRAWENTIRE);
           }
           for (int x : l.bar_breaks) {
             plat::controls::Fill(dc, RECT{x, kBorder, x + 1, rc.bottom - kBorder}, plat::controls::Sys(COLOR_3DSHADOW));
@@ -807,18 +818,20 @@ void DrawBar(HWND owner, HMENU hmenu, HDC dc, const RECT& bar, int highlighted) 
   SelectObject(dc, old);
 }
 
-bool Tracking() { return g_tracker != nullptr; }
+void ResetMenuTracking() { Track() = TrackState{}; }
 
-int OpenLevels() { return g_tracker ? static_cast<int>(g_tracker->levels.size()) : 0; }
+bool Tracking() { return Track().tracker != nullptr; }
+
+int OpenLevels() { return Track().tracker ? static_cast<int>(Track().tracker->levels.size()) : 0; }
 
 HMENU OpenMenuAt(int level) {
-  if (g_tracker == nullptr || level < 0 || level >= OpenLevels()) return nullptr;
-  return g_tracker->levels[static_cast<size_t>(level)].menu;
+  if (Track().tracker == nullptr || level < 0 || level >= OpenLevels()) return nullptr;
+  return Track().tracker->levels[static_cast<size_t>(level)].menu;
 }
 
 bool ItemRectOnScreen(int level, int index, RECT* out) {
-  if (g_tracker == nullptr || level < 0 || level >= OpenLevels()) return false;
-  const Level& l = g_tracker->levels[static_cast<size_t>(level)];
+  if (Track().tracker == nullptr || level < 0 || level >= OpenLevels()) return false;
+  const Level& l = Track().tracker->levels[static_cast<size_t>(level)];
   if (index < 0 || static_cast<size_t>(index) >= l.rects.size()) return false;
   *out = l.rects[static_cast<size_t>(index)];
   if (l.wnd) OffsetRect(out, l.origin.x, l.origin.y);
@@ -826,7 +839,7 @@ bool ItemRectOnScreen(int level, int index, RECT* out) {
 }
 
 UINT TrackBar(HWND owner, POINT screen_pt, bool by_keyboard, WPARAM key) {
-  if (g_tracker != nullptr || !IsWindow(owner)) return 0;
+  if (Track().tracker != nullptr || !IsWindow(owner)) return 0;
   HMENU bar = GetMenu(owner);
   Menu* m = Find(bar);
   if (m == nullptr || m->items.empty()) return 0;
@@ -839,13 +852,13 @@ UINT TrackBar(HWND owner, POINT screen_pt, bool by_keyboard, WPARAM key) {
   SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   if (!IsWindow(owner)) return 0;
   t.levels.push_back(BarLevel(owner));
-  Tracker* outer = g_tracker;
-  g_tracker = &t;
+  Tracker* outer = Track().tracker;
+  Track().tracker = &t;
   if (!by_keyboard) {
     size_t level = 0;
     int index = -1;
     if (!Hit(t, screen_pt, &level, &index) || index < 0) {
-      g_tracker = outer;
+      Track().tracker = outer;
       return 0;
     }
     Select(t, 0, index, true);
@@ -853,14 +866,14 @@ UINT TrackBar(HWND owner, POINT screen_pt, bool by_keyboard, WPARAM key) {
   } else if (key == 0) {
     Select(t, 0, StepSelection(*m, -1, 1), false);
   } else {
-    g_tracker = outer;
+    Track().tracker = outer;
     // Alt+letter opens the item with that mnemonic straight away.
     Tracker* me = &t;
-    g_tracker = me;
+    Track().tracker = me;
     MnemonicKey(t, key);
     if (t.levels.size() < 2 && !t.done) t.done = true;
   }
-  g_tracker = outer;
+  Track().tracker = outer;
   if (!t.done) Loop(t);
   else if (!t.chosen) {
     CloseFrom(t, 1);
@@ -870,7 +883,7 @@ UINT TrackBar(HWND owner, POINT screen_pt, bool by_keyboard, WPARAM key) {
 }
 
 UINT TrackPopup(HMENU popup, UINT flags, int x, int y, HWND owner, bool system_menu) {
-  if (g_tracker != nullptr || !IsWindow(owner) || Find(popup) == nullptr) return 0;
+  if (Track().tracker != nullptr || !IsWindow(owner) || Find(popup) == nullptr) return 0;
   RegisterPopupClass();
   Tracker t;
   t.levels.reserve(16);
@@ -894,19 +907,19 @@ UINT TrackPopup(HMENU popup, UINT flags, int x, int y, HWND owner, bool system_m
   l.bar_breaks = layout.bar_breaks;
   l.origin = POINT{x, y};
   t.levels.push_back(l);
-  Tracker* outer = g_tracker;
-  g_tracker = &t;
+  Tracker* outer = Track().tracker;
+  Track().tracker = &t;
   HWND w = CreateWindowEx(WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, x, y, layout.size.cx, layout.size.cy, owner,
                           nullptr, nullptr, nullptr);
-  g_tracker = outer;
+  Track().tracker = outer;
   if (w == nullptr) return 0;
   t.levels[0].wnd = w;
   t.capture = w;
   SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   InvalidateRect(w, nullptr, TRUE);
-  g_tracker = &t;
+  Track().tracker = &t;
   UpdateWindow(w);
-  g_tracker = outer;
+  Track().tracker = outer;
   Loop(t);
   if (IsWindow(w)) DestroyWindow(w);
   if (t.chosen && !(flags & TPM_RETURNCMD) && IsWindow(owner)) {

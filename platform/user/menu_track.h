@@ -24,6 +24,8 @@ UINT TrackPopup(HMENU popup, UINT flags, int x, int y, HWND owner, bool system_m
 
 // True while a menu is being tracked.
 bool Tracking();
+// Forgets the tracker (a fresh session tracks no menu).
+void ResetMenuTracking();
 // While tracking: the menus shown (level 0 is the bar when the bar is tracked), and where an
 // item of one of them lies on the screen.
 int OpenLevels();

@@ -40,15 +40,23 @@ constexpr COLORREF kDefaultColours[] = {
 };
 constexpr int kColourCount = static_cast<int>(sizeof(kDefaultColours) / sizeof(kDefaultColours[0]));
 
-COLORREF g_colours[kColourCount];
-bool g_colours_set = false;
-HBRUSH g_brushes[kColourCount] = {};
-HFONT g_caption_font = nullptr;
+// The system colours and the brushes and caption font made from them on first use.
+struct SysObjects {
+  COLORREF colours[kColourCount] = {};
+  bool colours_set = false;
+  HBRUSH brushes[kColourCount] = {};
+  HFONT caption_font = nullptr;
+};
+
+SysObjects& Sys() {
+  static SysObjects state;
+  return state;
+}
 
 void EnsureColours() {
-  if (g_colours_set) return;
-  memcpy(g_colours, kDefaultColours, sizeof(g_colours));
-  g_colours_set = true;
+  if (Sys().colours_set) return;
+  memcpy(Sys().colours, kDefaultColours, sizeof(Sys().colours));
+  Sys().colours_set = true;
 }
 
 bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
@@ -114,9 +122,9 @@ void DrawCaptionBox(HDC dc, const RECT& box, const char* const* glyph, int rows,
 }
 
 HFONT CaptionFont() {
-  if (!g_caption_font)
-    g_caption_font = CreateFont(-11, 0, 0, 0, 700 /*FW_BOLD*/, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
-  return g_caption_font;
+  if (!Sys().caption_font)
+    Sys().caption_font = CreateFont(-11, 0, 0, 0, 700 /*FW_BOLD*/, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  return Sys().caption_font;
 }
 
 void DrawCaptionText(HDC dc, const Window* w, const RECT& area, bool active) {
@@ -319,33 +327,30 @@ void PaintNonClient(Window* w) {
 HBRUSH SysBrush(int index) {
   EnsureColours();
   if (index < 0 || index >= kColourCount) return nullptr;
-  if (!g_brushes[index]) {
-    g_brushes[index] = CreateSolidBrush(g_colours[index]);
+  if (!Sys().brushes[index]) {
+    Sys().brushes[index] = CreateSolidBrush(Sys().colours[index]);
     // The system's brushes cannot be deleted by the program.
-    if (auto* b = plat::gdi::Peek<plat::gdi::BrushObj>(g_brushes[index], OBJ_BRUSH)) {
+    if (auto* b = plat::gdi::Peek<plat::gdi::BrushObj>(Sys().brushes[index], OBJ_BRUSH)) {
       b->stock = true;
       b->sys_colour = index;
     }
   }
-  return g_brushes[index];
+  return Sys().brushes[index];
 }
 
 void ResetSysColors() {
-  g_colours_set = false;
+  Sys().colours_set = false;
   EnsureColours();
 }
 
 void ReleaseSysObjects() {
-  for (HBRUSH& b : g_brushes) {
-    if (b) {
-      if (auto* o = plat::gdi::Peek<plat::gdi::BrushObj>(b, OBJ_BRUSH)) o->stock = false;
-      DeleteObject(b);
-    }
-    b = nullptr;
+  for (HBRUSH b : Sys().brushes) {
+    if (!b) continue;
+    if (auto* o = plat::gdi::Peek<plat::gdi::BrushObj>(b, OBJ_BRUSH)) o->stock = false;
+    DeleteObject(b);
   }
-  if (g_caption_font) DeleteObject(g_caption_font);
-  g_caption_font = nullptr;
-  g_colours_set = false;
+  if (Sys().caption_font) DeleteObject(Sys().caption_font);
+  Sys() = SysObjects{};
 }
 
 }  // namespace plat::user
@@ -355,7 +360,7 @@ using namespace plat::user;
 DWORD GetSysColor(int index) {
   EnsureColours();
   if (index < 0 || index >= kColourCount) return 0;
-  return g_colours[index];
+  return Sys().colours[index];
 }
 
 HBRUSH GetSysColorBrush(int index) { return SysBrush(index); }
@@ -369,8 +374,8 @@ BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
   for (int i = 0; i < count; ++i) {
     int ix = indexes[i];
     if (ix < 0 || ix >= kColourCount) continue;
-    g_colours[ix] = colours[i] & 0xFFFFFF;
-    if (auto* b = plat::gdi::Peek<plat::gdi::BrushObj>(g_brushes[ix], OBJ_BRUSH)) b->lb.lbColor = g_colours[ix];
+    Sys().colours[ix] = colours[i] & 0xFFFFFF;
+    if (auto* b = plat::gdi::Peek<plat::gdi::BrushObj>(Sys().brushes[ix], OBJ_BRUSH)) b->lb.lbColor = Sys().colours[ix];
   }
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
   RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

@@ -24,7 +24,15 @@ struct DcRecord {
   bool released = false;
 };
 
-std::vector<DcRecord> g_dcs;
+// The window DCs handed out and not yet released.
+struct PaintState {
+  std::vector<DcRecord> dcs;
+};
+
+PaintState& Paint() {
+  static PaintState state;
+  return state;
+}
 
 RECT ScreenRect() { return RECT{0, 0, ScreenW(), ScreenH()}; }
 
@@ -45,7 +53,7 @@ POINT OriginFor(const DcRecord& d) {
 }
 
 DcRecord* FindRecord(HDC dc) {
-  for (DcRecord& d : g_dcs)
+  for (DcRecord& d : Paint().dcs)
     if (d.dc == dc) return &d;
   return nullptr;
 }
@@ -61,7 +69,7 @@ HDC MakeDC(DcRecord rec) {
   rec.dc = plat::gdi::CreateWindowDC(rec.w->handle, o.x, o.y, h);
   if (h) DeleteObject(h);
   if (!rec.dc) return nullptr;
-  g_dcs.push_back(rec);
+  Paint().dcs.push_back(rec);
   return rec.dc;
 }
 
@@ -74,10 +82,10 @@ void ApplyVisible(DcRecord& d) {
 }
 
 void DropRecord(HDC dc) {
-  for (size_t i = 0; i < g_dcs.size(); ++i)
-    if (g_dcs[i].dc == dc) {
+  for (size_t i = 0; i < Paint().dcs.size(); ++i)
+    if (Paint().dcs[i].dc == dc) {
       plat::gdi::DeleteWindowDC(dc);
-      g_dcs.erase(g_dcs.begin() + static_cast<long>(i));
+      Paint().dcs.erase(Paint().dcs.begin() + static_cast<long>(i));
       return;
     }
 }
@@ -269,22 +277,22 @@ void SendNcPaintIfDirty(Window* w) {
 }
 
 void RefreshWindowDCs() {
-  for (DcRecord& d : g_dcs)
+  for (DcRecord& d : Paint().dcs)
     if (FromHandle(d.w->handle) || d.screen) ApplyVisible(d);
 }
 
 void ForgetDCsOf(Window* w) {
-  for (size_t i = g_dcs.size(); i-- > 0;)
-    if (g_dcs[i].w == w) {
-      plat::gdi::DeleteWindowDC(g_dcs[i].dc);
-      g_dcs.erase(g_dcs.begin() + static_cast<long>(i));
+  for (size_t i = Paint().dcs.size(); i-- > 0;)
+    if (Paint().dcs[i].w == w) {
+      plat::gdi::DeleteWindowDC(Paint().dcs[i].dc);
+      Paint().dcs.erase(Paint().dcs.begin() + static_cast<long>(i));
     }
   w->own_dc = nullptr;
 }
 
 void ResetPaint() {
-  for (DcRecord& d : g_dcs) plat::gdi::DeleteWindowDC(d.dc);
-  g_dcs.clear();
+  for (DcRecord& d : Paint().dcs) plat::gdi::DeleteWindowDC(d.dc);
+  Paint() = PaintState{};
 }
 
 }  // namespace plat::user

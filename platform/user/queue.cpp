@@ -26,17 +26,26 @@ struct Timer {
   int system_id = 0;
 };
 
-std::deque<MSG> g_posted;
-uint64_t g_posted_serial = 0;
-bool g_quit = false;
-int g_quit_code = 0;
-std::vector<Timer> g_timers;
-UINT_PTR g_next_thread_timer = 0x7000;
-int g_next_system_timer = 1;
-DWORD g_msg_time = 0;
-POINT g_msg_pos{0, 0};
-std::function<bool()> g_idle_hook;
-std::function<void(const plat::backend::Event&)> g_drop_handler;
+// The message queue's state: posted messages, the quit request, timers and what the last message
+// taken said. ResetQueue starts a fresh one.
+struct QueueState {
+  std::deque<MSG> posted;
+  uint64_t posted_serial = 0;
+  bool quit = false;
+  int quit_code = 0;
+  std::vector<Timer> timers;
+  UINT_PTR next_thread_timer = 0x7000;
+  int next_system_timer = 1;
+  DWORD msg_time = 0;
+  POINT msg_pos{0, 0};
+  std::function<bool()> idle_hook;
+  std::function<void(const plat::backend::Event&)> drop_handler;
+};
+
+QueueState& Q() {
+  static QueueState state;
+  return state;
+}
 
 constexpr uint32_t kTimerMin = 10;  // USER_TIMER_MINIMUM
 constexpr uint32_t kTimerMax = 0x7FFFFFFF;
@@ -65,8 +74,8 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 void RunSystemTimers() {
   uint64_t now = Now();
-  for (size_t i = 0; i < g_timers.size(); ++i) {
-    Timer& t = g_timers[i];
+  for (size_t i = 0; i < Q().timers.size(); ++i) {
+    Timer& t = Q().timers[i];
     if (!t.system_fn || t.due > now) continue;
     t.due = now + t.elapse;
     void (*fn)() = t.system_fn;
@@ -86,7 +95,7 @@ void PaintDirtyFrames() {
 // `internal`.
 uint64_t NextDue(HWND filter, UINT lo, UINT hi, bool internal = true) {
   uint64_t due = UINT64_MAX;
-  for (const Timer& t : g_timers) {
+  for (const Timer& t : Q().timers) {
     if (t.system_fn && !internal) continue;
     if (!t.system_fn && (!InRange(WM_TIMER, lo, hi) || !MatchesWindow(t.hwnd, filter))) continue;
     due = std::min(due, t.due);
@@ -104,20 +113,20 @@ bool TakeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
   // Converting input may post (the desktop's quit becomes WM_CLOSE): look at the posted
   // messages again whenever it did, before any later input or the made-up messages.
   for (;;) {
-    for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+    for (auto it = Q().posted.begin(); it != Q().posted.end(); ++it) {
       if (!InRange(it->message, lo, hi) || !MatchesWindow(it->hwnd, filter)) continue;
       *out = *it;
-      if (take) g_posted.erase(it);
+      if (take) Q().posted.erase(it);
       return true;
     }
-    const uint64_t serial = g_posted_serial;
+    const uint64_t serial = Q().posted_serial;
     if (TakeInputMessage(out, filter, lo, hi, take)) return true;
-    if (g_posted_serial == serial) break;
+    if (Q().posted_serial == serial) break;
   }
 
-  if (g_quit && InRange(WM_QUIT, lo, hi)) {
-    *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quit_code), 0);
-    if (take) g_quit = false;
+  if (Q().quit && InRange(WM_QUIT, lo, hi)) {
+    *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(Q().quit_code), 0);
+    if (take) Q().quit = false;
     return true;
   }
   if (InRange(WM_PAINT, lo, hi)) {
@@ -137,7 +146,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
   if (InRange(WM_TIMER, lo, hi)) {
     uint64_t now = Now();
     Timer* best = nullptr;
-    for (Timer& t : g_timers) {
+    for (Timer& t : Q().timers) {
       if (t.system_fn || t.due > now || !MatchesWindow(t.hwnd, filter)) continue;
       if (!best || t.due < best->due) best = &t;
     }
@@ -180,13 +189,13 @@ void WaitForWork(HWND filter, UINT lo, UINT hi) {
     return;
   }
   if (!be.is_virtual_clock) return;  // a real wait that answered nothing: look again
-  if (g_idle_hook && g_idle_hook()) return;
+  if (Q().idle_hook && Q().idle_hook()) return;
   IdleForever();
 }
 
 void Remember(const MSG* m) {
-  g_msg_time = m->time;
-  g_msg_pos = m->pt;
+  Q().msg_time = m->time;
+  Q().msg_pos = m->pt;
 }
 
 }  // namespace
@@ -197,24 +206,24 @@ uint64_t Now() {
 }
 
 void PostInputFront(const MSG& m) {
-  g_posted.push_front(m);
-  ++g_posted_serial;
+  Q().posted.push_front(m);
+  ++Q().posted_serial;
 }
 
-uint64_t PostedSerial() { return g_posted_serial; }
+uint64_t PostedSerial() { return Q().posted_serial; }
 
 void RemoveMessagesFor(Window* w) {
   HWND h = w->handle;
-  g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
-                 g_posted.end());
+  Q().posted.erase(std::remove_if(Q().posted.begin(), Q().posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
+                 Q().posted.end());
   RemoveInputFor(h);
 }
 
 void KillTimersFor(Window* w) {
   HWND h = w->handle;
-  g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+  Q().timers.erase(std::remove_if(Q().timers.begin(), Q().timers.end(),
                                 [h](const Timer& t) { return !t.system_fn && t.hwnd == h; }),
-                 g_timers.end());
+                 Q().timers.end());
 }
 
 int AddSystemTimer(uint32_t elapse_ms, void (*fn)()) {
@@ -222,31 +231,28 @@ int AddSystemTimer(uint32_t elapse_ms, void (*fn)()) {
   t.elapse = std::max<uint32_t>(elapse_ms, 1);
   t.due = Now() + t.elapse;
   t.system_fn = fn;
-  t.system_id = g_next_system_timer++;
-  g_timers.push_back(t);
+  t.system_id = Q().next_system_timer++;
+  Q().timers.push_back(t);
   return t.system_id;
 }
 
 void RemoveSystemTimer(int id) {
-  g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+  Q().timers.erase(std::remove_if(Q().timers.begin(), Q().timers.end(),
                                 [id](const Timer& t) { return t.system_fn && t.system_id == id; }),
-                 g_timers.end());
+                 Q().timers.end());
 }
 
 void ResetQueue() {
-  g_posted.clear();
-  g_quit = false;
-  g_quit_code = 0;
-  g_timers.clear();
-  g_next_thread_timer = 0x7000;
-  g_msg_time = 0;
-  g_msg_pos = POINT{0, 0};
-  g_idle_hook = nullptr;
-  g_drop_handler = nullptr;
+  // The posting serial and the system timer ids keep counting across a reset, so nothing kept
+  // from before can be taken for something new.
+  QueueState fresh;
+  fresh.posted_serial = Q().posted_serial;
+  fresh.next_system_timer = Q().next_system_timer;
+  Q() = std::move(fresh);
 }
 
 void HandleDropFiles(const plat::backend::Event& e) {
-  if (g_drop_handler) g_drop_handler(e);
+  if (Q().drop_handler) Q().drop_handler(e);
 }
 
 bool PumpOnce(bool* quit) {
@@ -278,17 +284,17 @@ int RunUntilIdle() {
 uint64_t NextDueTime() { return NextDue(nullptr, 0, 0); }
 
 bool QuitPending(int* exit_code) {
-  if (exit_code) *exit_code = g_quit_code;
-  if (g_quit) return true;
-  for (const MSG& m : g_posted)
+  if (exit_code) *exit_code = Q().quit_code;
+  if (Q().quit) return true;
+  for (const MSG& m : Q().posted)
     if (m.message == WM_QUIT) return true;
   return false;
 }
 
-void SetIdleHook(std::function<bool()> hook) { g_idle_hook = std::move(hook); }
+void SetIdleHook(std::function<bool()> hook) { Q().idle_hook = std::move(hook); }
 
 void SetDropFilesHandler(std::function<void(const plat::backend::Event&)> handler) {
-  g_drop_handler = std::move(handler);
+  Q().drop_handler = std::move(handler);
 }
 
 }  // namespace plat::user
@@ -297,16 +303,16 @@ using namespace plat::user;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == HWND_BROADCAST) {
-    for (Window* t : Desktop()->children) g_posted.push_back(MakeMsg(t->handle, msg, wparam, lparam));
-    ++g_posted_serial;
+    for (Window* t : Desktop()->children) Q().posted.push_back(MakeMsg(t->handle, msg, wparam, lparam));
+    ++Q().posted_serial;
     return TRUE;
   }
   if (hwnd && !FromHandle(hwnd)) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  g_posted.push_back(MakeMsg(hwnd, msg, wparam, lparam));
-  ++g_posted_serial;
+  Q().posted.push_back(MakeMsg(hwnd, msg, wparam, lparam));
+  ++Q().posted_serial;
   return TRUE;
 }
 
@@ -337,8 +343,8 @@ BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 void PostQuitMessage(int exit_code) {
-  g_quit = true;
-  g_quit_code = exit_code;
+  Q().quit = true;
+  Q().quit_code = exit_code;
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
@@ -395,7 +401,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
   // Something of the mask is waiting now. A pending quit wakes the wait as a posted message does.
   auto waiting = [wake_mask] {
     DWORD bits = HIWORD(GetQueueStatus(wake_mask));
-    if (g_quit && (wake_mask & QS_POSTMESSAGE)) bits |= QS_POSTMESSAGE;
+    if (Q().quit && (wake_mask & QS_POSTMESSAGE)) bits |= QS_POSTMESSAGE;
     return bits != 0;
   };
   for (;;) {
@@ -409,7 +415,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     // message the mask does not take is no reason to wake.
     uint64_t due = deadline;
     const bool program_due = deadline != UINT64_MAX || NextDue(nullptr, 0, 0, false) != UINT64_MAX;
-    for (const Timer& t : g_timers)
+    for (const Timer& t : Q().timers)
       if (t.due > now && (t.system_fn ? program_due || !be.is_virtual_clock : (wake_mask & QS_TIMER) != 0))
         due = std::min(due, t.due);
     if (uint64_t wake = NextWakeDue(); wake > now) due = std::min(due, wake);
@@ -417,7 +423,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     const int64_t timeout = due == UINT64_MAX ? -1 : static_cast<int64_t>(due - now);
     if (PullBackendEvents(timeout) || timeout >= 0) continue;
     if (!be.is_virtual_clock) continue;  // a real wait that answered nothing: look again
-    if (g_idle_hook && g_idle_hook()) continue;
+    if (Q().idle_hook && Q().idle_hook()) continue;
     IdleForever();
   }
 }
@@ -427,7 +433,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (msg->message == WM_TIMER && msg->lParam) {
     // A timer with a callback: only a callback of a live timer is called.
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    for (const Timer& t : g_timers)
+    for (const Timer& t : Q().timers)
       if (!t.system_fn && t.proc == proc && t.hwnd == msg->hwnd && t.id == msg->wParam) {
         proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(Now()));
         return 0;
@@ -442,15 +448,15 @@ LRESULT DispatchMessage(const MSG* msg) {
   return Send(w, msg->message, msg->wParam, msg->lParam);
 }
 
-DWORD GetMessagePos() { return static_cast<DWORD>(MAKELONG(g_msg_pos.x, g_msg_pos.y)); }
-LONG GetMessageTime() { return static_cast<LONG>(g_msg_time); }
+DWORD GetMessagePos() { return static_cast<DWORD>(MAKELONG(Q().msg_pos.x, Q().msg_pos.y)); }
+LONG GetMessageTime() { return static_cast<LONG>(Q().msg_time); }
 BOOL InSendMessage() { return FALSE; }  // every send comes from this one thread
 BOOL SetMessageQueue(int size) { return size > 0; }
 
 DWORD GetQueueStatus(UINT flags) {
   PullBackendEvents(0);
   DWORD bits = 0;
-  if (!g_posted.empty()) bits |= QS_POSTMESSAGE;
+  if (!Q().posted.empty()) bits |= QS_POSTMESSAGE;
   bits |= InputStatusBits();
   for (Window* w : AllWindows())
     if (w != Desktop() && IsShownOnScreen(w) && NeedsPaint(w)) {
@@ -458,7 +464,7 @@ DWORD GetQueueStatus(UINT flags) {
       break;
     }
   uint64_t now = Now();
-  for (const Timer& t : g_timers)
+  for (const Timer& t : Q().timers)
     if (!t.system_fn && t.due <= now) bits |= QS_TIMER;
   bits &= flags;
   return MAKELONG(bits, bits);
@@ -473,7 +479,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   }
   uint32_t elapse = std::clamp<uint32_t>(elapse_ms, kTimerMin, kTimerMax);
   if (hwnd) {
-    for (Timer& t : g_timers)
+    for (Timer& t : Q().timers)
       if (!t.system_fn && t.hwnd == hwnd && t.id == id) {
         t.elapse = elapse;
         t.due = Now() + elapse;
@@ -481,7 +487,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
         return id ? id : 1;
       }
   } else if (id) {
-    for (Timer& t : g_timers)
+    for (Timer& t : Q().timers)
       if (!t.system_fn && !t.hwnd && t.id == id) {
         t.elapse = elapse;
         t.due = Now() + elapse;
@@ -496,10 +502,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   } else {
     // Thread timers get an id of their own.
     for (;;) {
-      UINT_PTR cand = g_next_thread_timer++;
-      if (g_next_thread_timer > 0xFFFF) g_next_thread_timer = 0x7000;
+      UINT_PTR cand = Q().next_thread_timer++;
+      if (Q().next_thread_timer > 0xFFFF) Q().next_thread_timer = 0x7000;
       bool used = false;
-      for (const Timer& o : g_timers)
+      for (const Timer& o : Q().timers)
         if (!o.system_fn && !o.hwnd && o.id == cand) used = true;
       if (!used) {
         t.id = cand;
@@ -510,15 +516,15 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   t.elapse = elapse;
   t.due = Now() + elapse;
   t.proc = proc;
-  g_timers.push_back(t);
+  Q().timers.push_back(t);
   return hwnd ? (id ? id : 1) : t.id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  for (size_t i = 0; i < g_timers.size(); ++i) {
-    const Timer& t = g_timers[i];
+  for (size_t i = 0; i < Q().timers.size(); ++i) {
+    const Timer& t = Q().timers[i];
     if (!t.system_fn && t.hwnd == hwnd && t.id == id) {
-      g_timers.erase(g_timers.begin() + static_cast<long>(i));
+      Q().timers.erase(Q().timers.begin() + static_cast<long>(i));
       return TRUE;
     }
   }

@@ -13,29 +13,39 @@ struct Entry {
   int id;
   WakeSource source;
 };
-std::vector<Entry> g_sources;
-int g_next_id = 1;
+
+// The sources that wake a wait: timers of the mixer, MCI plays and wave outputs.
+struct WakeState {
+  std::vector<Entry> sources;
+  int next_id = 1;
+};
+
+WakeState& Wake() {
+  static WakeState state;
+  return state;
+}
+
 }  // namespace
 
 int AddWakeSource(WakeSource source) {
-  int id = g_next_id++;
-  g_sources.push_back(Entry{id, std::move(source)});
+  int id = Wake().next_id++;
+  Wake().sources.push_back(Entry{id, std::move(source)});
   return id;
 }
 
 void RemoveWakeSource(int id) {
-  g_sources.erase(std::remove_if(g_sources.begin(), g_sources.end(), [id](const Entry& e) { return e.id == id; }),
-                  g_sources.end());
+  Wake().sources.erase(std::remove_if(Wake().sources.begin(), Wake().sources.end(), [id](const Entry& e) { return e.id == id; }),
+                  Wake().sources.end());
 }
 
 void RunDueWakeSources() {
   const uint64_t now = Now();
   // A source may add or remove sources while it runs: walk a copy of the ids.
   std::vector<int> ids;
-  for (const Entry& e : g_sources) ids.push_back(e.id);
+  for (const Entry& e : Wake().sources) ids.push_back(e.id);
   for (int id : ids) {
-    auto it = std::find_if(g_sources.begin(), g_sources.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == g_sources.end() || !it->source.next_due || !it->source.on_time) continue;
+    auto it = std::find_if(Wake().sources.begin(), Wake().sources.end(), [id](const Entry& e) { return e.id == id; });
+    if (it == Wake().sources.end() || !it->source.next_due || !it->source.on_time) continue;
     if (it->source.next_due() > now) continue;
     auto on_time = it->source.on_time;  // the entry may go away inside the call
     on_time(now);
@@ -44,11 +54,16 @@ void RunDueWakeSources() {
 
 uint64_t NextWakeDue() {
   uint64_t due = UINT64_MAX;
-  for (const Entry& e : g_sources)
+  for (const Entry& e : Wake().sources)
     if (e.source.next_due) due = std::min(due, e.source.next_due());
   return due;
 }
 
-void ResetWakeSources() { g_sources.clear(); }
+// The ids keep counting, so a source removed late by an id from before the reset removes nothing.
+void ResetWakeSources() {
+  WakeState fresh;
+  fresh.next_id = Wake().next_id;
+  Wake() = std::move(fresh);
+}
 
 }  // namespace plat::user

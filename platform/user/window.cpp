@@ -24,11 +24,23 @@ WindowTable& Windows() {
   static WindowTable table;
   return table;
 }
-HWND g_desktop = nullptr;
-std::vector<std::unique_ptr<WindowClass>> g_classes;
-ATOM g_next_atom = 0xC000;
-int g_screen_w = 800, g_screen_h = 600;
-int g_cascade = 0;
+
+// The rest of the window manager's own state. ResetWindows starts it afresh but for the
+// desktop's size, which the layer sets at each start.
+struct WindowState {
+  HWND desktop = nullptr;
+  std::vector<std::unique_ptr<WindowClass>> classes;
+  ATOM next_atom = 0xC000;
+  int screen_w = 800, screen_h = 600;
+  int cascade = 0;  // where the next CW_USEDEFAULT window goes
+  NonClientHooks hooks;
+  LRESULT last_hit = HTNOWHERE;  // what WindowAt's window answered to WM_NCHITTEST
+};
+
+WindowState& Win() {
+  static WindowState state;
+  return state;
+}
 
 bool SameName(const std::string& a, const char* b) {
   if (a.size() != strlen(b)) return false;
@@ -39,7 +51,7 @@ bool SameName(const std::string& a, const char* b) {
 
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_ERASEBKGND) {
-    RECT r{0, 0, g_screen_w, g_screen_h};
+    RECT r{0, 0, Win().screen_w, Win().screen_h};
     FillRect(reinterpret_cast<HDC>(wparam), &r, SysBrush(COLOR_BACKGROUND));
     return 1;
   }
@@ -68,14 +80,14 @@ void FreeWindow(Window* w) {
 }
 
 void EnsureDesktop() {
-  if (Windows().Find(g_desktop)) return;
+  if (Windows().Find(Win().desktop)) return;
   Window* d = AddWindow();
   PLAT_CHECK(d, "the desktop always finds a slot: it is the first window");
-  g_desktop = d->handle;
+  Win().desktop = d->handle;
   d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   d->proc = DesktopProc;
   d->text = "";
-  d->window = d->client = RECT{0, 0, g_screen_w, g_screen_h};
+  d->window = d->client = RECT{0, 0, Win().screen_w, Win().screen_h};
   d->created = true;
 }
 
@@ -96,6 +108,7 @@ void InsertChild(Window* parent, Window* w) {
 
 void RemoveChild(Window* parent, Window* w) {
   auto& kids = parent->children;
+  PLAT_CHECK(std::count(kids.begin(), kids.end(), w) == 1, "a child is in its parent's list once");
   kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
 }
 
@@ -136,7 +149,6 @@ void SendDestroy(Window* w) {
     if (FromHandle(c->handle)) SendDestroy(c);
 }
 
-NonClientHooks g_hooks;
 
 }  // namespace
 
@@ -146,22 +158,22 @@ void SetError(DWORD code) {
   ::SetLastError(code);
 }
 
-void SetNonClientHooks(const NonClientHooks& hooks) { g_hooks = hooks; }
-const NonClientHooks& Hooks() { return g_hooks; }
+void SetNonClientHooks(const NonClientHooks& hooks) { Win().hooks = hooks; }
+const NonClientHooks& Hooks() { return Win().hooks; }
 
 bool CloseDisabled(const Window* w) {
-  return w && (w->style & WS_SYSMENU) && g_hooks.close_disabled && g_hooks.close_disabled(w->handle);
+  return w && (w->style & WS_SYSMENU) && Win().hooks.close_disabled && Win().hooks.close_disabled(w->handle);
 }
 
 void SetDesktopSize(int width, int height) {
-  g_screen_w = width;
-  g_screen_h = height;
+  Win().screen_w = width;
+  Win().screen_h = height;
   EnsureDesktop();
   Window* d = Desktop();
   d->window = d->client = RECT{0, 0, width, height};
 }
-int ScreenW() { return g_screen_w; }
-int ScreenH() { return g_screen_h; }
+int ScreenW() { return Win().screen_w; }
+int ScreenH() { return Win().screen_h; }
 
 Window* FromHandle(HWND hwnd) { return Windows().Find(hwnd); }
 
@@ -176,7 +188,7 @@ Window* FromHandleWithOut(HWND hwnd, const void* out) {
 
 Window* Desktop() {
   EnsureDesktop();
-  return Windows().Find(g_desktop);
+  return Windows().Find(Win().desktop);
 }
 
 std::vector<Window*> AllWindows() {
@@ -231,7 +243,7 @@ WindowClass* FindClass(const char* name, HINSTANCE instance) {
   if (!name) return nullptr;
   // An atom given as MAKEINTATOM, else the name; the program's own classes before global ones.
   WindowClass* global = nullptr;
-  for (auto& c : g_classes) {
+  for (auto& c : Win().classes) {
     bool match = IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
                                       : SameName(c->name, name);
     if (!match) continue;
@@ -258,18 +270,17 @@ void UpdateTitle() {
 }
 
 void ResetWindows() {
-  Window* d = Windows().Find(g_desktop);
+  Window* d = Windows().Find(Win().desktop);
   if (d) {
     std::vector<Window*> tops = d->children;
     for (Window* t : tops)
       if (FromHandle(t->handle)) DestroyWindow(t->handle);
   }
-  Windows().Reset();
-  g_desktop = nullptr;
-  g_classes.clear();
-  g_next_atom = 0xC000;
-  g_cascade = 0;
-  g_hooks = NonClientHooks{};
+  Windows().Reset();  // keeps the generations
+  WindowState fresh;
+  fresh.screen_w = Win().screen_w;
+  fresh.screen_h = Win().screen_h;
+  Win() = std::move(fresh);
 }
 
 }  // namespace plat::user
@@ -294,7 +305,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
     return 0;
   }
   auto c = std::make_unique<WindowClass>();
-  c->atom = g_next_atom++;
+  c->atom = Win().next_atom++;
   c->name = IS_INTRESOURCE(wc->lpszClassName) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(wc->lpszClassName))
                                               : std::string(wc->lpszClassName);
   c->style = wc->style;
@@ -315,7 +326,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   c->extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
   c->global = (wc->style & CS_GLOBALCLASS) != 0;
   ATOM atom = c->atom;
-  g_classes.push_back(std::move(c));
+  Win().classes.push_back(std::move(c));
   return atom;
 }
 
@@ -349,9 +360,9 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
     SetError(ERROR_CLASS_HAS_WINDOWS);
     return FALSE;
   }
-  g_classes.erase(std::remove_if(g_classes.begin(), g_classes.end(),
+  Win().classes.erase(std::remove_if(Win().classes.begin(), Win().classes.end(),
                                  [c](const std::unique_ptr<WindowClass>& p) { return p.get() == c; }),
-                  g_classes.end());
+                  Win().classes.end());
   return TRUE;
 }
 
@@ -580,11 +591,11 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
   if (!child && !(style & WS_POPUP)) {
     if (x == CW_USEDEFAULT) {
       int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-      x = y = (g_cascade++ % 8) * step;
+      x = y = (Win().cascade++ % 8) * step;
     }
     if (width == CW_USEDEFAULT) {
-      width = g_screen_w * 3 / 4;
-      height = g_screen_h * 3 / 4;
+      width = Win().screen_w * 3 / 4;
+      height = Win().screen_h * 3 / 4;
     }
   } else {
     if (x == CW_USEDEFAULT) x = y = 0;
@@ -1076,8 +1087,6 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 // The deepest shown window under a screen point, asking WM_NCHITTEST on the way so that a
 // window answering HTTRANSPARENT lets the point through to what lies beneath. Disabled child
 // windows are passed over in favour of their parent.
-static LRESULT g_last_hit = HTNOWHERE;
-
 static Window* WindowAt(Window* parent, POINT pt, bool hit_test) {
   for (Window* c : parent->children) {
     if (!(c->style & WS_VISIBLE)) continue;
@@ -1088,9 +1097,9 @@ static Window* WindowAt(Window* parent, POINT pt, bool hit_test) {
       LRESULT hit = Send(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
       if (!FromHandle(c->handle)) return nullptr;
       if (hit == HTTRANSPARENT) continue;
-      g_last_hit = hit;
+      Win().last_hit = hit;
     } else {
-      g_last_hit = HTCLIENT;
+      Win().last_hit = HTCLIENT;
     }
     RECT cr = ClientRectOnScreen(c);
     if (PtInRect(&cr, pt) && !(c->style & WS_MINIMIZE)) {
@@ -1103,9 +1112,9 @@ static Window* WindowAt(Window* parent, POINT pt, bool hit_test) {
 
 namespace plat::user {
 Window* WindowFromScreenPoint(POINT pt, bool hit_test, LRESULT* hit) {
-  g_last_hit = HTNOWHERE;
+  Win().last_hit = HTNOWHERE;
   Window* w = WindowAt(Desktop(), pt, hit_test);
-  if (hit) *hit = w ? g_last_hit : HTNOWHERE;
+  if (hit) *hit = w ? Win().last_hit : HTNOWHERE;
   return w ? w : Desktop();
 }
 }  // namespace plat::user
@@ -1163,9 +1172,9 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindow
 int GetSystemMetrics(int index) {
   // The Windows 95 metrics with the standard (small) fonts.
   switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return g_screen_w;
-    case SM_CYSCREEN: return g_screen_h;
-    case SM_CYFULLSCREEN: return g_screen_h - 18;
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: return Win().screen_w;
+    case SM_CYSCREEN: return Win().screen_h;
+    case SM_CYFULLSCREEN: return Win().screen_h - 18;
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
     case SM_CYCAPTION: return 18;
@@ -1193,10 +1202,10 @@ int GetSystemMetrics(int index) {
     case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
     case SM_CXMINIMIZED: return 160;
     case SM_CYMINIMIZED: return 18 + 2 * 3;
-    case SM_CXMAXIMIZED: return g_screen_w + 2 * 4;
-    case SM_CYMAXIMIZED: return g_screen_h + 2 * 4;
-    case SM_CXMAXTRACK: return g_screen_w + 12;
-    case SM_CYMAXTRACK: return g_screen_h + 12;
+    case SM_CXMAXIMIZED: return Win().screen_w + 2 * 4;
+    case SM_CYMAXIMIZED: return Win().screen_h + 2 * 4;
+    case SM_CXMAXTRACK: return Win().screen_w + 12;
+    case SM_CYMAXTRACK: return Win().screen_h + 12;
   }
   return 0;
 }

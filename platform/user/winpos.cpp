@@ -9,7 +9,15 @@ namespace plat::user {
 
 namespace {
 
-bool g_force_size = false;
+// A WM_SIZE owed to the next window positioning whatever the size.
+struct WinPosState {
+  bool force_size = false;
+};
+
+WinPosState& Pos() {
+  static WinPosState state;
+  return state;
+}
 
 RECT ScreenRect() { return RECT{0, 0, ScreenW(), ScreenH()}; }
 
@@ -76,7 +84,9 @@ int MinimizedSlotX(Window* w) {
 
 }  // namespace
 
-void ForceSizeMessage() { g_force_size = true; }
+void ResetWindowPositions() { Pos() = WinPosState{}; }
+
+void ForceSizeMessage() { Pos().force_size = true; }
 
 Region ExposedArea(const Window* w) {
   if (!IsShownOnScreen(w)) return Region{};
@@ -191,8 +201,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  const bool force_size = g_force_size;
-  g_force_size = false;
+  const bool force_size = Pos().force_size;
+  Pos().force_size = false;
   const RECT old_win = w->window;
   const RECT old_client = w->client;
   const bool was_visible = (w->style & WS_VISIBLE) != 0;
