@@ -1,5 +1,6 @@
 #include "imaging/jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,9 @@ extern "C" {
 // and the decoder's calls holds an object with a destructor.
 
 namespace {
+
+// Rows decoded before they go through the lookup table.
+constexpr JDIMENSION kRowsPerBatch = 32;
 
 // The largest picture a JPEG file may make here: far beyond any the program shows.
 constexpr uint64_t kMaxPicturePixels = 64u << 20;
@@ -149,13 +153,25 @@ HGLOBAL LoadJpegFile(const char* path) {
     made = info.output_components == 3 && JpegOutputInit(&info);
   }
   if (made) {
+    // Rows are decoded a batch at a time and then put through the lookup table together, so
+    // that the table's 64 KB stay in the cache while it is used rather than taking turns with
+    // the decoder's own working memory.
     const JDIMENSION rowBytes = info.output_width * 3;
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowBytes,
-                                                static_cast<JDIMENSION>(info.rec_outbuf_height));
-    while (info.output_scanline < info.output_height) {
-      JDIMENSION got = jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(info.rec_outbuf_height));
-      if (got == 0) break;
-      JpegPutPixelRows(rows, got);
+    const JDIMENSION step = static_cast<JDIMENSION>(info.rec_outbuf_height);
+    const JDIMENSION batch = std::max<JDIMENSION>(step, kRowsPerBatch / step * step);
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowBytes, batch);
+    bool more = true;
+    while (more && info.output_scanline < info.output_height) {
+      JDIMENSION held = 0;
+      while (held + step <= batch && info.output_scanline < info.output_height) {
+        JDIMENSION got = jpeg_read_scanlines(&info, rows + held, step);
+        if (got == 0) {
+          more = false;
+          break;
+        }
+        held += got;
+      }
+      JpegPutPixelRows(rows, held);
     }
     JpegOutputTerm();
     jpeg_finish_decompress(&info);
