@@ -1,6 +1,7 @@
 #include "globe/cityview.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,7 +41,11 @@ bool RecordsHold(const CityZoomData* data) {
   const int n = data->head.recordCount;
   for (int i = 0; i < n; ++i) {
     const CityZoomRecord& r = data->record[i];
-    if (r.rows < 1 || r.cols < 1 || r.rows > 64 || r.cols > 64 || r.firstFrame < 0) return false;
+    // The frames of a record's tiles are numbered from its first one on: all of them must be
+    // frame numbers.
+    if (r.rows < 1 || r.cols < 1 || r.rows > 64 || r.cols > 64 || r.firstFrame < 0 ||
+        r.firstFrame > INT32_MAX - r.rows * r.cols)
+      return false;
     if (r.zoomIn < -1 || r.zoomIn >= n || r.zoomOut < -1 || r.zoomOut >= n) return false;
   }
   return true;
