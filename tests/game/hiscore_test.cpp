@@ -158,4 +158,22 @@ TEST_F(HiScoreTest, AWideNameIsCutToItsColumnAndTheScoreShowsAPercentage) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(HiScoreTest, ShiftAndCtrlHeldAtTheStartGiveTheFiveBuiltInEntries) {
+  WriteTable("[NumNames]\nnumber_of_names=1\n[Names]\nPlayer(1)=Stored\n[Scores]\nPlayer(1)=990\n");
+  plat::testing::KeyDown(VK_SHIFT);
+  plat::testing::KeyDown(VK_CONTROL);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);  // the keys are seen
+  HiScore table(80, 24, font);
+  plat::testing::KeyUp(VK_CONTROL);
+  plat::testing::KeyUp(VK_SHIFT);
+  ASSERT_EQ(table.count(), 5);
+  EXPECT_EQ(table.entry(0).score, 50);
+  EXPECT_EQ(table.entry(4).score, 10);
+  for (int i = 0; i < 5; ++i) EXPECT_STRNE(table.entry(i).name, "London");
+  // The next write stores them.
+  table.writeToFile();
+  EXPECT_EQ(GetPrivateProfileInt("NumNames", "number_of_names", 0, "orbelhi.ini"), 5u);
+}
+
 }  // namespace

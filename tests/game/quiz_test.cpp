@@ -25,6 +25,7 @@
 #include "globe/measure.h"
 #include "globe/places.h"
 #include "globe/tiling.h"
+#include "imaging/avireader.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "imaging/regioncopy.h"
@@ -160,6 +161,18 @@ class QuizTest : public app_test::FrameworkTest {
   void TearDown() override {
     delete window.game;
     window.game = nullptr;
+    // The game's globe is the main window's to close at the end of the mode.
+    if (window.globePAVI) {
+      if (window.globePAVI->getter) AVIStreamGetFrameClose(window.globePAVI->getter);
+      PAVIFree(window.globePAVI);
+    }
+    if (window.globeStream) AVIStreamRelease(window.globeStream);
+    if (window.globeFile) AVIFileRelease(window.globeFile);
+    if (window.globeDrawDib) DrawDibClose(window.globeDrawDib);
+    window.globePAVI = nullptr;
+    window.globeStream = nullptr;
+    window.globeFile = nullptr;
+    window.globeDrawDib = nullptr;
     window.Destroy();
     DeleteObject(window.backgroundBitmap);
     theMainGlobe = nullptr;
@@ -706,6 +719,44 @@ TEST_F(QuizTest, OnTheStartScreenTheMainLoopWaitsBetweenPasses) {
   EXPECT_LE(passes, 1010);  // a pass every 10 ms at the most
   EXPECT_GE(passes, 900);   // and the wait is no longer than that
   EXPECT_EQ(Game().gameState, WAIT_PLAYERS_STATE);
+}
+
+TEST_F(QuizTest, ExplodingLinesStandAtTheirSpacingAndAClickLandsThemAtOnce) {
+  StartMode();
+  ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+  const char* lines[3] = {"One", "Two", "Three"};
+  TEXTMETRIC metrics{};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Game().explodingFont);
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  uint64_t start = pt::Now();
+  HRGN region = Game().explodeTexts(lines, 3, 30, 100, Game().explodingFont, RGB(255, 0, 0));
+  const uint64_t flown = pt::Now() - start;
+  RECT box;
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  // The lines stand at 100, 200 and 400; 20 frames of 50 ms each.
+  EXPECT_EQ(box.top, 100);
+  EXPECT_EQ(box.bottom, 400 + metrics.tmHeight + 1);
+  EXPECT_EQ(box.left, 25);
+  EXPECT_GE(flown, 3u * 20 * 50);
+  // A click during the flight ends it: the lines are drawn in place at once.
+  static POINT clickAt;
+  clickAt = app_test::OnScreen(window.GetHandle(), 600, 20);
+  pt::SetAutoRun(false);
+  SetTimer(window.GetHandle(), 78, 120, [](HWND w, UINT, UINT_PTR id, DWORD) {
+    KillTimer(w, id);
+    pt::MouseDown(clickAt.x, clickAt.y);
+    pt::MouseUp(clickAt.x, clickAt.y);
+  });
+  start = pt::Now();
+  DeleteObject(Game().explodeTexts(lines, 3, 30, 100, Game().explodingFont, RGB(255, 0, 0)));
+  pt::SetAutoRun(true);
+  EXPECT_LT(pt::Now() - start, 400u);
+  const POINT at = app_test::OnScreen(window.GetHandle(), 30, 100);
+  EXPECT_GT(pt::CountPixels(at.x, at.y, 200, 60, 0xFF0000), 100);  // "One" landed in red
 }
 
 }  // namespace
