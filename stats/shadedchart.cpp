@@ -57,6 +57,7 @@ int ShadedScaleSpansZero() { return Globe().bothSigns; }
 int GetYearResetState() { return Globe().yearReset; }
 void SetYearResetState(int state) { Globe().yearReset = state; }
 int ShadedGlobePrinting() { return Globe().printing; }
+void SetShadedGlobePrinting(int printing) { Globe().printing = printing ? 1 : 0; }
 
 void DrawShadowedText(HDC dc, const char* text, int length, RECT* rect, UINT format, COLORREF colour) {
   const int sum = GetRValue(colour) + GetGValue(colour) + GetBValue(colour);

@@ -72,6 +72,13 @@ class GlobeChart : public Chart, public YearChangeListener {
   void loadStatistic(int statNo);
   void redrawGlobe();
   void paintLegendStrip(const RECT* area);
+  // The chart on a printer's page of the job under way: the title with the year, the flat world
+  // picture coloured as the globe, the legend and the credit line. 0 (after its message) when the
+  // picture cannot be loaded.
+  int printPage(HDC printer);
+  // The title line with its rule; the y the picture starts at, 0 without a title.
+  int printTitle(HDC printer);
+  int printLegend(HDC printer, int top);
   // The message the strip shows while the chart cannot show its statistic.
   std::string cannotDisplayMessage() const;
   const uint8_t* colourIndexTable() const { return colourIndex; }
@@ -113,3 +120,14 @@ int ShadedScaleSpansZero();
 int GetYearResetState();
 void SetYearResetState(int state);
 int ShadedGlobePrinting();
+void SetShadedGlobePrinting(int printing);
+
+// Fonts for printing: the LOGFONT's height is changed, round by round, until the sample spans its
+// share of the page's width (within 2 per cent of it); the description keeps the height found.
+// Null when an argument is null.
+HFONT FitFontToWidth(HDC dc, const char* sample, LOGFONT* description, int percent);
+// The width of the text in the font (the DC keeps its own font); 0 when an argument is null.
+int TextWidthInFont(HDC dc, const char* text, HFONT font);
+// Arial bold fitted so that "Gross" spans 10 % of the page, and so that "100,000" spans 7 %.
+HFONT CreatePrintTitleFont(HDC dc);
+HFONT CreatePrintLegendFont(HDC dc);

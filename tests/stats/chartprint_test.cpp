@@ -1,6 +1,7 @@
 // The printed pages of the charts on the platform's file printer, read back as pictures: the line
 // chart's page with its bands and credit line, the ranking table 37 rows a page with its ranks
-// running on, and a Cancel that ends the pages quietly.
+// running on, a Cancel that ends the pages quietly, and the shaded globe's coloured picture and
+// legend with its fitted fonts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "globe/colouring.h"
+#include "globe/places.h"
+#include "imaging/bbits.h"
+#include "imaging/palette.h"
 #include "platform/png.h"
 #include "platform/print.h"
 #include "platform/win.h"
 #include "stats/linechart.h"
 #include "stats/rankingchart.h"
+#include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
@@ -167,6 +173,83 @@ TEST_F(ChartPrintTest, ACancelledJobEndsItsPagesQuietly) {
   Print("cancelled", [&](HDC dc) { printed = chart->printPages(dc, [&] { return ++asked > 1; }); });
   EXPECT_EQ(printed, 1) << "three pages' rows, cancelled after the first";
   EXPECT_TRUE(trap.boxes().empty());
+}
+
+// A flat picture of CountryIDs: 51, 52 and 53 side by side between two bands outside the countries.
+void WritePrintPicture(const fs::path& folder) {
+  HGLOBAL dib = NewDib(8, 120, 60);
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  std::vector<uint8_t*> rows(60);
+  BuildDibRowTable(h, rows.data());
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) rows[size_t(y)][x] = uint8_t(y < 15 || y >= 45 ? kNoPositionCountry : 51 + x / 40);
+  GlobalUnlock(dib);
+  fs::create_directories(folder / "dibs");
+  EXPECT_TRUE(SaveDibFile((folder / "dibs" / "cntryprn.bmp").c_str(), dib));
+  GlobalFree(dib);
+}
+
+TEST_F(ChartPrintTest, TheGlobePageColoursThePictureAsTheGlobeAndTracesTheCoasts) {
+  Install({MakeSeries(1992, 1992, 1, {51, 53, 54}, [](int row, int) { return float(row * 10 + 10); })});
+  WritePrintPicture(install.Folder());
+  GlobeChart* chart = host.ShowGlobeChart();
+  host.ChooseStatistic(1);
+  chart->setLogScale(0);
+  // The ramp, as the screen's colouring of the globe builds it before anything is printed.
+  for (const char* table : {"orbelpal.sts", "paltable.sts"})
+    fs::copy_file(fs::path(ORBEL_BINARY_DIR) / "install" / "stats" / table, install.Folder() / "stats" / table,
+                  fs::copy_options::overwrite_existing);
+  ResetProgramPalette();
+  LoadProgramPalette();
+  theCountryColouring.marker = 0;
+  BuildStatisticsRamp();
+  int drawn = 0;
+  const std::vector<Page> pages = Print("globe", [&](HDC dc) { drawn = chart->printPage(dc); });
+  EXPECT_EQ(drawn, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  const RGBQUAD* ramp = theCountryColouring.rampColours;
+  auto colour = [&](int index) { return uint32_t(ramp[index].rgbRed) << 16 | uint32_t(ramp[index].rgbGreen) << 8 | ramp[index].rgbBlue; };
+  // 51 the lowest (index 2), 53 the middle (128), 52 without data white; the band outside the
+  // countries white with its edge in black.
+  ASSERT_NE(colour(2), 0u);
+  ASSERT_NE(colour(128), 0u);
+  const int picture = p.Count(0, 0, p.w, p.h, colour(2));
+  const int middle = p.Count(0, 0, p.w, p.h, colour(128));
+  EXPECT_GT(picture, p.w * p.w / 200) << "a third of the picture";
+  EXPECT_GT(middle, p.w * p.w / 200);
+  EXPECT_GT(p.Count(0, 0, p.w, p.h, 0x000000u), p.w) << "the traced edge and the texts";
+  EXPECT_LT(p.Count(0, 0, p.w, p.h, 0x000000u), p.w * p.w / 20) << "only the edge of the area outside";
+  // The legend's 23 boxes in the ramp's colours, the no-data box white in its black frame.
+  const int u = p.w / 27;
+  EXPECT_GT(p.Count(0, 0, p.w, p.h, colour(2 * u * 255 / (25 * u))), u * 32);
+  EXPECT_GT(p.Count(0, 0, p.w, p.h, colour(24 * u * 255 / (25 * u))), u * 32);
+  EXPECT_GT(p.Ink(0, p.h * 9 / 10, p.w, p.h), 20) << "the credit line";
+
+  fs::remove(install.Folder() / "dibs" / "cntryprn.bmp");
+  ErrorTrap trap;
+  Print("no picture", [&](HDC dc) { drawn = chart->printPage(dc); });
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(trap.firstText().rfind("Cannot load globe bitmap", 0), 0u) << trap.firstText();
+  ResetProgramPalette();
+}
+
+TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
+  PRINTDLG pd{};
+  pd.lStructSize = PRINTDLG_SIZE_32;
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+  ASSERT_TRUE(PrintDlg(&pd));
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+  const int width = GetDeviceCaps(pd.hDC, HORZRES);
+  HFONT title = CreatePrintTitleFont(pd.hDC);
+  const int w = TextWidthInFont(pd.hDC, "Gross", title);
+  EXPECT_GE(w, width * 8 / 100);
+  EXPECT_LE(w, width * 12 / 100);
+  DeleteObject(title);
+  EXPECT_EQ(FitFontToWidth(pd.hDC, nullptr, nullptr, 10), nullptr);
+  EXPECT_EQ(TextWidthInFont(pd.hDC, "Gross", nullptr), 0);
+  DeleteDC(pd.hDC);
 }
 
 }  // namespace
