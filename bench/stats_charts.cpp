@@ -3,7 +3,11 @@
 // of the line chart (spread over 70 years and six lines), the ranking table's rows built, sorted
 // and the visible ones drawn, and the scatter chart's 200 flags. Each against one 60 Hz frame
 // (16.7 ms), the budget of a redraw that follows a dragged year bar; the globe against 2 ms.
+// Then one printed page of each chart that prints, on the 300-dpi A4 file printer from StartDoc
+// until the document is in place, beside zlib compressing that page's raster in the same run.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +20,8 @@
 #include "features/miniicons.h"
 #include "imaging/palette.h"
 #include "media/filename.h"
+#include "platform/gdi/device.h"
+#include "platform/print.h"
 #include "platform/resource.h"
 #include "globe/colouring.h"
 #include "imaging/avireader.h"
@@ -63,7 +69,14 @@ struct Screen {
   std::filesystem::path old;
   OrbelWin object;
   Screen() {
+    // Printing, for the page benchmarks: the file printer at 300 dpi, pages written as PNGs too.
+    char folder[] = "/tmp/orbel-bench-statsprint-XXXXXX";
+    printFolder = mkdtemp(folder);
+    setenv("ORBEL_PRINT_FOLDER", printFolder.c_str(), 1);
+    setenv("ORBEL_PRINT_CUPS", "0", 1);
+    setenv("ORBEL_PRINT_DPI", "300", 1);
     plat::testing::Start();
+    plat::print::ReloadPrinters();
     module = plat::RegisterResourceArchiveFile((BuildTree() / "resources" / "orbel.res").c_str());
     AppInstance = module;
     old = std::filesystem::current_path();
@@ -90,7 +103,9 @@ struct Screen {
     std::filesystem::current_path(old);
     if (module) plat::UnregisterResourceArchive(module);
     plat::testing::Stop();
+    std::filesystem::remove_all(printFolder);
   }
+  std::filesystem::path printFolder;
 };
 
 void Report(benchmark::State& state, double oursMs, double yardstickMs, const char* yardstickName) {
@@ -217,6 +232,106 @@ void BM_ScatterPaint200Flags(benchmark::State& state) {
   Report(state, ours, kFrameMs, "frame_ms");
 }
 BENCHMARK(BM_ScatterPaint200Flags)->Unit(benchmark::kMicrosecond);
+
+// ---- printed pages ----------------------------------------------------------------------------
+
+HDC A4Printer() {
+  DEVMODE dm{};
+  std::strcpy(reinterpret_cast<char*>(dm.dmDeviceName), "PDF File Printer");
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+  dm.dmOrientation = DMORIENT_PORTRAIT;
+  dm.dmPaperSize = DMPAPER_A4;
+  return CreateDC("winspool", "PDF File Printer", nullptr, &dm);
+}
+
+// One document of the page `draw` puts on the printer, timed from StartDoc until the file is in
+// place; the yardstick compresses the raster of that page with zlib's fastest level, which is the
+// least a PDF of the page costs.
+template <typename Draw>
+void PrintPageBenchmark(benchmark::State& state, Screen& screen, Draw&& draw) {
+  HDC dc = A4Printer();
+  if (!dc) {
+    state.SkipWithError("no file printer");
+    return;
+  }
+  DOCINFO di{};
+  di.cbSize = sizeof di;
+  di.lpszDocName = "3D Orbel";
+  std::vector<uint8_t> rgb, packed;
+  double ours = 0, drawing = 0, yard = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    StartDoc(dc, &di);
+    StartPage(dc);
+    pages = draw(dc);
+    const Clock::time_point drawn = Clock::now();
+    // The page's raster before it goes, for the yardstick (outside the timed path).
+    auto surface = plat::gdi::SurfaceOfDC(dc);
+    rgb.clear();
+    rgb.reserve(size_t(surface->w) * size_t(surface->h) * 3);
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const uint32_t v = surface->Row32(y)[x];
+        rgb.push_back(uint8_t(v >> 16));
+        rgb.push_back(uint8_t(v >> 8));
+        rgb.push_back(uint8_t(v));
+      }
+    const Clock::time_point t1 = Clock::now();
+    EndPage(dc);
+    EndDoc(dc);
+    const Clock::time_point t2 = Clock::now();
+    packed.resize(compressBound(uLong(rgb.size())));
+    uLongf n = uLongf(packed.size());
+    compress2(packed.data(), &n, rgb.data(), uLong(rgb.size()), Z_BEST_SPEED);
+    const Clock::time_point t3 = Clock::now();
+    ours += std::chrono::duration<double, std::milli>((drawn - t0) + (t2 - t1)).count();
+    drawing += std::chrono::duration<double, std::milli>(drawn - t0).count();
+    yard += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    for (const auto& e : std::filesystem::directory_iterator(screen.printFolder)) std::filesystem::remove(e.path());
+  }
+  DeleteDC(dc);
+  const double k = double(state.iterations());
+  state.counters["drawing_ms"] = drawing / k;
+  state.counters["pages"] = pages;
+  Report(state, ours / k, yard / k, "zlib_ms");
+}
+
+void BM_PrintLineChartPage(benchmark::State& state) {
+  Screen screen;
+  Fill(GetCreatedStatistic(), 6);
+  std::memset(RememberedLineCountries, 0, sizeof RememberedLineCountries);
+  LineChart chart(nullptr, POINT{56, 79}, 324, 320);
+  chart.selectStatistic(-1);
+  for (CountryID c : {10, 40, 80, 120}) chart.selectCountry(c);
+  chart.draw();
+  PrintPageBenchmark(state, screen, [&](HDC dc) { return chart.printPage(dc); });
+}
+BENCHMARK(BM_PrintLineChartPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PrintShadedGlobePage(benchmark::State& state) {
+  Screen screen;
+  Frames frames;
+  theCountryColouring.marker = 0;
+  BuildStatisticsRamp();
+  Fill(GetPrimaryStatistic(), 7);
+  GlobeChart chart(nullptr, nullptr);
+  chart.selectStatistic(-1);
+  chart.yearChanged(10);
+  PrintPageBenchmark(state, screen, [&](HDC dc) { return chart.printPage(dc); });
+}
+BENCHMARK(BM_PrintShadedGlobePage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A full page of the ranking table: 37 countries.
+void BM_PrintRankingPage(benchmark::State& state) {
+  Screen screen;
+  Fill(GetCreatedStatistic(), 8, 37);
+  RankingChart chart(nullptr, nullptr);
+  chart.selectStatistic(-1);
+  PrintPageBenchmark(state, screen, [&](HDC dc) { return chart.printPages(dc, nullptr); });
+}
+BENCHMARK(BM_PrintRankingPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
