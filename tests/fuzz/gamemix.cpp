@@ -13,14 +13,26 @@
 
 namespace {
 struct Ended {};
+
+// The file the bytes are written to, in memory where the host has it (a file rewritten on the
+// disk thousands of times a second waits for the disk), removed when the run ends.
+struct ScratchFile {
+  std::string path;
+  ScratchFile() {
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    path = std::string(folder) + "/orbel-fuzz-gamemix-" + std::to_string(getpid()) + ".sts";
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string path = [] {
+  static const ScratchFile scratch = [] {
     SetErrorBoxFunction([](HWND, LPCSTR, LPCSTR, UINT) { return IDYES; });
     SetErrorEndHook([](ErrorEnd, int) { throw Ended{}; });
-    return "/tmp/orbel-fuzz-gamemix-" + std::to_string(getpid()) + ".sts";
+    return ScratchFile{};
   }();
+  const std::string& path = scratch.path;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
