@@ -431,3 +431,36 @@ int WINAPI AbortDoc(HDC hdc) {
   d->ClearPage();
   return 1;
 }
+
+int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID) {
+  auto d = DeviceOf(hdc);
+  if (!d) return SP_ERROR;
+  switch (escape) {
+    case QUERYESCSUPPORT: {
+      if (!in || in_size < static_cast<int>(sizeof(int))) return 0;
+      int asked = 0;
+      std::memcpy(&asked, in, sizeof asked);
+      return asked == QUERYESCSUPPORT || asked == SETABORTPROC || asked == STARTDOC || asked == NEWFRAME ||
+                     asked == ENDDOC
+                 ? 1
+                 : 0;
+    }
+    case SETABORTPROC:
+      // The procedure travels as the data pointer itself.
+      return SetAbortProc(hdc, reinterpret_cast<ABORTPROC>(reinterpret_cast<uintptr_t>(in)));
+    case STARTDOC: {
+      std::string name = !in ? "" : in_size > 0 ? std::string(in, strnlen(in, static_cast<size_t>(in_size))) : in;
+      DOCINFO info{};
+      info.cbSize = sizeof info;
+      info.lpszDocName = name.c_str();
+      return StartDoc(hdc, &info);
+    }
+    case NEWFRAME:
+      if (!d->in_abort && d->doc_open && !d->cancelled) d->page_started = true;
+      return EndPage(hdc);
+    case ENDDOC:
+      return EndDoc(hdc);
+    default:
+      return 0;
+  }
+}

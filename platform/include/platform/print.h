@@ -107,6 +107,23 @@ int WINAPI EndPage(HDC hdc);
 int WINAPI EndDoc(HDC hdc);
 int WINAPI AbortDoc(HDC hdc);
 
+// ---- printer escapes ------------------------------------------------------------------------------
+// The older road to the same document calls. Escape answers above 0 on success, 0 for an escape
+// the printer does not offer, below 0 (an SP_ value) on failure. QUERYESCSUPPORT reads the escape
+// number as an int at `in` and answers 1 when the printer offers it. SETABORTPROC takes the
+// procedure itself as `in`; STARTDOC the document name (`in_size` characters, or up to its NUL
+// when `in_size` is 0 or less); NEWFRAME ends the page (an empty one prints blank) and begins the
+// next; ENDDOC ends the document. The file printer draws whole pages, so it offers no banding:
+// NEXTBAND and BANDINFO answer 0.
+#define NEWFRAME 1
+#define NEXTBAND 3
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define BANDINFO 24
+int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID out);
+
 // ---- the layer's own view of printing -------------------------------------------------------------
 namespace plat::print {
 
