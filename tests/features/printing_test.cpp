@@ -209,6 +209,32 @@ TEST_F(WindowPrintTest, TheWindowGoesBackAsItWasAndACancelledDialogPrintsNothing
   EXPECT_EQ(Documents().size(), 1u);
 }
 
+TEST_F(WindowPrintTest, ACancelWhileTheWindowPrintsLeavesNoDocumentAndTheWindowUsable) {
+  KeepA4(DMORIENT_PORTRAIT);
+  HWND window = PatternWindow();
+  ShowWindow(window, SW_MAXIMIZE);
+  pt::RunUntilIdle();
+  // Where the job's box will show its Cancel over the maximised window.
+  HWND probe = CreateDialog(AppInstance, MAKEINTRESOURCE(188), window,
+                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+  ASSERT_NE(probe, nullptr);
+  const POINT cancel = pt::CenterOf(GetDlgItem(probe, kCancelButton));
+  DestroyWindow(probe);
+  pt::RunUntilIdle();
+  // The click waits behind the Print dialog's OK until the abort procedure takes it.
+  EXPECT_EQ(Print(window,
+                  [cancel] {
+                    PressOk();
+                    pt::Click(cancel.x, cancel.y);
+                  }),
+            1);
+  EXPECT_EQ(IsPrintCancelled(), 1);
+  EXPECT_TRUE(Documents().empty());
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_TRUE(IsZoomed(window));
+  EXPECT_EQ(FindWindow(nullptr, "3D Orbel"), nullptr);
+}
+
 TEST_F(WindowPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
   // A window of a module without the job's box.
   orbel::test::ScopedRcScript bare("1 RCDATA BEGIN 0 END\n");
