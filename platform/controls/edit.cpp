@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/controls/common.h"
@@ -336,33 +337,31 @@ LRESULT Char(HWND hwnd, EditState* s, WPARAM ch) {
   }
 }
 
-}  // namespace
+// ---- Message families ------------------------------------------------------------------------
+// Each answers the messages of its family and leaves the rest (nullopt) to the next.
 
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  EditState* s = S(hwnd);
-  if (s == nullptr && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
+LRESULT Create(HWND hwnd, WPARAM wp, LPARAM lp) {
+  auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+  auto* state = new EditState;
+  state->style = static_cast<DWORD>(cs->style);
+  state->multiline = (state->style & ES_MULTILINE) != 0;
+  state->model = std::make_unique<EditModel>(state->multiline, state->style);
+  if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state->model->SetText(cs->lpszName);
+  AttachState(hwnd, state);
+  return DefWindowProc(hwnd, WM_NCCREATE, wp, lp);
+}
+
+// The window's life, its painting, its text and font as a window has them.
+std::optional<LRESULT> WindowMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
-      auto* state = new EditState;
-      state->style = static_cast<DWORD>(cs->style);
-      state->multiline = (state->style & ES_MULTILINE) != 0;
-      state->model = std::make_unique<EditModel>(state->multiline, state->style);
-      if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state->model->SetText(cs->lpszName);
-      AttachState(hwnd, state);
-      return DefWindowProc(hwnd, msg, wp, lp);
-    }
     case WM_CREATE:
+    case WM_SIZE:
       Relayout(hwnd, s);
       UpdateScrollBars(hwnd, s);
       return 0;
     case WM_NCDESTROY:
       FreeState(hwnd);
       return DefWindowProc(hwnd, msg, wp, lp);
-    case WM_SIZE:
-      Relayout(hwnd, s);
-      UpdateScrollBars(hwnd, s);
-      return 0;
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
       if (s->multiline) code |= DLGC_WANTALLKEYS;
@@ -419,6 +418,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Focus, keys and the mouse.
+std::optional<LRESULT> InputMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case WM_SETFOCUS:
       s->focus = true;
       CreateCaret(hwnd, nullptr, 1, LineHeightOf(hwnd, s));
@@ -467,30 +474,84 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SelectionMoved(hwnd, s);
       return 0;
     }
-    case WM_VSCROLL: {
-      if (!s->multiline) return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// WM_VSCROLL: moves the top line of a multi-line edit.
+LRESULT VScroll(HWND hwnd, EditState* s, WPARAM wp) {
+  if (!s->multiline) return 0;
+  int visible = VisibleLines(hwnd, s);
+  int top = s->first_line;
+  switch (LOWORD(wp)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= visible; break;
+    case SB_PAGEDOWN: top += visible; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = s->model->LineCount(); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wp)); break;
+    default: return 0;
+  }
+  top = std::clamp(top, 0, std::max(0, s->model->LineCount() - visible));
+  if (top != s->first_line) {
+    s->first_line = top;
+    UpdateScrollBars(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    PlaceCaret(hwnd, s);
+  }
+  return 0;
+}
+
+// Scrolling, and where characters stand in the window.
+std::optional<LRESULT> ScrollMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_VSCROLL:
+      return VScroll(hwnd, s, wp);
+    case EM_GETFIRSTVISIBLELINE:
+      return s->multiline ? s->first_line : 0;
+    case EM_LINESCROLL: {
+      if (!s->multiline) return FALSE;
       int visible = VisibleLines(hwnd, s);
-      int top = s->first_line;
-      switch (LOWORD(wp)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= visible; break;
-        case SB_PAGEDOWN: top += visible; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = s->model->LineCount(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wp)); break;
-        default: return 0;
-      }
-      top = std::clamp(top, 0, std::max(0, s->model->LineCount() - visible));
-      if (top != s->first_line) {
-        s->first_line = top;
-        UpdateScrollBars(hwnd, s);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        PlaceCaret(hwnd, s);
-      }
-      return 0;
+      s->first_line = std::clamp(s->first_line + static_cast<int>(static_cast<int32_t>(lp)), 0,
+                                 std::max(0, s->model->LineCount() - visible));
+      s->x_offset = std::max(0, s->x_offset + static_cast<int>(static_cast<int32_t>(wp)) * 8);
+      UpdateScrollBars(hwnd, s);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      PlaceCaret(hwnd, s);
+      return TRUE;
     }
+    case EM_SCROLL: {
+      if (!s->multiline) return FALSE;
+      int before = s->first_line;
+      VScroll(hwnd, s, LOWORD(wp));
+      return MAKELONG(static_cast<WORD>(s->first_line - before), TRUE);
+    }
+    case EM_SCROLLCARET:
+      SelectionMoved(hwnd, s);
+      return TRUE;
+    case EM_GETRECT:
+      if (lp) *reinterpret_cast<RECT*>(lp) = TextRect(hwnd);
+      return 0;
+    case EM_POSFROMCHAR: {
+      POINT p = PosOfChar(hwnd, s, std::min(static_cast<size_t>(wp), s->model->Text().size()));
+      return MAKELONG(p.x, p.y);
+    }
+    case EM_CHARFROMPOS: {
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      size_t c = CharAtPoint(hwnd, s, pt);
+      return MAKELONG(c, s->model->LineFromChar(c));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The clipboard and undo.
+std::optional<LRESULT> ClipboardMessage(HWND hwnd, EditState* s, UINT msg) {
+  switch (msg) {
     case WM_CUT:
       if (s->model->ReadOnly()) return 0;
       SetClipboardText(hwnd, Selected(*s->model));
@@ -515,6 +576,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_EMPTYUNDOBUFFER:
       s->model->EmptyUndo();
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The selection, the text's lines and the edit's settings.
+std::optional<LRESULT> TextMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case EM_GETSEL: {
       size_t a = s->model->SelStart(), b = s->model->SelEnd();
       if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(a);
@@ -575,43 +644,23 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_FMTLINES:
       s->model->SetFormatLines(wp != 0);
       return wp != 0;
-    case EM_GETFIRSTVISIBLELINE:
-      return s->multiline ? s->first_line : 0;
-    case EM_LINESCROLL: {
-      if (!s->multiline) return FALSE;
-      int visible = VisibleLines(hwnd, s);
-      s->first_line = std::clamp(s->first_line + static_cast<int>(static_cast<int32_t>(lp)), 0,
-                                 std::max(0, s->model->LineCount() - visible));
-      s->x_offset = std::max(0, s->x_offset + static_cast<int>(static_cast<int32_t>(wp)) * 8);
-      UpdateScrollBars(hwnd, s);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      PlaceCaret(hwnd, s);
-      return TRUE;
-    }
-    case EM_SCROLL: {
-      if (!s->multiline) return FALSE;
-      int before = s->first_line;
-      EditProc(hwnd, WM_VSCROLL, LOWORD(wp), 0);
-      return MAKELONG(static_cast<WORD>(s->first_line - before), TRUE);
-    }
-    case EM_SCROLLCARET:
-      SelectionMoved(hwnd, s);
-      return TRUE;
-    case EM_GETRECT:
-      if (lp) *reinterpret_cast<RECT*>(lp) = TextRect(hwnd);
-      return 0;
-    case EM_POSFROMCHAR: {
-      POINT p = PosOfChar(hwnd, s, std::min(static_cast<size_t>(wp), s->model->Text().size()));
-      return MAKELONG(p.x, p.y);
-    }
-    case EM_CHARFROMPOS: {
-      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      size_t c = CharAtPoint(hwnd, s, pt);
-      return MAKELONG(c, s->model->LineFromChar(c));
-    }
     default:
-      return DefWindowProc(hwnd, msg, wp, lp);
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) return Create(hwnd, wp, lp);
+  EditState* s = S(hwnd);
+  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
+  if (auto r = WindowMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = InputMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = ScrollMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = ClipboardMessage(hwnd, s, msg)) return *r;
+  if (auto r = TextMessage(hwnd, s, msg, wp, lp)) return *r;
+  return DefWindowProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace plat::controls
