@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/controls/common.h"
 #include "platform/controls/listbox_model.h"
@@ -294,21 +295,21 @@ LRESULT Mouse(HWND hwnd, ComboState* s, UINT msg, LPARAM lp) {
   }
 }
 
-}  // namespace
+// ---- Message families ------------------------------------------------------------------------
 
-LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = StateOf<ComboState>(hwnd);
-  if (s == nullptr && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
+LRESULT Create(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+  auto* state = new ComboState;
+  state->style = static_cast<DWORD>(cs->style);
+  state->model = std::make_unique<ListBoxModel>(true, (state->style & CBS_SORT) != 0);
+  state->dropped_height = cs->cy;
+  AttachState(hwnd, state);
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The window's life, its painting, its font and its text (the chosen row).
+std::optional<LRESULT> WindowMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
-      auto* state = new ComboState;
-      state->style = static_cast<DWORD>(cs->style);
-      state->model = std::make_unique<ListBoxModel>(true, (state->style & CBS_SORT) != 0);
-      state->dropped_height = cs->cy;
-      AttachState(hwnd, state);
-      return DefWindowProc(hwnd, msg, wp, lp);
-    }
     case WM_CREATE:
       MeasureItems(hwnd, s);
       FitField(hwnd, s);
@@ -352,6 +353,30 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!wp) CloseUp(hwnd, s, false);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lp);
+      if (!out || wp == 0) return 0;
+      int sel = s->model->Selection();
+      std::string text = s->model->Valid(sel) ? s->model->At(sel).text : "";
+      size_t n = std::min(text.size(), static_cast<size_t>(wp) - 1);
+      std::memcpy(out, text.data(), n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: {
+      int sel = s->model->Selection();
+      return s->model->Valid(sel) ? static_cast<LRESULT>(s->model->At(sel).text.size()) : 0;
+    }
+    case WM_SETTEXT:
+      return CB_ERR;  // a drop-down list shows only its rows
+    default:
+      return std::nullopt;
+  }
+}
+
+// Focus, the mouse and keys.
+std::optional<LRESULT> InputMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case WM_SETFOCUS:
       s->focus = true;
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -399,22 +424,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       else Choose(hwnd, s, found);
       return 0;
     }
-    case WM_GETTEXT: {
-      auto* out = reinterpret_cast<char*>(lp);
-      if (!out || wp == 0) return 0;
-      int sel = s->model->Selection();
-      std::string text = s->model->Valid(sel) ? s->model->At(sel).text : "";
-      size_t n = std::min(text.size(), static_cast<size_t>(wp) - 1);
-      std::memcpy(out, text.data(), n);
-      out[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: {
-      int sel = s->model->Selection();
-      return s->model->Valid(sel) ? static_cast<LRESULT>(s->model->At(sel).text.size()) : 0;
-    }
-    case WM_SETTEXT:
-      return CB_ERR;  // a drop-down list shows only its rows
+    default:
+      return std::nullopt;
+  }
+}
+
+// Adding, deleting and counting rows.
+std::optional<LRESULT> RowsMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
       const char* item = reinterpret_cast<const char*>(lp);
@@ -436,6 +453,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return CB_OKAY;
     case CB_GETCOUNT:
       return s->model->Count();
+    default:
+      return std::nullopt;
+  }
+}
+
+// The chosen row.
+std::optional<LRESULT> SelectionMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case CB_GETCURSEL:
       return s->model->Selection();
     case CB_SETCURSEL: {
@@ -444,18 +469,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return r;
     }
-    case CB_GETLBTEXT:
-      return s->model->CopyText(static_cast<int>(wp), reinterpret_cast<char*>(lp));
-    case CB_GETLBTEXTLEN:
-      return s->model->TextLength(static_cast<int>(wp));
-    case CB_GETITEMDATA:
-      return s->model->Data(static_cast<int>(wp));
-    case CB_SETITEMDATA:
-      return s->model->SetData(static_cast<int>(wp), static_cast<ULONG_PTR>(lp)) ? CB_OKAY : CB_ERR;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-      return s->model->FindString(static_cast<int>(static_cast<int32_t>(wp)), reinterpret_cast<const char*>(lp),
-                                  msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
       int found =
           s->model->FindString(static_cast<int>(static_cast<int32_t>(wp)), reinterpret_cast<const char*>(lp), false);
@@ -465,6 +478,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return found;
     }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The dropped list, the heights and the settings of the field.
+std::optional<LRESULT> DropDownMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case CB_SHOWDROPDOWN:
       if (wp) Drop(hwnd, s, false);
       else CloseUp(hwnd, s, false);
@@ -500,8 +521,23 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_SETEDITSEL:
       return CB_ERR;  // no edit field
     default:
-      return DefWindowProc(hwnd, msg, wp, lp);
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) return Create(hwnd, msg, wp, lp);
+  auto* s = StateOf<ComboState>(hwnd);
+  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
+  if (auto r = WindowMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = InputMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = RowsMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = RowMessage(*s->model, kComboBoxRows, msg, wp, lp)) return *r;
+  if (auto r = SelectionMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = DropDownMessage(hwnd, s, msg, wp, lp)) return *r;
+  return DefWindowProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace plat::controls

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/controls/common.h"
 #include "platform/controls/listbox_model.h"
@@ -243,22 +244,22 @@ LRESULT KeyDown(HWND hwnd, ListState* s, WPARAM key) {
   return 0;
 }
 
-}  // namespace
+// ---- Message families ------------------------------------------------------------------------
 
-LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* s = StateOf<ListState>(hwnd);
-  if (s == nullptr && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
+LRESULT Create(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* state = new ListState;
+  state->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCT*>(lp)->style);
+  state->owner_draw = (state->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+  bool has_strings = !state->owner_draw || (state->style & LBS_HASSTRINGS);
+  state->model = std::make_unique<ListBoxModel>(has_strings, (state->style & LBS_SORT) != 0);
+  state->redraw = !(state->style & LBS_NOREDRAW);
+  AttachState(hwnd, state);
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The window's life, its painting and its font.
+std::optional<LRESULT> WindowMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* state = new ListState;
-      state->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCT*>(lp)->style);
-      state->owner_draw = (state->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-      bool has_strings = !state->owner_draw || (state->style & LBS_HASSTRINGS);
-      state->model = std::make_unique<ListBoxModel>(has_strings, (state->style & LBS_SORT) != 0);
-      state->redraw = !(state->style & LBS_NOREDRAW);
-      AttachState(hwnd, state);
-      return DefWindowProc(hwnd, msg, wp, lp);
-    }
     case WM_CREATE:
       MeasureFixed(hwnd, s);
       FitToRows(hwnd, s);
@@ -303,6 +304,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Focus, the mouse, keys and the scroll bar.
+std::optional<LRESULT> InputMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case WM_SETFOCUS:
       s->focus = true;
       if (s->owner_draw) {
@@ -381,6 +390,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Adding, deleting and counting rows.
+std::optional<LRESULT> RowsMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
       const char* item = reinterpret_cast<const char*>(lp);
@@ -405,6 +422,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return LB_OKAY;
     case LB_GETCOUNT:
       return s->model->Count();
+    default:
+      return std::nullopt;
+  }
+}
+
+// The selection and the caret row.
+std::optional<LRESULT> SelectionMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case LB_GETCURSEL:
       return s->model->Selection();
     case LB_SETCURSEL: {
@@ -433,18 +458,6 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return static_cast<int>(wp) == s->model->Selection() ? 1 : 0;
     case LB_SETSEL:
       return LB_ERR;  // only for multiple-selection lists
-    case LB_GETTEXT:
-      return s->model->CopyText(static_cast<int>(wp), reinterpret_cast<char*>(lp));
-    case LB_GETTEXTLEN:
-      return s->model->TextLength(static_cast<int>(wp));
-    case LB_GETITEMDATA:
-      return s->model->Data(static_cast<int>(wp));
-    case LB_SETITEMDATA:
-      return s->model->SetData(static_cast<int>(wp), static_cast<ULONG_PTR>(lp)) ? LB_OKAY : LB_ERR;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return s->model->FindString(static_cast<int>(static_cast<int32_t>(wp)), reinterpret_cast<const char*>(lp),
-                                  msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
       int found = s->model->FindString(static_cast<int>(static_cast<int32_t>(wp)), reinterpret_cast<const char*>(lp), false);
       if (found < 0) return LB_ERR;
@@ -454,6 +467,21 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Refresh(hwnd, s);
       return found;
     }
+    case LB_GETCARETINDEX:
+      return s->caret;
+    case LB_SETCARETINDEX:
+      if (!s->model->Valid(static_cast<int>(wp))) return LB_ERR;
+      s->caret = static_cast<int>(wp);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return LB_OKAY;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The top row, row heights and where rows stand.
+std::optional<LRESULT> LayoutMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
     case LB_GETTOPINDEX:
       return s->model->TopIndex();
     case LB_SETTOPINDEX: {
@@ -483,21 +511,29 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case LB_GETITEMHEIGHT:
       return s->model->ItemHeight();
-    case LB_GETCARETINDEX:
-      return s->caret;
-    case LB_SETCARETINDEX:
-      if (!s->model->Valid(static_cast<int>(wp))) return LB_ERR;
-      s->caret = static_cast<int>(wp);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return LB_OKAY;
     case LB_ITEMFROMPOINT: {
       int row = RowAt(hwnd, s, GET_Y_LPARAM(lp));
       if (row < 0) return MAKELONG(s->model->Count() > 0 ? s->model->Count() - 1 : 0, 1);
       return MAKELONG(row, 0);
     }
     default:
-      return DefWindowProc(hwnd, msg, wp, lp);
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) return Create(hwnd, msg, wp, lp);
+  auto* s = StateOf<ListState>(hwnd);
+  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
+  if (auto r = WindowMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = InputMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = RowsMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = RowMessage(*s->model, kListBoxRows, msg, wp, lp)) return *r;
+  if (auto r = SelectionMessage(hwnd, s, msg, wp, lp)) return *r;
+  if (auto r = LayoutMessage(hwnd, s, msg, wp, lp)) return *r;
+  return DefWindowProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace plat::controls

@@ -139,4 +139,16 @@ void ListBoxModel::ScrollIntoView(int index, int visible) {
   if (index >= top_ + visible) top_ = index - visible + 1;
 }
 
+std::optional<LRESULT> RowMessage(ListBoxModel& model, const RowMessages& names, UINT msg, WPARAM wp, LPARAM lp) {
+  const int index = static_cast<int>(wp);
+  if (msg == names.get_text) return model.CopyText(index, reinterpret_cast<char*>(lp));
+  if (msg == names.get_text_len) return model.TextLength(index);
+  if (msg == names.get_item_data) return model.Data(index);
+  if (msg == names.set_item_data) return model.SetData(index, static_cast<ULONG_PTR>(lp)) ? LB_OKAY : LB_ERR;
+  if (msg == names.find_string || msg == names.find_string_exact)
+    return model.FindString(static_cast<int>(static_cast<int32_t>(wp)), reinterpret_cast<const char*>(lp),
+                            msg == names.find_string_exact);
+  return std::nullopt;
+}
+
 }  // namespace plat::controls

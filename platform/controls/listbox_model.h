@@ -3,10 +3,12 @@
 // deleting and finding rows. The LISTBOX window procedure answers the LB_ messages from here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/types.h"
 
 namespace plat::controls {
@@ -73,5 +75,17 @@ class ListBoxModel {
   int top_ = 0;
   int item_height_ = 16;
 };
+
+// The row questions that a list box and a combo box answer alike, each under its own message
+// numbers (LB_GETTEXT and CB_GETLBTEXT, ...). The two share OKAY (0) and ERR (-1).
+struct RowMessages {
+  UINT get_text, get_text_len, get_item_data, set_item_data, find_string, find_string_exact;
+};
+inline constexpr RowMessages kListBoxRows{LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRING,
+                                          LB_FINDSTRINGEXACT};
+inline constexpr RowMessages kComboBoxRows{CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA,
+                                           CB_FINDSTRING, CB_FINDSTRINGEXACT};
+// Answers one of those questions from the model; nullopt for any other message.
+std::optional<LRESULT> RowMessage(ListBoxModel& model, const RowMessages& names, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace plat::controls
