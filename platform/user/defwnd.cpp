@@ -1,6 +1,7 @@
 // DefWindowProc: the default answer of every message the program leaves to the system.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
@@ -171,35 +172,79 @@ LRESULT CtlColorDefault(HDC dc, int kind) {
   return reinterpret_cast<LRESULT>(SysBrush(back));
 }
 
-}  // namespace
-}  // namespace plat::user
+// ---- Message families ------------------------------------------------------------------------
+// Each answers the messages of its family and leaves the rest (nullopt) to the next.
 
-using namespace plat::user;
-
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (!proc) return 0;
-  return proc(hwnd, msg, wparam, lparam);
-}
-
-HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-  Window* w = FromHandle(hwnd);
-  if (!w) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
+// WM_SYSCOMMAND: close, minimize, maximize, restore, move and size by the mouse, the menus.
+LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wparam, LPARAM lparam) {
+  switch (wparam & 0xFFF0) {
+    case SC_CLOSE:
+      if (!CloseDisabled(w)) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MOVE:
+      // Moved by its caption with the mouse (the keyboard's Move does nothing here).
+      if ((wparam & 0x000F) == HTCAPTION && !(w->style & WS_MAXIMIZE)) {
+        Send(w, WM_ENTERSIZEMOVE, 0, 0);
+        TrackNonClient(w, HTCAPTION, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        if (FromHandle(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+      }
+      return 0;
+    case SC_SIZE:
+      // The low bits name the edge the mouse took (WMSZ_*); the keyboard's Size (none) does
+      // nothing here. A window that cannot be sized is left alone.
+      if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+        TrackSize(w, static_cast<int>(wparam & 0x000F), POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case SC_KEYMENU:
+      if (Hooks().keyboard_menu) Hooks().keyboard_menu(TopLevelOf(w)->handle, static_cast<WPARAM>(lparam));
+      return 0;
+    case SC_MOUSEMENU:
+      if (Hooks().track_menu_bar) Hooks().track_menu_bar(hwnd, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
   }
-  if (!(w->style & WS_SYSMENU) || !Hooks().system_menu) return nullptr;
-  return Hooks().system_menu(hwnd, revert);
+  return 0;
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  Window* w = FromHandle(hwnd);
-  if (!w) return 0;
+// WM_NCLBUTTONDOWN: the part of the frame pressed becomes a system command or a tracking loop.
+LRESULT NcLButtonDown(HWND hwnd, Window* w, WPARAM wparam, LPARAM lparam) {
+  POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  switch (wparam) {
+    case HTCAPTION:
+      SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lparam);
+      return 0;
+    case HTCLOSE:
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+      TrackNonClient(w, static_cast<int>(wparam), pt);
+      return 0;
+    case HTMENU:
+      if (Hooks().track_menu_bar) Hooks().track_menu_bar(hwnd, pt);
+      return 0;
+    case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT:
+    case HTBOTTOM: case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
+      // The frame's parts are numbered in the order of the WMSZ_ edges.
+      SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wparam - HTLEFT + WMSZ_LEFT), lparam);
+      return 0;
+    case HTSIZE:
+      SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lparam);
+      return 0;
+    case HTSYSMENU:
+      if (Hooks().track_system_menu) Hooks().track_system_menu(hwnd, pt);
+      return 0;
+    case HTVSCROLL:
+    case HTHSCROLL:
+      if (Hooks().track_scroll_bar) Hooks().track_scroll_bar(hwnd, static_cast<int>(wparam), pt);
+      return 0;
+  }
+  return 0;
+}
+
+// The frame, the caption and their mouse, and the system commands.
+std::optional<LRESULT> NonClientMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-      return TRUE;
-    }
     case WM_NCCALCSIZE: {
       RECT* r = reinterpret_cast<RECT*>(lparam);  // rgrc[0] when wparam is TRUE
       if (!r) return 0;
@@ -218,6 +263,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       w->caption_active = wparam != 0;
       if (IsShownOnScreen(w)) PaintNonClient(w);
       return TRUE;
+    case WM_NCLBUTTONDOWN:
+      return NcLButtonDown(hwnd, w, wparam, lparam);
+    case WM_NCLBUTTONDBLCLK:
+      if (wparam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        SendMessage(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lparam);
+      else if (wparam == HTSYSMENU && !CloseDisabled(w))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lparam);
+      return 0;
+    case WM_SYSCOMMAND:
+      return SysCommand(hwnd, w, wparam, lparam);
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Activation, the cursor, painting and the mouse in the client area.
+std::optional<LRESULT> ClientMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
       return 0;
@@ -244,77 +310,26 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
+    case WM_SETREDRAW:
+      // FALSE hides the window from painting without changing the screen; TRUE lets it paint again.
+      if (wparam) w->style |= WS_VISIBLE;
+      else w->style &= ~static_cast<DWORD>(WS_VISIBLE);
       return 0;
-    case WM_SYSCOMMAND:
-      switch (wparam & 0xFFF0) {
-        case SC_CLOSE:
-          if (!CloseDisabled(w)) SendMessage(hwnd, WM_CLOSE, 0, 0);
-          return 0;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        case SC_MOVE:
-          // Moved by its caption with the mouse (the keyboard's Move does nothing here).
-          if ((wparam & 0x000F) == HTCAPTION && !(w->style & WS_MAXIMIZE)) {
-            Send(w, WM_ENTERSIZEMOVE, 0, 0);
-            TrackNonClient(w, HTCAPTION, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-            if (FromHandle(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
-          }
-          return 0;
-        case SC_SIZE:
-          // The low bits name the edge the mouse took (WMSZ_*); the keyboard's Size (none) does
-          // nothing here. A window that cannot be sized is left alone.
-          if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
-            TrackSize(w, static_cast<int>(wparam & 0x000F), POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-          return 0;
-        case SC_KEYMENU:
-          if (Hooks().keyboard_menu) Hooks().keyboard_menu(TopLevelOf(w)->handle, static_cast<WPARAM>(lparam));
-          return 0;
-        case SC_MOUSEMENU:
-          if (Hooks().track_menu_bar) Hooks().track_menu_bar(hwnd, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-          return 0;
-      }
+    case WM_CANCELMODE:
+      if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
-    case WM_NCLBUTTONDOWN: {
-      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      switch (wparam) {
-        case HTCAPTION:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lparam);
-          return 0;
-        case HTCLOSE:
-        case HTMINBUTTON:
-        case HTMAXBUTTON:
-          TrackNonClient(w, static_cast<int>(wparam), pt);
-          return 0;
-        case HTMENU:
-          if (Hooks().track_menu_bar) Hooks().track_menu_bar(hwnd, pt);
-          return 0;
-        case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT:
-        case HTBOTTOM: case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
-          // The frame's parts are numbered in the order of the WMSZ_ edges.
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wparam - HTLEFT + WMSZ_LEFT), lparam);
-          return 0;
-        case HTSIZE:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lparam);
-          return 0;
-        case HTSYSMENU:
-          if (Hooks().track_system_menu) Hooks().track_system_menu(hwnd, pt);
-          return 0;
-        case HTVSCROLL:
-        case HTHSCROLL:
-          if (Hooks().track_scroll_bar) Hooks().track_scroll_bar(hwnd, static_cast<int>(wparam), pt);
-          return 0;
-      }
+    case WM_MOUSEWHEEL:
+    case WM_CONTEXTMENU:
+      if ((w->style & WS_CHILD) && w->parent) return Send(w->parent, msg, wparam, lparam);
       return 0;
-    }
-    case WM_NCLBUTTONDBLCLK:
-      if (wparam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-        SendMessage(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lparam);
-      else if (wparam == HTSYSMENU && !CloseDisabled(w))
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lparam);
-      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys: Alt+F4, and Alt or F10 for the menu bar.
+std::optional<LRESULT> KeyMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
     case WM_KEYDOWN:
       return 0;
     case WM_SYSKEYDOWN:
@@ -330,6 +345,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (wparam != VK_TAB && wparam != VK_ESCAPE && wparam != ' ')
         SendMessage(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Moves and sizes.
+std::optional<LRESULT> PositionMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
     case WM_WINDOWPOSCHANGING: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(lparam);
       if (!wp || (wp->flags & SWP_NOSIZE)) return 0;
@@ -356,6 +379,19 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case WM_GETMINMAXINFO:
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The window's text.
+std::optional<LRESULT> TextMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      return TRUE;
+    }
     case WM_SETTEXT: {
       const char* t = reinterpret_cast<const char*>(lparam);
       w->text = t ? t : "";
@@ -373,18 +409,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
-    case WM_SETREDRAW:
-      // FALSE hides the window from painting without changing the screen; TRUE lets it paint again.
-      if (wparam) w->style |= WS_VISIBLE;
-      else w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-      return 0;
-    case WM_CANCELMODE:
-      if (GetCapture() == hwnd) ReleaseCapture();
-      return 0;
-    case WM_MOUSEWHEEL:
-    case WM_CONTEXTMENU:
-      if ((w->style & WS_CHILD) && w->parent) return Send(w->parent, msg, wparam, lparam);
-      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// WM_CTLCOLOR*: the system's colours for a control its parent leaves alone; the session's questions.
+std::optional<LRESULT> QueryMessage(HWND hwnd, Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
     case WM_CTLCOLORMSGBOX: return CtlColorDefault(reinterpret_cast<HDC>(wparam), 0);
     case WM_CTLCOLOREDIT: return CtlColorDefault(reinterpret_cast<HDC>(wparam), 1);
     case WM_CTLCOLORLISTBOX: return CtlColorDefault(reinterpret_cast<HDC>(wparam), 2);
@@ -396,11 +428,40 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
       return TRUE;
-    case WM_SHOWWINDOW:
-    case WM_PARENTNOTIFY:
-    case WM_GETDLGCODE:
-    case WM_QUERYNEWPALETTE:
     default:
-      return 0;
+      return std::nullopt;
   }
+}
+
+}  // namespace
+}  // namespace plat::user
+
+using namespace plat::user;
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (!proc) return 0;
+  return proc(hwnd, msg, wparam, lparam);
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  Window* w = FromHandle(hwnd);
+  if (!w) {
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (!(w->style & WS_SYSMENU) || !Hooks().system_menu) return nullptr;
+  return Hooks().system_menu(hwnd, revert);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Window* w = FromHandle(hwnd);
+  if (!w) return 0;
+  if (auto r = NonClientMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  if (auto r = ClientMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  if (auto r = KeyMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  if (auto r = PositionMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  if (auto r = TextMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  if (auto r = QueryMessage(hwnd, w, msg, wparam, lparam)) return *r;
+  // WM_SHOWWINDOW, WM_PARENTNOTIFY, WM_GETDLGCODE, WM_QUERYNEWPALETTE and the rest.
+  return 0;
 }
