@@ -216,6 +216,183 @@ MCIERROR StatusString(MCIDEVICEID id, Words& w, DWORD flags, HWND callback, LPST
   }
 }
 
+// A command on an open device: the words after the device name, without the "notify" and
+// "wait" that may stand anywhere among them, the flags those two gave, and where the answer goes.
+struct Command {
+  MCIDEVICEID id;
+  Words args;
+  DWORD flags;
+  HWND callback;
+  LPSTR ret;
+  UINT ret_size;
+  DWORD_PTR Callback() const { return reinterpret_cast<DWORD_PTR>(callback); }
+};
+
+// close, stop, pause, resume: no arguments of their own.
+MCIERROR Generic(Command& c, UINT msg) {
+  if (c.args.More()) return MCIERR_UNRECOGNIZED_KEYWORD;
+  MCI_GENERIC_PARMS p{c.Callback()};
+  return mciSendCommand(c.id, msg, c.flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR PlayString(Command& c) {
+  Words& args = c.args;
+  DWORD& flags = c.flags;
+  MCI_PLAY_PARMS p{c.Callback(), 0, 0};
+  while (args.More()) {
+    if (args.Take("from")) {
+      if (!Number(args.Next(), p.dwFrom)) return MCIERR_BAD_INTEGER;
+      flags |= MCI_FROM;
+    } else if (args.Take("to")) {
+      if (!Number(args.Next(), p.dwTo)) return MCIERR_BAD_INTEGER;
+      flags |= MCI_TO;
+    } else if (args.Take("fullscreen")) {
+      flags |= MCI_MCIAVI_PLAY_FULLSCREEN;
+    } else if (args.Take("window")) {
+      flags |= MCI_MCIAVI_PLAY_WINDOW;
+    } else if (args.Take("repeat")) {
+      flags |= MCI_DGV_PLAY_REPEAT;
+    } else if (args.Take("reverse")) {
+      flags |= MCI_DGV_PLAY_REVERSE;
+    } else {
+      return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+  }
+  return mciSendCommand(c.id, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR SeekString(Command& c) {
+  Words& args = c.args;
+  DWORD& flags = c.flags;
+  MCI_SEEK_PARMS p{c.Callback(), 0};
+  if (!args.Take("to")) return MCIERR_MISSING_PARAMETER;
+  if (args.Take("start"))
+    flags |= MCI_SEEK_TO_START;
+  else if (args.Take("end"))
+    flags |= MCI_SEEK_TO_END;
+  else if (Number(args.Next(), p.dwTo))
+    flags |= MCI_TO;
+  else
+    return MCIERR_BAD_INTEGER;
+  if (args.More()) return MCIERR_EXTRA_CHARACTERS;
+  return mciSendCommand(c.id, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR SetString(Command& c) {
+  Words& args = c.args;
+  DWORD& flags = c.flags;
+  MCI_SET_PARMS p{c.Callback(), 0, MCI_SET_AUDIO_ALL};
+  while (args.More()) {
+    if (args.Take("time")) {
+      if (!args.Take("format")) return MCIERR_UNRECOGNIZED_KEYWORD;
+      const std::string* f = args.Next();
+      if (!f || !TimeFormatOf(*f, p.dwTimeFormat)) return MCIERR_BAD_TIME_FORMAT;
+      flags |= MCI_SET_TIME_FORMAT;
+    } else if (args.Take("audio")) {
+      args.Take("all");
+      flags |= MCI_SET_AUDIO;
+      if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
+    } else if (args.Take("video")) {
+      flags |= MCI_SET_VIDEO;
+      if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
+    } else {
+      return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+  }
+  return mciSendCommand(c.id, MCI_SET, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+MCIERROR WindowString(Command& c) {
+  Words& args = c.args;
+  DWORD& flags = c.flags;
+  MCI_DGV_WINDOW_PARMS p{c.Callback(), nullptr, 0, nullptr};
+  std::string text;
+  while (args.More()) {
+    if (args.Take("handle")) {
+      if (args.Take("default")) {
+        p.hWnd = nullptr;
+      } else {
+        DWORD h;
+        if (!Number(args.Next(), h)) return MCIERR_BAD_INTEGER;
+        p.hWnd = reinterpret_cast<HWND>(uintptr_t(h));
+      }
+      flags |= MCI_DGV_WINDOW_HWND;
+    } else if (args.Take("state")) {
+      flags |= MCI_DGV_WINDOW_STATE;
+      if (args.Take("show"))
+        p.nCmdShow = 5;  // SW_SHOW
+      else if (args.Take("hide"))
+        p.nCmdShow = 0;  // SW_HIDE
+      else
+        return MCIERR_MISSING_PARAMETER;
+    } else if (args.Take("text")) {
+      const std::string* t = args.Next();
+      if (!t) return MCIERR_MISSING_STRING_ARGUMENT;
+      text = *t;
+      p.lpstrText = text.c_str();
+      flags |= MCI_DGV_WINDOW_TEXT;
+    } else {
+      return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+  }
+  return mciSendCommand(c.id, MCI_WINDOW, flags, reinterpret_cast<DWORD_PTR>(&p));
+}
+
+// where (answers "left top right bottom") and put (takes "at left top width height").
+MCIERROR RectString(Command& c, bool put) {
+  Words& args = c.args;
+  DWORD& flags = c.flags;
+  MCI_DGV_RECT_PARMS p{c.Callback(), {0, 0, 0, 0}};
+  if (args.Take("source"))
+    flags |= put ? MCI_DGV_PUT_SOURCE : MCI_DGV_WHERE_SOURCE;
+  else if (args.Take("destination"))
+    flags |= put ? MCI_DGV_PUT_DESTINATION : MCI_DGV_WHERE_DESTINATION;
+  else if (args.Take("window"))
+    flags |= put ? MCI_DGV_PUT_WINDOW : MCI_DGV_WHERE_WINDOW;
+  else
+    return MCIERR_MISSING_PARAMETER;
+  if (put && args.Take("at")) {
+    DWORD v[4];
+    for (DWORD& x : v)
+      if (!Number(args.Next(), x)) return MCIERR_BAD_INTEGER;
+    p.rc = {LONG(v[0]), LONG(v[1]), LONG(v[2]), LONG(v[3])};  // left, top, width, height
+    flags |= MCI_DGV_RECT;
+  }
+  if (args.More()) return MCIERR_EXTRA_CHARACTERS;
+  MCIERROR rc = mciSendCommand(c.id, put ? MCI_PUT : MCI_WHERE, flags, reinterpret_cast<DWORD_PTR>(&p));
+  if (rc || put) return rc;
+  char text[64];
+  snprintf(text, sizeof text, "%d %d %d %d", int(p.rc.left), int(p.rc.top), int(p.rc.right), int(p.rc.bottom));
+  return Answer(text, c.ret, c.ret_size);
+}
+
+MCIERROR RealizeString(Command& c) {
+  if (c.args.Take("background"))
+    c.flags |= MCI_DGV_REALIZE_BKGD;
+  else if (c.args.Take("normal"))
+    c.flags |= MCI_DGV_REALIZE_NORM;
+  return Generic(c, MCI_REALIZE);
+}
+
+struct Verb {
+  const char* name;
+  MCIERROR (*run)(Command&);
+};
+constexpr Verb kVerbs[] = {
+    {"close", [](Command& c) { return Generic(c, MCI_CLOSE); }},
+    {"stop", [](Command& c) { return Generic(c, MCI_STOP); }},
+    {"pause", [](Command& c) { return Generic(c, MCI_PAUSE); }},
+    {"resume", [](Command& c) { return Generic(c, MCI_RESUME); }},
+    {"status", [](Command& c) { return StatusString(c.id, c.args, c.flags, c.callback, c.ret, c.ret_size); }},
+    {"play", PlayString},
+    {"seek", SeekString},
+    {"set", SetString},
+    {"window", WindowString},
+    {"where", [](Command& c) { return RectString(c, false); }},
+    {"put", [](Command& c) { return RectString(c, true); }},
+    {"realize", RealizeString},
+};
+
 }  // namespace
 }  // namespace plat::mm
 
@@ -247,141 +424,10 @@ MCIERROR WINAPI mciSendString(LPCSTR command, LPSTR ret, UINT ret_size, HWND cal
     else
       rest.push_back(w.w[w.at]);
   }
-  Words args{rest, 0};
-  DWORD_PTR cb = reinterpret_cast<DWORD_PTR>(callback);
-  auto generic = [&](UINT msg) -> MCIERROR {
-    if (args.More()) return MCIERR_UNRECOGNIZED_KEYWORD;
-    MCI_GENERIC_PARMS p{cb};
-    return mciSendCommand(id, msg, flags, reinterpret_cast<DWORD_PTR>(&p));
-  };
-  const char* c = cmd.c_str();
-  if (strcasecmp(c, "close") == 0) return generic(MCI_CLOSE);
-  if (strcasecmp(c, "stop") == 0) return generic(MCI_STOP);
-  if (strcasecmp(c, "pause") == 0) return generic(MCI_PAUSE);
-  if (strcasecmp(c, "resume") == 0) return generic(MCI_RESUME);
-  if (strcasecmp(c, "status") == 0) return StatusString(id, args, flags, callback, ret, ret_size);
-  if (strcasecmp(c, "play") == 0) {
-    MCI_PLAY_PARMS p{cb, 0, 0};
-    while (args.More()) {
-      if (args.Take("from")) {
-        if (!Number(args.Next(), p.dwFrom)) return MCIERR_BAD_INTEGER;
-        flags |= MCI_FROM;
-      } else if (args.Take("to")) {
-        if (!Number(args.Next(), p.dwTo)) return MCIERR_BAD_INTEGER;
-        flags |= MCI_TO;
-      } else if (args.Take("fullscreen")) {
-        flags |= MCI_MCIAVI_PLAY_FULLSCREEN;
-      } else if (args.Take("window")) {
-        flags |= MCI_MCIAVI_PLAY_WINDOW;
-      } else if (args.Take("repeat")) {
-        flags |= MCI_DGV_PLAY_REPEAT;
-      } else if (args.Take("reverse")) {
-        flags |= MCI_DGV_PLAY_REVERSE;
-      } else {
-        return MCIERR_UNRECOGNIZED_KEYWORD;
-      }
-    }
-    return mciSendCommand(id, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
-  }
-  if (strcasecmp(c, "seek") == 0) {
-    MCI_SEEK_PARMS p{cb, 0};
-    if (!args.Take("to")) return MCIERR_MISSING_PARAMETER;
-    if (args.Take("start"))
-      flags |= MCI_SEEK_TO_START;
-    else if (args.Take("end"))
-      flags |= MCI_SEEK_TO_END;
-    else if (Number(args.Next(), p.dwTo))
-      flags |= MCI_TO;
-    else
-      return MCIERR_BAD_INTEGER;
-    if (args.More()) return MCIERR_EXTRA_CHARACTERS;
-    return mciSendCommand(id, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
-  }
-  if (strcasecmp(c, "set") == 0) {
-    MCI_SET_PARMS p{cb, 0, MCI_SET_AUDIO_ALL};
-    while (args.More()) {
-      if (args.Take("time")) {
-        if (!args.Take("format")) return MCIERR_UNRECOGNIZED_KEYWORD;
-        const std::string* f = args.Next();
-        if (!f || !TimeFormatOf(*f, p.dwTimeFormat)) return MCIERR_BAD_TIME_FORMAT;
-        flags |= MCI_SET_TIME_FORMAT;
-      } else if (args.Take("audio")) {
-        args.Take("all");
-        flags |= MCI_SET_AUDIO;
-        if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
-      } else if (args.Take("video")) {
-        flags |= MCI_SET_VIDEO;
-        if (!TakeOnOff(args, flags)) return MCIERR_MISSING_PARAMETER;
-      } else {
-        return MCIERR_UNRECOGNIZED_KEYWORD;
-      }
-    }
-    return mciSendCommand(id, MCI_SET, flags, reinterpret_cast<DWORD_PTR>(&p));
-  }
-  if (strcasecmp(c, "window") == 0) {
-    MCI_DGV_WINDOW_PARMS p{cb, nullptr, 0, nullptr};
-    std::string text;
-    while (args.More()) {
-      if (args.Take("handle")) {
-        if (args.Take("default")) {
-          p.hWnd = nullptr;
-        } else {
-          DWORD h;
-          if (!Number(args.Next(), h)) return MCIERR_BAD_INTEGER;
-          p.hWnd = reinterpret_cast<HWND>(uintptr_t(h));
-        }
-        flags |= MCI_DGV_WINDOW_HWND;
-      } else if (args.Take("state")) {
-        flags |= MCI_DGV_WINDOW_STATE;
-        if (args.Take("show"))
-          p.nCmdShow = 5;  // SW_SHOW
-        else if (args.Take("hide"))
-          p.nCmdShow = 0;  // SW_HIDE
-        else
-          return MCIERR_MISSING_PARAMETER;
-      } else if (args.Take("text")) {
-        const std::string* t = args.Next();
-        if (!t) return MCIERR_MISSING_STRING_ARGUMENT;
-        text = *t;
-        p.lpstrText = text.c_str();
-        flags |= MCI_DGV_WINDOW_TEXT;
-      } else {
-        return MCIERR_UNRECOGNIZED_KEYWORD;
-      }
-    }
-    return mciSendCommand(id, MCI_WINDOW, flags, reinterpret_cast<DWORD_PTR>(&p));
-  }
-  if (strcasecmp(c, "where") == 0 || strcasecmp(c, "put") == 0) {
-    bool put = strcasecmp(c, "put") == 0;
-    MCI_DGV_RECT_PARMS p{cb, {0, 0, 0, 0}};
-    if (args.Take("source"))
-      flags |= put ? MCI_DGV_PUT_SOURCE : MCI_DGV_WHERE_SOURCE;
-    else if (args.Take("destination"))
-      flags |= put ? MCI_DGV_PUT_DESTINATION : MCI_DGV_WHERE_DESTINATION;
-    else if (args.Take("window"))
-      flags |= put ? MCI_DGV_PUT_WINDOW : MCI_DGV_WHERE_WINDOW;
-    else
-      return MCIERR_MISSING_PARAMETER;
-    if (put && args.Take("at")) {
-      DWORD v[4];
-      for (DWORD& x : v)
-        if (!Number(args.Next(), x)) return MCIERR_BAD_INTEGER;
-      p.rc = {LONG(v[0]), LONG(v[1]), LONG(v[2]), LONG(v[3])};  // left, top, width, height
-      flags |= MCI_DGV_RECT;
-    }
-    if (args.More()) return MCIERR_EXTRA_CHARACTERS;
-    MCIERROR rc = mciSendCommand(id, put ? MCI_PUT : MCI_WHERE, flags, reinterpret_cast<DWORD_PTR>(&p));
-    if (rc || put) return rc;
-    char text[64];
-    snprintf(text, sizeof text, "%d %d %d %d", int(p.rc.left), int(p.rc.top), int(p.rc.right), int(p.rc.bottom));
-    return Answer(text, ret, ret_size);
-  }
-  if (strcasecmp(c, "realize") == 0) {
-    if (args.Take("background"))
-      flags |= MCI_DGV_REALIZE_BKGD;
-    else if (args.Take("normal"))
-      flags |= MCI_DGV_REALIZE_NORM;
-    return generic(MCI_REALIZE);
+  for (const Verb& v : kVerbs) {
+    if (strcasecmp(cmd.c_str(), v.name) != 0) continue;
+    Command c{id, Words{rest, 0}, flags, callback, ret, ret_size};
+    return v.run(c);
   }
   return MCIERR_UNRECOGNIZED_COMMAND;
 }

@@ -397,6 +397,53 @@ TEST_F(Sound, CommandStrings) {
   EXPECT_EQ(mciSendString("close tune", ret, sizeof ret, nullptr), 0u);
 }
 
+TEST_F(Sound, EachCommandStringReachesItsCommand) {
+  char ret[64];
+  ASSERT_EQ(mciSendString("open half.wav type waveaudio alias tune", ret, sizeof ret, nullptr), 0u);
+  // Each string, what it answers, and the position it leaves ("" where it is not asked).
+  const struct {
+    const char* command;
+    MCIERROR rc;
+    const char* position;
+  } cases[] = {
+      {"seek tune to end", 0, "500"},
+      {"SEEK tune to start wait", 0, "0"},
+      {"seek tune to 200", 0, "200"},
+      {"seek tune 250", MCIERR_MISSING_PARAMETER, "200"},
+      {"seek tune to half", MCIERR_BAD_INTEGER, ""},
+      {"seek tune to 1 2", MCIERR_EXTRA_CHARACTERS, ""},
+      {"set tune time format milliseconds", 0, "200"},
+      {"set tune time format fortnights", MCIERR_BAD_TIME_FORMAT, ""},
+      {"set tune time", MCIERR_UNRECOGNIZED_KEYWORD, ""},
+      {"set tune audio all off", 0, ""},
+      {"set tune audio on", 0, ""},
+      {"set tune audio", MCIERR_MISSING_PARAMETER, ""},
+      {"set tune colour", MCIERR_UNRECOGNIZED_KEYWORD, ""},
+      {"play tune from 400 to 300", MCIERR_OUTOFRANGE, ""},
+      {"play tune from x", MCIERR_BAD_INTEGER, ""},
+      {"play tune sideways", MCIERR_UNRECOGNIZED_KEYWORD, ""},
+      {"stop tune now", MCIERR_UNRECOGNIZED_KEYWORD, ""},
+      {"stop tune", 0, "200"},
+      {"where tune", MCIERR_MISSING_PARAMETER, ""},
+      {"put tune window at 1 2 3", MCIERR_BAD_INTEGER, ""},
+      {"window tune state", MCIERR_MISSING_PARAMETER, ""},
+      {"window tune text", MCIERR_MISSING_STRING_ARGUMENT, ""},
+      {"window tune colour", MCIERR_UNRECOGNIZED_KEYWORD, ""},
+      {"status tune", MCIERR_MISSING_PARAMETER, ""},
+      {"status tune time format", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(mciSendString(c.command, ret, sizeof ret, nullptr), c.rc);
+    if (*c.position == 0) continue;
+    ASSERT_EQ(mciSendString("status tune position", ret, sizeof ret, nullptr), 0u);
+    EXPECT_STREQ(ret, c.position);
+  }
+  ASSERT_EQ(mciSendString("status tune time format", ret, sizeof ret, nullptr), 0u);
+  EXPECT_STREQ(ret, "milliseconds");
+  EXPECT_EQ(mciSendString("close tune", ret, sizeof ret, nullptr), 0u);
+}
+
 TEST_F(Sound, WaveOutBuffersComeBackInOrderWhenPlayed) {
   WAVEFORMATEX wf{WAVE_FORMAT_PCM, 1, 10000, 20000, 2, 16, 0};
   HWAVEOUT out = nullptr;
