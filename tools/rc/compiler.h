@@ -55,6 +55,21 @@ class Compiler {
   void Add(ResId type, ResId name, uint16_t language, std::vector<uint8_t> data, const Location& where);
 
   void Dialog(Cursor& c, const ResId& name, bool ex, const Location& where);
+  // The pieces of a dialog (dialog.cpp): its options, one control statement each, the bytes.
+  struct DialogTemplate;
+  struct DialogItem;
+  void DialogOptions(Cursor& c, bool ex, DialogTemplate& d);
+  DialogItem DialogControl(Cursor& c, bool ex);
+  void ControlStatement(Cursor& c, bool ex, DialogItem& it);
+  void IconStatement(Cursor& c, bool ex, DialogItem& it);
+  void KindStatement(Cursor& c, bool ex, DialogItem& it);
+  void ControlRect(Cursor& c, DialogItem& it);
+  void ControlTail(Cursor& c, bool ex, DialogItem& it);
+  uint32_t ControlId(Cursor& c, bool ex);
+  NameOrOrdinal ControlText(Cursor& c);
+  std::vector<uint8_t> CreationData(Cursor& c, const Location& at);
+  int16_t Coord(Cursor& c, const char* what);
+  static std::vector<uint8_t> DialogBytes(const DialogTemplate& d, bool ex);
   void Menu(Cursor& c, const ResId& name, bool ex, const Location& where);
   void Accelerators(Cursor& c, const ResId& name, const Location& where);
   void StringTable(Cursor& c, const Location& where);

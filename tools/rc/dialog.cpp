@@ -38,14 +38,6 @@ const ControlKind kKinds[] = {
     {"SCROLLBAR", kScrollBar, 0x0, false},
 };
 
-struct Item {
-  uint32_t style = 0, exstyle = 0, help = 0;
-  int16_t x = 0, y = 0, cx = 0, cy = 0;
-  uint32_t id = 0;
-  NameOrOrdinal cls, text;
-  std::vector<uint8_t> extra;
-};
-
 void PutNameOrOrdinal(Bytes& b, const NameOrOrdinal& n) {
   if (n.is_ordinal) {
     b.U16(0xFFFF);
@@ -70,201 +62,248 @@ NameOrOrdinal ClassFromName(const std::string& name) {
 
 }  // namespace
 
-void Compiler::Dialog(Cursor& c, const ResId& name, bool ex, const Location& where) {
-  SkipLoadOptions(c);
-  auto coord = [&](const char* what) { return int16_t(ParseNumber(c, -32768, 32767, what)); };
-  auto comma = [&](const char* context) { c.ExpectPunct(",", context); };
-  int16_t x = coord("dialog x");
-  comma("after the dialog's x");
-  int16_t y = coord("dialog y");
-  comma("after the dialog's y");
-  int16_t cx = coord("dialog width");
-  comma("after the dialog's width");
-  int16_t cy = coord("dialog height");
-  uint32_t help = 0;
-  if (ex && c.AcceptPunct(",")) help = uint32_t(ParseNumber(c, INT32_MIN, UINT32_MAX, "help id"));
+// A control of the template, as its statement gave it.
+struct Compiler::DialogItem {
+  uint32_t style = 0, exstyle = 0, help = 0;
+  int16_t x = 0, y = 0, cx = 0, cy = 0;
+  uint32_t id = 0;
+  NameOrOrdinal cls, text;
+  std::vector<uint8_t> extra;
+};
 
+// The dialog's own fields and its controls.
+struct Compiler::DialogTemplate {
+  int16_t x = 0, y = 0, cx = 0, cy = 0;
+  uint32_t help = 0;
   uint32_t style = kWsPopup | kWsBorder | kWsSysMenu;
   uint32_t exstyle = 0;
-  bool have_caption = false, have_font = false;
   std::u16string caption, face;
   uint16_t point = 0, weight = 0;
   uint8_t italic = 0, charset = 1;
   NameOrOrdinal menu{false, 0, {}}, cls{false, 0, {}};
-  uint16_t lang = language_;
+  uint16_t lang = 0;
+  std::vector<DialogItem> items;
+};
+
+int16_t Compiler::Coord(Cursor& c, const char* what) { return int16_t(ParseNumber(c, -32768, 32767, what)); }
+
+void Compiler::Dialog(Cursor& c, const ResId& name, bool ex, const Location& where) {
+  SkipLoadOptions(c);
+  DialogTemplate d;
+  d.x = Coord(c, "dialog x");
+  c.ExpectPunct(",", "after the dialog's x");
+  d.y = Coord(c, "dialog y");
+  c.ExpectPunct(",", "after the dialog's y");
+  d.cx = Coord(c, "dialog width");
+  c.ExpectPunct(",", "after the dialog's width");
+  d.cy = Coord(c, "dialog height");
+  if (ex && c.AcceptPunct(",")) d.help = uint32_t(ParseNumber(c, INT32_MIN, UINT32_MAX, "help id"));
+  d.lang = language_;
+  DialogOptions(c, ex, d);
+
+  ExpectBegin(c, "the dialog's controls");
+  while (!AtEndBlock(c)) {
+    if (c.AtEnd()) throw Error(where, "dialog not closed (missing END)");
+    d.items.push_back(DialogControl(c, ex));
+  }
+  c.Next();
+  if (d.items.size() > 0xFFFF) throw Error(where, "too many controls in one dialog");
+  Add(ResId::Number(kRtDialog), name, d.lang, DialogBytes(d, ex), where);
+}
+
+// STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS and the common options, in any order.
+void Compiler::DialogOptions(Cursor& c, bool ex, DialogTemplate& d) {
+  bool have_caption = false, have_font = false;
   for (;;) {
     if (c.AcceptKeyword("STYLE")) {
-      style = ParseStyle(c, 0);
+      d.style = ParseStyle(c, 0);
     } else if (c.AcceptKeyword("EXSTYLE")) {
-      exstyle = ParseStyle(c, 0);
+      d.exstyle = ParseStyle(c, 0);
     } else if (c.AcceptKeyword("CAPTION")) {
-      caption = ParseText(c, "the caption");
+      d.caption = ParseText(c, "the caption");
       have_caption = true;
     } else if (c.AcceptKeyword("FONT")) {
-      point = uint16_t(ParseNumber(c, 0, 0xFFFF, "font size"));
-      comma("between the font size and its face name");
-      face = ParseText(c, "the font face name");
+      d.point = uint16_t(ParseNumber(c, 0, 0xFFFF, "font size"));
+      c.ExpectPunct(",", "between the font size and its face name");
+      d.face = ParseText(c, "the font face name");
       if (ex && c.AcceptPunct(",")) {
-        weight = uint16_t(ParseNumber(c, 0, 0xFFFF, "font weight"));
-        if (c.AcceptPunct(",")) italic = uint8_t(ParseNumber(c, 0, 255, "italic flag"));
-        if (c.AcceptPunct(",")) charset = uint8_t(ParseNumber(c, 0, 255, "character set"));
+        d.weight = uint16_t(ParseNumber(c, 0, 0xFFFF, "font weight"));
+        if (c.AcceptPunct(",")) d.italic = uint8_t(ParseNumber(c, 0, 255, "italic flag"));
+        if (c.AcceptPunct(",")) d.charset = uint8_t(ParseNumber(c, 0, 255, "character set"));
       }
       have_font = true;
     } else if (c.AcceptKeyword("MENU")) {
       ResId m = ParseNameId(c, "the dialog's menu");
-      menu = m.is_name() ? Text(plat::kernel::cp1252::ToUtf16(m.name)) : Ordinal(m.number);
+      d.menu = m.is_name() ? Text(plat::kernel::cp1252::ToUtf16(m.name)) : Ordinal(m.number);
     } else if (c.AcceptKeyword("CLASS")) {
-      if (c.Peek().kind == Tok::String) cls = Text(ParseText(c, "the class"));
-      else if (c.Peek().kind == Tok::Ident) cls = Text(plat::kernel::cp1252::ToUtf16(c.Next().text));
-      else cls = Ordinal(uint16_t(ParseNumber(c, 1, 0xFFFF, "class atom")));
+      if (c.Peek().kind == Tok::String) d.cls = Text(ParseText(c, "the class"));
+      else if (c.Peek().kind == Tok::Ident) d.cls = Text(plat::kernel::cp1252::ToUtf16(c.Next().text));
+      else d.cls = Ordinal(uint16_t(ParseNumber(c, 1, 0xFFFF, "class atom")));
     } else if (c.AtKeyword("LANGUAGE") || c.AtKeyword("CHARACTERISTICS") || c.AtKeyword("VERSION")) {
-      lang = CommonOptions(c, lang);
+      d.lang = CommonOptions(c, d.lang);
     } else {
       break;
     }
   }
-  if (have_caption) style |= kWsCaption;
-  if (have_font) style |= kDsSetFont;
+  if (have_caption) d.style |= kWsCaption;
+  if (have_font) d.style |= kDsSetFont;
+}
 
-  ExpectBegin(c, "the dialog's controls");
-  std::vector<Item> items;
-  while (!AtEndBlock(c)) {
-    if (c.AtEnd()) throw Error(where, "dialog not closed (missing END)");
-    Location at = c.Peek().where;
-    Item it;
-    auto id_range_lo = ex ? int64_t(INT32_MIN) : -32768;
-    auto id_range_hi = ex ? int64_t(UINT32_MAX) : 0xFFFF;
-    auto read_rect = [&]() {
-      it.x = coord("control x");
-      comma("after the control's x");
-      it.y = coord("control y");
-      comma("after the control's y");
-      it.cx = coord("control width");
-      comma("after the control's width");
-      it.cy = coord("control height");
-    };
-    auto text_or_ordinal = [&]() -> NameOrOrdinal {
-      const Token& t = c.Peek();
-      if (t.kind == Tok::String) return Text(ToUtf16(c.Next()));
-      if (t.kind == Tok::Ident) return Text(plat::kernel::cp1252::ToUtf16(c.Next().text));
-      return Ordinal(uint16_t(ParseNumber(c, -32768, 0xFFFF, "control text ordinal")));
-    };
-    auto tail = [&](bool style_given) {
-      // [, exstyle [, help id]] — DIALOG takes no help id.
-      if (!style_given) return;
-      if (c.AcceptPunct(",")) {
-        it.exstyle = ParseStyle(c, 0);
-        if (ex && c.AcceptPunct(",")) it.help = uint32_t(ParseNumber(c, INT32_MIN, UINT32_MAX, "help id"));
-      }
-    };
+// One control statement, with the creation data a DIALOGEX control may carry.
+Compiler::DialogItem Compiler::DialogControl(Cursor& c, bool ex) {
+  Location at = c.Peek().where;
+  DialogItem it;
+  if (c.AcceptKeyword("CONTROL")) ControlStatement(c, ex, it);
+  else if (c.AcceptKeyword("ICON")) IconStatement(c, ex, it);
+  else KindStatement(c, ex, it);
+  if (ex && AcceptBegin(c)) it.extra = CreationData(c, at);
+  if (it.extra.size() > 0xFFFF) throw Error(at, "control data too large");
+  return it;
+}
 
-    if (c.AcceptKeyword("CONTROL")) {
-      it.text = text_or_ordinal();
-      comma("after the control's text");
-      it.id = uint32_t(ParseNumber(c, id_range_lo, id_range_hi, "control id"));
-      comma("after the control's id");
-      const Token& k = c.Peek();
-      if (k.kind == Tok::String) it.cls = ClassFromName(c.Next().text);
-      else if (k.kind == Tok::Ident) it.cls = ClassFromName(c.Next().text);
-      else it.cls = Ordinal(uint16_t(ParseNumber(c, 1, 0xFFFF, "class atom")));
-      comma("after the control's class");
-      it.style = ParseStyle(c, kWsChild | kWsVisible);
-      comma("after the control's style");
-      read_rect();
-      tail(true);
-    } else if (c.AcceptKeyword("ICON")) {
-      it.text = text_or_ordinal();
-      comma("after the icon's name");
-      it.id = uint32_t(ParseNumber(c, id_range_lo, id_range_hi, "control id"));
-      comma("after the control's id");
-      it.x = coord("control x");
-      comma("after the control's x");
-      it.y = coord("control y");
-      it.cls = Ordinal(kStatic);
-      it.style = kWsChild | kWsVisible | 0x3;  // SS_ICON
-      if (c.AcceptPunct(",")) {
-        it.cx = coord("control width");
-        comma("after the control's width");
-        it.cy = coord("control height");
-        if (c.AcceptPunct(",")) {
-          it.style = ParseStyle(c, it.style);
-          tail(true);
-        }
-      }
-    } else {
-      const ControlKind* kind = nullptr;
-      for (const ControlKind& k : kKinds)
-        if (c.AtKeyword(k.keyword)) kind = &k;
-      if (!kind) {
-        if (c.Peek().kind == Tok::Ident) c.Fail("unknown control statement '" + c.Peek().text + "'");
-        c.Fail("expected a control statement or END");
-      }
-      c.Next();
-      if (kind->has_text) {
-        it.text = Text(ParseText(c, "the control's text"));
-        comma("after the control's text");
-      }
-      it.id = uint32_t(ParseNumber(c, id_range_lo, id_range_hi, "control id"));
-      comma("after the control's id");
-      read_rect();
-      it.cls = Ordinal(kind->atom);
-      it.style = kWsChild | kWsVisible | kind->style;
-      if (c.AcceptPunct(",")) {
-        it.style = ParseStyle(c, it.style);
-        tail(true);
-      }
+uint32_t Compiler::ControlId(Cursor& c, bool ex) {
+  auto lo = ex ? int64_t(INT32_MIN) : -32768;
+  auto hi = ex ? int64_t(UINT32_MAX) : 0xFFFF;
+  return uint32_t(ParseNumber(c, lo, hi, "control id"));
+}
+
+void Compiler::ControlRect(Cursor& c, DialogItem& it) {
+  it.x = Coord(c, "control x");
+  c.ExpectPunct(",", "after the control's x");
+  it.y = Coord(c, "control y");
+  c.ExpectPunct(",", "after the control's y");
+  it.cx = Coord(c, "control width");
+  c.ExpectPunct(",", "after the control's width");
+  it.cy = Coord(c, "control height");
+}
+
+NameOrOrdinal Compiler::ControlText(Cursor& c) {
+  const Token& t = c.Peek();
+  if (t.kind == Tok::String) return Text(ToUtf16(c.Next()));
+  if (t.kind == Tok::Ident) return Text(plat::kernel::cp1252::ToUtf16(c.Next().text));
+  return Ordinal(uint16_t(ParseNumber(c, -32768, 0xFFFF, "control text ordinal")));
+}
+
+// [, exstyle [, help id]] after a control's style; DIALOG takes no help id.
+void Compiler::ControlTail(Cursor& c, bool ex, DialogItem& it) {
+  if (c.AcceptPunct(",")) {
+    it.exstyle = ParseStyle(c, 0);
+    if (ex && c.AcceptPunct(",")) it.help = uint32_t(ParseNumber(c, INT32_MIN, UINT32_MAX, "help id"));
+  }
+}
+
+// CONTROL text, id, class, style, x, y, cx, cy [, exstyle [, help id]]
+void Compiler::ControlStatement(Cursor& c, bool ex, DialogItem& it) {
+  it.text = ControlText(c);
+  c.ExpectPunct(",", "after the control's text");
+  it.id = ControlId(c, ex);
+  c.ExpectPunct(",", "after the control's id");
+  const Token& k = c.Peek();
+  if (k.kind == Tok::String) it.cls = ClassFromName(c.Next().text);
+  else if (k.kind == Tok::Ident) it.cls = ClassFromName(c.Next().text);
+  else it.cls = Ordinal(uint16_t(ParseNumber(c, 1, 0xFFFF, "class atom")));
+  c.ExpectPunct(",", "after the control's class");
+  it.style = ParseStyle(c, kWsChild | kWsVisible);
+  c.ExpectPunct(",", "after the control's style");
+  ControlRect(c, it);
+  ControlTail(c, ex, it);
+}
+
+// ICON name, id, x, y [, cx, cy [, style [, exstyle [, help id]]]]
+void Compiler::IconStatement(Cursor& c, bool ex, DialogItem& it) {
+  it.text = ControlText(c);
+  c.ExpectPunct(",", "after the icon's name");
+  it.id = ControlId(c, ex);
+  c.ExpectPunct(",", "after the control's id");
+  it.x = Coord(c, "control x");
+  c.ExpectPunct(",", "after the control's x");
+  it.y = Coord(c, "control y");
+  it.cls = Ordinal(kStatic);
+  it.style = kWsChild | kWsVisible | 0x3;  // SS_ICON
+  if (c.AcceptPunct(",")) {
+    it.cx = Coord(c, "control width");
+    c.ExpectPunct(",", "after the control's width");
+    it.cy = Coord(c, "control height");
+    if (c.AcceptPunct(",")) {
+      it.style = ParseStyle(c, it.style);
+      ControlTail(c, ex, it);
     }
-    if (ex && AcceptBegin(c)) {
-      // Creation data of a DIALOGEX control: the same items as RCDATA.
-      std::vector<uint8_t> extra;
-      Bytes b;
-      while (!AtEndBlock(c)) {
-        if (c.AtEnd()) throw Error(at, "control data not closed (missing END)");
-        Value v = ParseExpr(c);
-        if (v.is_long) b.U32(uint32_t(v.v));
-        else b.U16(uint32_t(v.v));
-        c.AcceptPunct(",");
-      }
-      c.Next();
-      it.extra = std::move(b.b);
-    }
-    if (it.extra.size() > 0xFFFF) throw Error(at, "control data too large");
-    items.push_back(std::move(it));
+  }
+}
+
+// LTEXT, PUSHBUTTON, EDITTEXT and the other statements of kKinds: [text,] id, x, y, cx, cy
+// [, style [, exstyle [, help id]]]
+void Compiler::KindStatement(Cursor& c, bool ex, DialogItem& it) {
+  const ControlKind* kind = nullptr;
+  for (const ControlKind& k : kKinds)
+    if (c.AtKeyword(k.keyword)) kind = &k;
+  if (!kind) {
+    if (c.Peek().kind == Tok::Ident) c.Fail("unknown control statement '" + c.Peek().text + "'");
+    c.Fail("expected a control statement or END");
   }
   c.Next();
-  if (items.size() > 0xFFFF) throw Error(where, "too many controls in one dialog");
+  if (kind->has_text) {
+    it.text = Text(ParseText(c, "the control's text"));
+    c.ExpectPunct(",", "after the control's text");
+  }
+  it.id = ControlId(c, ex);
+  c.ExpectPunct(",", "after the control's id");
+  ControlRect(c, it);
+  it.cls = Ordinal(kind->atom);
+  it.style = kWsChild | kWsVisible | kind->style;
+  if (c.AcceptPunct(",")) {
+    it.style = ParseStyle(c, it.style);
+    ControlTail(c, ex, it);
+  }
+}
 
+// Creation data of a DIALOGEX control: the same items as RCDATA, up to its END.
+std::vector<uint8_t> Compiler::CreationData(Cursor& c, const Location& at) {
+  Bytes b;
+  while (!AtEndBlock(c)) {
+    if (c.AtEnd()) throw Error(at, "control data not closed (missing END)");
+    Value v = ParseExpr(c);
+    if (v.is_long) b.U32(uint32_t(v.v));
+    else b.U16(uint32_t(v.v));
+    c.AcceptPunct(",");
+  }
+  c.Next();
+  return std::move(b.b);
+}
+
+// The DLGTEMPLATE (or DLGTEMPLATEEX) with each item's DLGITEMTEMPLATE(EX), DWORD-aligned.
+std::vector<uint8_t> Compiler::DialogBytes(const DialogTemplate& d, bool ex) {
   Bytes b;
   if (ex) {
     b.U16(1);
     b.U16(0xFFFF);
-    b.U32(help);
-    b.U32(exstyle);
-    b.U32(style);
+    b.U32(d.help);
+    b.U32(d.exstyle);
+    b.U32(d.style);
   } else {
-    b.U32(style);
-    b.U32(exstyle);
+    b.U32(d.style);
+    b.U32(d.exstyle);
   }
-  b.U16(uint32_t(items.size()));
-  b.U16(uint16_t(x));
-  b.U16(uint16_t(y));
-  b.U16(uint16_t(cx));
-  b.U16(uint16_t(cy));
-  if (!menu.is_ordinal && menu.text.empty()) b.U16(0);
-  else PutNameOrOrdinal(b, menu);
-  if (!cls.is_ordinal && cls.text.empty()) b.U16(0);
-  else PutNameOrOrdinal(b, cls);
-  b.WStr(caption);
-  if (style & kDsSetFont) {
-    b.U16(point);
+  b.U16(uint32_t(d.items.size()));
+  b.U16(uint16_t(d.x));
+  b.U16(uint16_t(d.y));
+  b.U16(uint16_t(d.cx));
+  b.U16(uint16_t(d.cy));
+  if (!d.menu.is_ordinal && d.menu.text.empty()) b.U16(0);
+  else PutNameOrOrdinal(b, d.menu);
+  if (!d.cls.is_ordinal && d.cls.text.empty()) b.U16(0);
+  else PutNameOrOrdinal(b, d.cls);
+  b.WStr(d.caption);
+  if (d.style & kDsSetFont) {
+    b.U16(d.point);
     if (ex) {
-      b.U16(weight);
-      b.U8(italic);
-      b.U8(charset);
+      b.U16(d.weight);
+      b.U8(d.italic);
+      b.U8(d.charset);
     }
-    b.WStr(face);
+    b.WStr(d.face);
   }
-  for (const Item& it : items) {
+  for (const DialogItem& it : d.items) {
     b.Align4();
     if (ex) {
       b.U32(it.help);
@@ -285,7 +324,7 @@ void Compiler::Dialog(Cursor& c, const ResId& name, bool ex, const Location& whe
     b.U16(uint32_t(it.extra.size()));
     b.Append(it.extra);
   }
-  Add(ResId::Number(kRtDialog), name, lang, std::move(b.b), where);
+  return std::move(b.b);
 }
 
 }  // namespace rc
