@@ -4,41 +4,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "datakit/bigendian.h"
 #include "datakit/kit.h"
 
 namespace datakit {
 
 namespace {
 
-struct Reader {
-  const std::vector<uint8_t>& b;
-  size_t pos = 0;
-  bool ok = true;
-  bool Has(size_t n) {
-    if (n > b.size() - pos) ok = false;
-    return ok;
-  }
-  uint32_t U32() {
-    if (!Has(4)) return 0;
-    uint32_t v = uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3];
-    pos += 4;
-    return v;
-  }
-  uint64_t U64() {
-    uint64_t hi = U32();
-    return hi << 32 | U32();
-  }
-  std::string Name() {
-    uint32_t n = U32();
-    if (!Has(n)) return {};
-    std::string s(reinterpret_cast<const char*>(&b[pos]), n);
-    Skip((size_t(n) + 3) & ~size_t(3));
-    return s;
-  }
-  void Skip(size_t n) {
-    if (Has(n)) pos += n;
-  }
-};
+using Reader = BigEndianReader;
+
+// A name: its length, its characters, padding to four bytes.
+std::string Name(Reader& r) {
+  uint32_t n = r.U32();
+  if (!r.Has(n)) return {};
+  std::string s(reinterpret_cast<const char*>(&r.b[r.pos]), n);
+  r.Skip((size_t(n) + 3) & ~size_t(3));
+  return s;
+}
 
 size_t TypeSize(uint32_t type) {
   switch (type) {
@@ -70,7 +52,7 @@ void Attributes(Reader& r, double* missing) {
   uint32_t tag = r.U32(), n = r.U32();
   if (tag == 0) return;
   for (uint32_t i = 0; i < n && r.ok; ++i) {
-    std::string name = r.Name();
+    std::string name = Name(r);
     uint32_t type = r.U32(), count = r.U32();
     size_t size = TypeSize(type);
     if (size == 0 || !r.Has(size_t(count) * size)) {
@@ -124,7 +106,7 @@ bool NetcdfFile::Open(const std::filesystem::path& path, std::string* error) {
   if (r.U32() == 10) {
     uint32_t n = r.U32();
     for (uint32_t i = 0; i < n && r.ok; ++i) {
-      r.Name();
+      Name(r);
       uint32_t size = r.U32();
       if (size == 0) recordDim_ = i;
       dims_.push_back(size);
@@ -138,7 +120,7 @@ bool NetcdfFile::Open(const std::filesystem::path& path, std::string* error) {
   uint32_t nvars = r.U32();
   for (uint32_t v = 0; v < nvars && r.ok; ++v) {
     Variable var;
-    var.name = r.Name();
+    var.name = Name(r);
     uint32_t nd = r.U32();
     for (uint32_t d = 0; d < nd && r.ok; ++d) var.dims.push_back(r.U32());
     Attributes(r, &var.missing);
@@ -220,6 +202,18 @@ bool NetcdfFile::ReadField(const std::string& name, size_t record, const std::st
     bool missing = std::fabs(x - v->missing) <= std::fabs(v->missing) * 1e-6 || std::fabs(x) > 1e30;
     field->values[i] = missing ? std::nanf("") : float(x);
   }
+  return true;
+}
+
+bool NetcdfFile::Grid(const std::string& name, size_t* rows, size_t* cols, std::vector<float>* values) const {
+  const Variable* v = Find(name);
+  if (!v || v->type != 5 || v->dims.size() != 2 || v->dims[0] == recordDim_) return false;
+  *rows = dims_[v->dims[0]];
+  *cols = dims_[v->dims[1]];
+  const size_t n = *rows * *cols;
+  if (v->begin > bytes_.size() || n > (bytes_.size() - v->begin) / 4) return false;
+  values->resize(n);
+  for (size_t i = 0; i < n; ++i) (*values)[i] = float(BigFloat(&bytes_[v->begin + 4 * i]));
   return true;
 }
 

@@ -28,6 +28,9 @@ class NetcdfFile {
   // One record of a float variable of (time,) latitude, longitude, on the axes named.
   bool ReadField(const std::string& name, size_t record, const std::string& latAxis, const std::string& lonAxis,
                  Field* field, std::string* error) const;
+  // A float variable of two dimensions, neither the record's, as stored (row by column, values
+  // as they are); false when there is none of that name and shape.
+  bool Grid(const std::string& name, size_t* rows, size_t* cols, std::vector<float>* values) const;
 
  private:
   struct Variable {

@@ -3,34 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datakit/bigendian.h"
 #include "datakit/kit.h"
 
 namespace datakit {
 
 namespace {
 
-struct Reader {
-  const std::vector<uint8_t>& b;
-  size_t pos = 0;
-  bool ok = true;
-  bool Has(size_t n) {
-    if (n > b.size() - pos) ok = false;
-    return ok;
-  }
-  uint8_t U8() { return Has(1) ? b[pos++] : 0; }
-  int16_t I16() {
-    if (!Has(2)) return 0;
-    int16_t v = int16_t(uint16_t(b[pos] << 8 | b[pos + 1]));
-    pos += 2;
-    return v;
-  }
-  uint32_t U32() {
-    if (!Has(4)) return 0;
-    uint32_t v = uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3];
-    pos += 4;
-    return v;
-  }
-};
+using Reader = BigEndianReader;
 
 // One polygon: its kind, an id, then absolute nodes (1/120 degree) each followed by nodes
 // relative to it.
