@@ -29,8 +29,6 @@ Table& T() {
   return t;
 }
 
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-
 HWND CallbackOf(DWORD_PTR param) {
   if (!param) return nullptr;
   return reinterpret_cast<HWND>(reinterpret_cast<const MCI_GENERIC_PARMS*>(param)->dwCallback);

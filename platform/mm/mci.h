@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,8 @@ MciDevice* FindDevice(MCIDEVICEID id);
 
 // The layer's clock (milliseconds).
 uint64_t Now();
+// A due time that never comes: nothing is playing.
+inline constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 // Blocks until `device` has nothing running (MCI_WAIT): sleeps to each due time, which moves the
 // headless clock, and lets other due sounds post their notifications meanwhile.
 void WaitForDevice(MciDevice& device);

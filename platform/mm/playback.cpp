@@ -8,7 +8,6 @@
 namespace plat::mm {
 
 namespace {
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 }
 
 MCIERROR PlaybackDevice::Command(UINT msg, DWORD flags, DWORD_PTR param) {

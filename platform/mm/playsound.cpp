@@ -16,8 +16,6 @@
 namespace plat::mm {
 namespace {
 
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-
 struct Player {
   std::shared_ptr<StereoBuffer> sound;
   int voice = 0;

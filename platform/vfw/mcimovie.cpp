@@ -22,7 +22,6 @@ using plat::mm::MulDiv;
 using plat::mm::MulDivUp;
 using plat::mm::Now;
 
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr char kScreenClass[] = "OrbelMovieScreen";
 
 LRESULT CALLBACK ScreenProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
