@@ -1,3 +1,5 @@
+// Appw: its dictionary of child controls, and the parent's notifications (commands, owner
+// drawing, measuring, colours) handed to the control they concern.
 #include "app/appw.h"
 
 #include <iostream>

@@ -1,3 +1,5 @@
+// The push buttons: Button, BitmapButton drawn from its bitmaps (round ones clipped to an
+// ellipse), TwoStateButton and its linked group, and the auto-repeat of a held button.
 #include "app/buttons.h"
 
 #include "app/program.h"

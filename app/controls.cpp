@@ -1,3 +1,5 @@
+// ChildWindow and Control: creating a child window or a subclassed system control, its
+// rectangle, and its messages routed to the object before the control's own procedure.
 #include "app/controls.h"
 
 #include "app/errors.h"

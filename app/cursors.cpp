@@ -1,3 +1,5 @@
+// The wait cursor and mouse capture, both nested, and the globe cursors that show (and set) the
+// direction a held button spins the globe.
 #include "app/cursors.h"
 
 #include "app/program.h"

@@ -1,3 +1,5 @@
+// EditWindow (single- and multi-line edits, their text and colour) and SearchEdit, which selects
+// and moves through the place list as the user types.
 #include "app/edit.h"
 
 #include <cstring>

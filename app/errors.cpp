@@ -1,3 +1,5 @@
+// ReportError and its kin: the error box, its texts from the string table, continuing or ending
+// the program, and the hooks tests use in place of the box and the end.
 #include "app/errors.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// TimeBarPlayer: each time step picked on a mode's date or year bar shown on the current view,
+// the steps played round at about twelve a second, and the narration switch.
 #include "app/frameplayer.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// WindowObject_withMenu (its menu bar, tool strip and clamped creation) and DlgBox (a dialog
+// bound to its object, OK and Cancel ending it).
 #include "app/framewin.h"
 
 #include "app/program.h"

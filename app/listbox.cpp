@@ -1,3 +1,5 @@
+// The owner-drawn lists: OrbelZRW with its fixed row height, row drawing and background picture,
+// and the grey list box.
 #include "app/listbox.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The program's main loop, and the pump of the mouse messages that came in during the start-up.
 #include "app/program.h"
 #include "mainwin/orbelwin.h"
 #include "platform/win.h"

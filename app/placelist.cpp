@@ -1,3 +1,5 @@
+// PlaceList: the search edit and the owner-drawn list of place names with their kind icons, kept
+// in step, in the window's font and brush.
 #include "app/placelist.h"
 
 #include <cstring>

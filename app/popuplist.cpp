@@ -1,3 +1,5 @@
+// PopupList: the drop-down button's items, its face, the popup menu that opens over it, the
+// combo box messages it answers, and CBN_SELCHANGE to its parent.
 #include "app/popuplist.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The program-wide values set at start-up, the screen's colour checks, and the main window's
+// layout.
 #include "app/program.h"
 
 #include <cstdlib>

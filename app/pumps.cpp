@@ -1,3 +1,5 @@
+// The message pumps and waits of the long operations: windows painted and the user's input
+// dropped, swallowed or dispatched as each loop asks.
 #include "app/pumps.h"
 
 #include "app/program.h"

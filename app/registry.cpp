@@ -1,3 +1,5 @@
+// The window registry (handles to window objects), RouteMessage, the shared window and dialog
+// procedures, and the quit posted when the last object goes.
 #include "app/registry.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The start-up window: its starry background, the three pictures in the middle, the credit
+// lines, and the calls WinMain steps it through.
 #include "app/startup.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Text helpers: Macintosh Roman to Windows ANSI, accent-folded comparison, line ends tidied,
+// wrapping at a width in characters and cutting with "..." at a width in pixels.
 #include "app/textconv.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// TimeBar: its positions and scale texts, the thumb's place and text, the paint composed in a
+// memory bitmap, and the drags and clicks told to its listener.
 #include "app/timebars.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// TimeLineBar: its labels and scale, the thumb and its drag, the Play and sound buttons, and the
+// frame of the attached movie drawn at each position.
 #include "app/timelinebar.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// ToolBar: its row of tools laid out from the left, added at either end, hidden, shown and
+// removed, and the tools' messages passed on to them and to the frame window.
 #include "app/toolbar.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// A bitmap drawn with one colour transparent, a bitmap of one colour, and the text on a bar's
+// thumb.
 #include "app/transbmp.h"
 
 #include <cstdlib>

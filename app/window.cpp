@@ -1,3 +1,5 @@
+// Base_WObj and WindowObject: the default handlers, destruction, and a window's font, brush,
+// colours, text, place and size.
 #include "app/window.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// YesNoDlg: the caption and question set when the dialog opens, and the button pressed ending it.
 #include "app/yesno.h"
 
 #include "platform/win.h"

@@ -1,3 +1,4 @@
+// Vector, Bag, Set and Dictionary, their iterator and set algebra, on the library's equality.
 #include "classlib/collection.h"
 
 #include "classlib/values.h"

@@ -1,3 +1,4 @@
+// theUndefined, ObjectsEqual, and the library's diagnostics and its end hook.
 #include "classlib/object.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SequentialCollection, OrderedCollection, List and ListIterator.
 #include "classlib/sequential.h"
 
 // ---- SequentialCollection -----------------------------------------------------------------------

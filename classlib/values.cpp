@@ -1,3 +1,4 @@
+// String, Integer and Association.
 #include "classlib/values.h"
 
 #include <cctype>

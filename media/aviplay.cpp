@@ -1,3 +1,5 @@
+// MoviePlayer (frames drawn with DrawDib at zoom 1 or 2, paced by the tick count) and the sound
+// track streamed to wave out through a ring of buffers refilled on MM_WOM_DONE.
 #include "media/aviplay.h"
 
 #include <algorithm>

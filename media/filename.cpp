@@ -1,3 +1,5 @@
+// FileName: a data file's bare or prefixed name turned into its installed path through the
+// InstallPaths and Specific Files sections of orbel.ini.
 #include "media/filename.h"
 
 #include <strings.h>

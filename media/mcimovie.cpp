@@ -1,3 +1,5 @@
+// MciMovie: a movie in an MCI window played modally or left running, redrawn with the main window,
+// and played full screen over a black shield with its Super Play button.
 #include "media/mcimovie.h"
 
 #include <cstdio>

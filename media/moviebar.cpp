@@ -1,3 +1,5 @@
+// MovieControlBar: play and pause, the frame steps that repeat while held, the slider and its
+// thumb, and the button that plays the movie doubled over the main window.
 #include "media/moviebar.h"
 
 #include "app/errors.h"

@@ -1,3 +1,5 @@
+// The ozone time line: its date labels and slider, the three sequences of daily frames, and the
+// modal play of one sequence at the movie's rate.
 #include "media/ozone.h"
 
 #include <cstdlib>

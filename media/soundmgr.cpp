@@ -1,3 +1,5 @@
+// SoundManager: one sound file at a time through the MCI wave-audio device, the Sound menu's
+// switches and the wave-out volume, kept in the settings.
 #include "media/soundmgr.h"
 
 #include <cstdio>

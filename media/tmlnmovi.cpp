@@ -1,3 +1,4 @@
+// TimeLineMovie: the frames of a time-line movie drawn for the bar's positions, and its narration.
 #include "media/tmlnmovi.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// What the standard controls share: their state slot, notifications to the parent, the
+// WM_CTLCOLOR* question, the control's font, the Windows 95 frames, and registering the classes.
 #include "platform/controls/common.h"
 
 #include <cstring>

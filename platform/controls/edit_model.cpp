@@ -1,3 +1,5 @@
+// The edit control's text model: editing, selection, the limit, one level of undo, and the
+// layout into lines, hard and word-wrapped.
 #include "platform/controls/edit_model.h"
 
 #include <algorithm>

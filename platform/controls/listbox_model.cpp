@@ -1,3 +1,5 @@
+// The list box's rows: adding in order, inserting, deleting, finding by prefix, the selection
+// and the top row; and the row questions the list box and the combo box answer alike.
 #include "platform/controls/listbox_model.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Scroll bars: a bar's range and thumb, its layout and drawing, the press that tracks it, the
+// SCROLLBAR class, the bars of WS_VSCROLL / WS_HSCROLL windows, and the SetScroll* calls.
 #include "platform/controls/scrollbar.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// BitBlt, StretchBlt and the pixel calls: the source converted to the destination's format row by
+// row, stretched, and combined by the raster operation inside the destination's clip.
 #include "platform/gdi/blit.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Colours: a COLORREF resolved to a pixel of each kind of surface, the 8-bit screen's system
+// palette and its nearest entries, and pixels read back as colours.
 #include "platform/gdi/colour.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// Device contexts: their table, what is selected into them, SaveDC/RestoreDC, the mapping
+// modes and extents, and the clip every output passes through.
 #include "platform/gdi/dc.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Packed DIBs: every header form read and checked, and the bits decoded (with RLE4 and RLE8) into
+// a surface of the device's format.
 #include "platform/gdi/dib.h"
 
 #include <algorithm>

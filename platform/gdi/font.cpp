@@ -1,3 +1,5 @@
+// Fonts: FreeType faces from the program's .fon file, TrueType files and fontconfig, the
+// substitutions, and a LOGFONT matched and sized for a DC.
 #include "platform/gdi/font.h"
 
 #include <ft2build.h>

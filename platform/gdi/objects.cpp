@@ -1,3 +1,5 @@
+// GDI objects: the handle table, the stock objects, and the calls that create, inspect and
+// delete pens, brushes, bitmaps and the rest.
 #include "platform/gdi/objects.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Regions as y-x bands: building them from rectangles, rounded rectangles, ellipses and polygons,
+// and combining, offsetting and hit-testing them.
 #include "platform/gdi/region.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The AND, OR and XOR row loops of the common raster operations, each a tight loop.
 #include "platform/gdi/rop_row.h"
 
 namespace plat::gdi {

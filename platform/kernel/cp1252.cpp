@@ -1,3 +1,4 @@
+// Windows-1252 against UTF-8 both ways, and the case folding and comparisons of that set.
 #include "platform/kernel/cp1252.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The drive table: reading it from the settings and $ORBEL_DRIVES, the current drive, read-only
+// drives, and host paths turned back into Windows paths.
 #include "platform/kernel/drives.h"
 
 #include <unistd.h>

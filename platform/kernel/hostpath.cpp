@@ -1,3 +1,5 @@
+// Windows paths mapped onto host paths: drive roots, separators, and names matched without
+// regard to case folder by folder.
 #include "platform/kernel/hostpath.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// Parsing and changing the text of an initialisation file line by line: sections, keys,
+// values, and additions and deletions that leave the other lines as they stand.
 #include "platform/kernel/inifile.h"
 
 #include "platform/kernel/cp1252.h"

@@ -1,3 +1,4 @@
+// Reading the resource archive's header and entry table, every offset and length checked.
 #include "platform/kernel/resarchive.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The audio mixer: voices started, fed, paused, muted and stopped, and mixed (resampled and
+// scaled by the gain) into the stream the backend pulls.
 #include "platform/mm/mixer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// WAV files parsed and decoded: PCM of every width, and IMA and Microsoft ADPCM through libavcodec.
 #include "platform/mm/wav.h"
 
 extern "C" {

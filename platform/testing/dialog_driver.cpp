@@ -1,3 +1,5 @@
+// The test steps that answer modal dialogs, message boxes and menus when their loops fall idle,
+// and the readers of what they show.
 #include "platform/testing/dialog_driver.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// DC surfaces and bitmaps captured as 0x00RRGGBB pixels or written as PNG files.
 #include "platform/testing/gdi_capture.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// The bounds-checked reader of binary templates: words, strings, string-or-ordinal fields and
+// DWORD alignment.
 #include "platform/user/dialog_reader.h"
 
 #include "platform/kernel/cp1252.h"

@@ -1,3 +1,5 @@
+// Parsing DLGTEMPLATE and DLGTEMPLATEEX, with their items and predefined classes, into one
+// description of the dialog.
 #include "platform/user/dialog_template.h"
 
 #include "platform/dialogs.h"

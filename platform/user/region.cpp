@@ -1,3 +1,5 @@
+// The window manager's rectangle-list region: adding, subtracting, intersecting and offsetting
+// rectangles without overlaps.
 #include "platform/user/region.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The AVI writer: headers, frames (DIB, RLE8, PNG), palette changes, the sound track and the idx1
+// index, written as the movie grows and finished on Close.
 #include "platform/aviwriter.h"
 
 extern "C" {

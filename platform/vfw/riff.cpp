@@ -1,3 +1,5 @@
+// The AVI RIFF parser: the header lists, the streams, and the sample index from idx1, OpenDML
+// indexes or a scan of the movi list.
 #include "platform/vfw/riff.h"
 
 #include <fcntl.h>

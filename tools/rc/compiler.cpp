@@ -1,3 +1,5 @@
+// The resource compiler's driver and shared parsing: numbers, texts, names, styles, options, the
+// statements dispatched by kind, and the archive written at the end.
 #include "tools/rc/compiler.h"
 
 #include <algorithm>

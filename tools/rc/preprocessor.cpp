@@ -1,3 +1,5 @@
+// The preprocessor: lines joined and comments removed, tokens, #include found on the search path,
+// macros defined and expanded, and the #if conditions evaluated.
 #include "tools/rc/preprocessor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The table of documented constants a script may name without an include.
 #include "tools/rc/symbols.h"
 
 #include <string>
