@@ -1,3 +1,7 @@
+// The place tables of the installation. Sections, in order: the gazetteer's reader and the
+// cities' names (Mac Roman, the program's names for a city); the cities chosen around the anchor
+// records; countries, territories and groups (points inside a country, the group lists and their
+// checks); WritePlaceTables and the steps it builds the tables in.
 #include "datakit/places.h"
 
 #include <iconv.h>

@@ -1,3 +1,5 @@
+// BinaryAngles to and from degrees and radians, latitude and longitude texts, and the matrices and
+// transforms of the globe camera.
 #include "globe/camera.h"
 
 #include <cmath>

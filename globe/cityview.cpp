@@ -1,3 +1,5 @@
+// The city zoom view: its ZmCy table, the tiles under the 312 x 312 window composed level by level,
+// and the moves and zooms inside it.
 #include "globe/cityview.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The globe's colours: the country-index movie, the political table, the statistics ramp, and each
+// frame's pixels coloured by country.
 #include "globe/colouring.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The grid over the globe frame (parallels, meridians and the special circles), and the hidden
+// picture that a certain pin file and held keys draw into the frame.
 #include "globe/grid.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// The Group List dialog: placed beside the globe, filled with the group's members in folded
+// alphabetical order, and a chosen member flown to.
 #include "globe/grouplist.h"
 
 #include <cstring>

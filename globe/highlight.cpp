@@ -1,3 +1,5 @@
+// Feature highlighting: the country-index frames fetched, a country or group traced in white, and
+// the highlight box and title label placed.
 #include "globe/highlight.h"
 
 #include <algorithm>

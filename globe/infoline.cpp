@@ -1,3 +1,5 @@
+// The info line: its font and place, the texts of a place's position and facts or of a measure,
+// wrapped and drawn over the background.
 #include "globe/infoline.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The label queue: places added and found, their texts, fonts and icons, and the labels laid out
+// without overlaps and drawn over the frame.
 #include "globe/labels.h"
 
 #include <algorithm>

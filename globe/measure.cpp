@@ -1,3 +1,5 @@
+// Great circles (their angles, points and paths, drawn thick or thin) and DistMeasure, the two ends
+// of a distance measure.
 #include "globe/measure.h"
 
 #include <cmath>

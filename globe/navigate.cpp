@@ -1,3 +1,5 @@
+// Globe moves: spins by the cursor's direction, turns to a place, zooms, the country under a point,
+// and the small globe that follows the view.
 #include "globe/navigate.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The subject list and the places list: filled by kind, a chosen entry turned or flown to and
+// marked, and the group list opened.
 #include "globe/placenav.h"
 
 #include <cstdlib>

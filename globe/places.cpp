@@ -1,3 +1,5 @@
+// The place resources read in place: names, records, order and member lists, group expansion, and
+// the lookups by kind, name and position.
 #include "globe/places.h"
 
 #include <cstdlib>

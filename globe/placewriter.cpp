@@ -1,3 +1,5 @@
+// The encoders of the place tables: names, records, order and id lists, the click table, the
+// territory boxes, and the resource lines.
 #include "globe/placewriter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The featured place of each story mode, and going to it from the mode's picture icon.
 #include "globe/storyplaces.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The TILE table encoder and the grid rectangles of a test table.
 #include "globe/tilewriter.h"
 
 #include <cstring>

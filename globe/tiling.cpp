@@ -1,3 +1,5 @@
+// The TILE resources converted into tiling tables, the globe records of each mode, and the lookups
+// of a view by cell and zoom.
 #include "globe/tiling.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The sun's place for the clock's moment (sidereal time, Kepler's equation), each pixel's shade,
+// and the night globe blended into the day.
 #include "globe/worldclock.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The World Clock panel: its six popup lists filled and read, the moment and time zone checked and
+// kept, and the globe re-shaded.
 #include "globe/worldclockpanel.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// PAVI: a movie's video stream opened with its frame getter, frames decoded and their row tables
+// built, and DrawDib set to the palette.
 #include "imaging/avireader.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Packed DIBs in global memory: made, read from and saved to .bmp files, converted from bitmaps,
+// and addressed through row tables.
 #include "imaging/bbits.h"
 
 #include <cstdio>

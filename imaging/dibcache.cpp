@@ -1,3 +1,5 @@
+// DibCache: named pictures loaded from .bmp, JPEG or the texture resource, found, pinned, freed,
+// and copied out whole.
 #include "imaging/dibcache.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// LoadJpegFile: libjpeg's output rows mapped through the colour lookup table into an 8-bit DIB, and
+// its messages reported.
 #include "imaging/jpeg.h"
 
 #include <algorithm>

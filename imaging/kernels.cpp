@@ -1,3 +1,5 @@
+// Row-table kernels: outlines of the pixels of one colour or a set of colours traced into another
+// picture, rectangle copies and row flips.
 #include "imaging/kernels.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Lines drawn into a PAVI's decoded frame, thin and thick, from the caller's current point.
 #include "imaging/lines.h"
 
 #include <cstdint>

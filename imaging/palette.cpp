@@ -1,3 +1,5 @@
+// The program palette read from its file and realised, its entries, and the 5-6-5 colour lookup
+// table.
 #include "imaging/palette.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// PiconFrames (the image and alpha movies of a picon set), Picon::Build and the highlight of a hit
+// picon.
 #include "imaging/picon.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// A picon's image frame blended over the background by its alpha frame, by palette indices or by
+// colours, into the back buffer.
 #include <cstdlib>
 #include <cstring>
 #include <vector>

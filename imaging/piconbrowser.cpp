@@ -1,3 +1,5 @@
+// The picon browser dialog: its grid of thumbnails, scrolling, choosing by mouse and keys, and the
+// answer of the chosen picon.
 #include "imaging/piconbrowser.h"
 
 #include "app/pumps.h"

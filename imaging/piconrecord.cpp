@@ -1,3 +1,5 @@
+// The picon tables loaded from their resources, their terminator, and PiconList walking the
+// records.
 #include <cstdlib>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// A window's picture copied onto it through a region, DIBs onto bitmaps and DCs with the program
+// palette, and backgrounds restored.
 #include "imaging/regioncopy.h"
 
 #include "app/errors.h"

@@ -1,3 +1,5 @@
+// Borders, stipples and grey-outs painted into 8-bit DIBs, with the shade tables that darken and
+// lighten palette indices.
 #include "imaging/shading.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// ZRW_StretchBlt: the platform's StretchBlt, or the program's nearest-neighbour stretch of 8-, 16-
+// and 24-bit DIBs.
 #include "imaging/stretch.h"
 
 #include <cstring>

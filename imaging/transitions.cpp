@@ -1,3 +1,5 @@
+// The dissolve in square blocks and the cross-fades in four or five dithered steps, from the screen
+// to a bitmap.
 #include "imaging/transitions.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Colour-table translation by the nearest colour, the tinting checkerboard, and the key-colour copy
+// between pictures.
 #include "imaging/translate.h"
 
 #include <cstdlib>

@@ -1,4 +1,7 @@
-// Menu bars and popup menus on the screen, and the loop that tracks them.
+// Menu bars and popup menus on the screen, and the loop that tracks them. Sections, in order:
+// measuring, laying out and drawing popup items; tracking (the loop over the open menus, keys
+// and the mouse); the menu bar (its layout, drawing and height, and the entries that start a
+// tracking from the bar or from a popup).
 #include "platform/user/menu_track.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Window classes, the handle table, creation and destruction, window words and text, the tree
-// of parents, owners and children, coordinates and system metrics.
+// of parents, owners and children, coordinates and system metrics. Sections, in order: shared
+// internals, classes, creation and destruction, window words, text, the tree, coordinates,
+// frames and metrics.
 #include <algorithm>
 #include <cstring>
 #include <memory>
