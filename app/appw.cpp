@@ -11,6 +11,19 @@
 
 ClassDescriptor Appw::classDescriptor("Appw");
 
+namespace {
+
+// Takes a control's entry out of the dictionary and frees the entry and its key; the control
+// itself stays with the caller.
+void FreeEntry(Dictionary& controls, Association* pair) {
+  controls.remove(*pair);
+  Object* key = pair->key;
+  delete pair;
+  delete key;
+}
+
+}  // namespace
+
 Appw::Appw() : WindowObject_withMenu(nullptr, nullptr) {}
 
 Appw::~Appw() {
@@ -18,11 +31,7 @@ Appw::~Appw() {
   for (CollectionIterator it(controls); !it.done(); it.advance()) entries.push_back(it.current());
   for (Object* entry : entries) {
     if (IsUndefined(entry)) continue;
-    Association* pair = static_cast<Association*>(entry);
-    controls.remove(*pair);
-    Object* key = pair->key;
-    delete pair;
-    delete key;
+    FreeEntry(controls, static_cast<Association*>(entry));
   }
 }
 
@@ -64,13 +73,7 @@ int Appw::removeControl(int32_t id) {
   }
   control->Destroy();
   Object* entry = controls.associationAt(Integer(id));
-  if (!IsUndefined(entry)) {
-    Association* pair = static_cast<Association*>(entry);
-    controls.remove(*pair);
-    Object* key = pair->key;
-    delete pair;
-    delete key;
-  }
+  if (!IsUndefined(entry)) FreeEntry(controls, static_cast<Association*>(entry));
   delete control;
   return 1;
 }

@@ -239,7 +239,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (s == nullptr && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:
-      AttachState(hwnd, new ButtonState);
+      AttachState(hwnd, std::make_unique<ButtonState>());
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_NCDESTROY:
       FreeState(hwnd);

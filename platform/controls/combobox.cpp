@@ -299,11 +299,11 @@ LRESULT Mouse(HWND hwnd, ComboState* s, UINT msg, LPARAM lp) {
 
 LRESULT Create(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
-  auto* state = new ComboState;
+  auto state = std::make_unique<ComboState>();
   state->style = static_cast<DWORD>(cs->style);
   state->model = std::make_unique<ListBoxModel>(true, (state->style & CBS_SORT) != 0);
   state->dropped_height = cs->cy;
-  AttachState(hwnd, state);
+  AttachState(hwnd, std::move(state));
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 

@@ -9,12 +9,13 @@ namespace {
 bool g_win16_colours = false;
 }
 
-void AttachState(HWND hwnd, ControlState* state) { SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(state)); }
+void AttachState(HWND hwnd, std::unique_ptr<ControlState> state) {
+  SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(state.release()));
+}
 
 void FreeState(HWND hwnd) {
-  auto* state = reinterpret_cast<ControlState*>(GetWindowLongPtr(hwnd, 0));
+  std::unique_ptr<ControlState> state(reinterpret_cast<ControlState*>(GetWindowLongPtr(hwnd, 0)));
   SetWindowLongPtr(hwnd, 0, 0);
-  delete state;
 }
 
 void Notify(HWND hwnd, int code) {

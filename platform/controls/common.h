@@ -3,6 +3,7 @@
 // Windows 95 drawing pieces (3-D frames, sunken fields, focus rectangles, embossed gray text).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/controls.h"
@@ -25,8 +26,9 @@ template <typename T>
 T* StateOf(HWND hwnd) {
   return static_cast<T*>(reinterpret_cast<ControlState*>(GetWindowLongPtr(hwnd, 0)));
 }
-void AttachState(HWND hwnd, ControlState* state);
-void FreeState(HWND hwnd);  // on WM_NCDESTROY
+// The window owns its state from here until FreeState, on WM_NCDESTROY.
+void AttachState(HWND hwnd, std::unique_ptr<ControlState> state);
+void FreeState(HWND hwnd);
 
 // WM_COMMAND to the parent with the control's id and a notification code.
 void Notify(HWND hwnd, int code);

@@ -342,12 +342,12 @@ LRESULT Char(HWND hwnd, EditState* s, WPARAM ch) {
 
 LRESULT Create(HWND hwnd, WPARAM wp, LPARAM lp) {
   auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
-  auto* state = new EditState;
+  auto state = std::make_unique<EditState>();
   state->style = static_cast<DWORD>(cs->style);
   state->multiline = (state->style & ES_MULTILINE) != 0;
   state->model = std::make_unique<EditModel>(state->multiline, state->style);
   if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) state->model->SetText(cs->lpszName);
-  AttachState(hwnd, state);
+  AttachState(hwnd, std::move(state));
   return DefWindowProc(hwnd, WM_NCCREATE, wp, lp);
 }
 

@@ -247,13 +247,13 @@ LRESULT KeyDown(HWND hwnd, ListState* s, WPARAM key) {
 // ---- Message families ------------------------------------------------------------------------
 
 LRESULT Create(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* state = new ListState;
+  auto state = std::make_unique<ListState>();
   state->style = static_cast<DWORD>(reinterpret_cast<CREATESTRUCT*>(lp)->style);
   state->owner_draw = (state->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
   bool has_strings = !state->owner_draw || (state->style & LBS_HASSTRINGS);
   state->model = std::make_unique<ListBoxModel>(has_strings, (state->style & LBS_SORT) != 0);
   state->redraw = !(state->style & LBS_NOREDRAW);
-  AttachState(hwnd, state);
+  AttachState(hwnd, std::move(state));
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 

@@ -308,9 +308,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   };
   switch (msg) {
     case WM_NCCREATE: {
-      auto* state = new ScrollCtlState;
+      auto state = std::make_unique<ScrollCtlState>();
       state->vertical = (reinterpret_cast<CREATESTRUCT*>(lp)->style & SBS_VERT) != 0;
-      AttachState(hwnd, state);
+      AttachState(hwnd, std::move(state));
       return DefWindowProc(hwnd, msg, wp, lp);
     }
     case WM_NCDESTROY:

@@ -124,7 +124,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (s == nullptr && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:
-      AttachState(hwnd, new StaticState);
+      AttachState(hwnd, std::make_unique<StaticState>());
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_CREATE: {
       DWORD kind = Kind(hwnd);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/crt.h"
@@ -64,10 +65,8 @@ int TextSeek(void* cookie, off64_t* pos, int whence) {
 }
 
 int TextClose(void* cookie) {
-  auto* t = static_cast<TextFile*>(cookie);
-  int r = std::fclose(t->raw);
-  delete t;
-  return r;
+  std::unique_ptr<TextFile> t(static_cast<TextFile*>(cookie));
+  return std::fclose(t->raw);
 }
 
 // Maps a Windows path, or fails with ENOENT when no host folder holds it.
@@ -119,14 +118,15 @@ FILE* plat_fopen(const char* path, const char* mode) {
   host_mode[plus ? 2 : 1] = 'b';
   FILE* raw = std::fopen(host.c_str(), host_mode);
   if (!raw || binary) return raw;
-  auto* t = new TextFile{raw};
+  auto t = std::make_unique<TextFile>(TextFile{raw});
   cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
   const char* cookie_mode = base == 'r' ? (plus ? "r+" : "r") : base == 'w' ? (plus ? "w+" : "w") : (plus ? "a+" : "a");
-  FILE* f = fopencookie(t, cookie_mode, io);
+  FILE* f = fopencookie(t.get(), cookie_mode, io);
   if (!f) {
     std::fclose(raw);
-    delete t;
+    return nullptr;
   }
+  t.release();  // TextClose frees it
   return f;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/user.h"
@@ -185,10 +186,11 @@ LRESULT CALLBACK MciWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_CREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
     auto* args = static_cast<const CreateArgs*>(cs->lpCreateParams);
-    auto* data = new MciWnd;
+    auto owned = std::make_unique<MciWnd>();
+    MciWnd* data = owned.get();
     data->flags = args ? args->flags : 0;
     data->owner = cs->hwndParent;
-    SetWindowLongPtr(hwnd, GWLP_USERDATA, LONG_PTR(data));
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, LONG_PTR(owned.release()));  // freed on WM_NCDESTROY
     if (args && args->file && !(data->flags & MCIWNDF_NOOPEN)) OpenMovie(hwnd, *data, args->file);
     return 0;
   }
@@ -323,7 +325,7 @@ LRESULT CALLBACK MciWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-      delete w;
+      std::unique_ptr<MciWnd>{w};  // the window's data goes with it
       return DefWindowProc(hwnd, msg, wp, lp);
     default:
       return DefWindowProc(hwnd, msg, wp, lp);
