@@ -11,10 +11,23 @@ namespace plat::gdi {
 
 namespace {
 
-std::shared_ptr<Surface> g_screen;
-std::vector<uint32_t> g_xrgb;  // the 8-, 15- and 16-bit screens converted for presenting
-int g_depth = 32;              // 8, 15, 16, 24 or 32
-PaletteChangedHook g_hook = nullptr;
+// The screen image and how it is presented. ShutdownScreen resets it with one assignment; the
+// palette hook is the layer's to set and clear, and stays out of that reset.
+struct ScreenState {
+  std::shared_ptr<Surface> screen;
+  std::vector<uint32_t> xrgb;  // the 8-, 15- and 16-bit screens converted for presenting
+  int depth = 32;              // 8, 15, 16, 24 or 32
+};
+
+ScreenState& Scr() {
+  static ScreenState state;
+  return state;
+}
+
+PaletteChangedHook& Hook() {
+  static PaletteChangedHook hook = nullptr;
+  return hook;
+}
 
 void ConvertRows(const Surface& s, uint32_t* out, int x0, int y0, int x1, int y1, int pitch) {
   uint32_t lut[256];
@@ -29,41 +42,39 @@ void ConvertRows(const Surface& s, uint32_t* out, int x0, int y0, int x1, int y1
 
 }  // namespace
 
-std::shared_ptr<Surface> ScreenSurfacePtr() { return g_screen; }
+std::shared_ptr<Surface> ScreenSurfacePtr() { return Scr().screen; }
 
-PixFmt DeviceFormat() { return g_screen && g_screen->fmt == PixFmt::Index8 ? PixFmt::Index8 : PixFmt::Rgb32; }
+PixFmt DeviceFormat() { return Scr().screen && Scr().screen->fmt == PixFmt::Index8 ? PixFmt::Index8 : PixFmt::Rgb32; }
 
 bool InitScreen(int width, int height, int bpp) {
   bool depth_ok = bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32;
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !depth_ok) return false;
-  g_screen = std::make_shared<Surface>(width, height, bpp == 8 ? PixFmt::Index8 : PixFmt::Rgb32);
-  g_screen->is_screen = true;
-  g_screen->TouchAll();
+  Scr().screen = std::make_shared<Surface>(width, height, bpp == 8 ? PixFmt::Index8 : PixFmt::Rgb32);
+  Scr().screen->is_screen = true;
+  Scr().screen->TouchAll();
   ResetSystemPalette();
-  g_depth = bpp;
+  Scr().depth = bpp;
   SetTrueColourBits(bpp == 8 ? 32 : bpp);
   // The 8-bit screen and the 15- and 16-bit ones are converted for presenting.
   bool converted = bpp == 8 || bpp == 15 || bpp == 16;
-  g_xrgb.assign(converted ? static_cast<size_t>(width) * height : 0, 0);
+  Scr().xrgb.assign(converted ? static_cast<size_t>(width) * height : 0, 0);
   return true;
 }
 
 void ShutdownScreen() {
-  g_screen.reset();
-  g_xrgb.clear();
-  g_depth = 32;
+  Scr() = ScreenState{};
   SetTrueColourBits(32);
 }
 
-int ScreenWidth() { return g_screen ? g_screen->w : 0; }
-int ScreenHeight() { return g_screen ? g_screen->h : 0; }
+int ScreenWidth() { return Scr().screen ? Scr().screen->w : 0; }
+int ScreenHeight() { return Scr().screen ? Scr().screen->h : 0; }
 // A 5-5-5 screen counts its unused bit, as the platform reports it.
-int ScreenBitsPixel() { return !g_screen ? 32 : g_depth == 15 ? 16 : g_depth; }
-int ScreenColourBits() { return !g_screen ? 32 : g_depth; }
+int ScreenBitsPixel() { return !Scr().screen ? 32 : Scr().depth == 15 ? 16 : Scr().depth; }
+int ScreenColourBits() { return !Scr().screen ? 32 : Scr().depth; }
 
 HDC CreateWindowDC(HWND owner, int origin_x, int origin_y, HRGN vis_rgn) {
-  if (!g_screen) return nullptr;
-  HDC h = NewDC(DCType::Window, g_screen);
+  if (!Scr().screen) return nullptr;
+  HDC h = NewDC(DCType::Window, Scr().screen);
   SetWindowDCVisible(h, origin_x, origin_y, vis_rgn);
   PeekDC(h)->owner = owner;
   return h;
@@ -95,23 +106,23 @@ BOOL DeleteWindowDC(HDC dc) {
 }
 
 void FlushScreen() {
-  if (!g_screen) return;
-  Surface& s = *g_screen;
+  if (!Scr().screen) return;
+  Surface& s = *Scr().screen;
   RECT r = s.dirty;
   if (r.left >= r.right || r.top >= r.bottom) return;
   s.dirty = RECT{0, 0, 0, 0};
   const uint32_t* pixels = nullptr;
   int pitch = s.w;  // in pixels
   if (s.fmt == PixFmt::Index8) {
-    ConvertRows(s, g_xrgb.data(), r.left, r.top, r.right, r.bottom, s.w);
-    pixels = g_xrgb.data();
-  } else if (!g_xrgb.empty()) {
+    ConvertRows(s, Scr().xrgb.data(), r.left, r.top, r.right, r.bottom, s.w);
+    pixels = Scr().xrgb.data();
+  } else if (!Scr().xrgb.empty()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const uint32_t* src = s.Row32(y);
-      uint32_t* dst = g_xrgb.data() + static_cast<size_t>(y) * s.w;
-      for (int x = r.left; x < r.right; ++x) dst[x] = QuantizeXrgb(src[x] & 0xFFFFFF, g_depth);
+      uint32_t* dst = Scr().xrgb.data() + static_cast<size_t>(y) * s.w;
+      for (int x = r.left; x < r.right; ++x) dst[x] = QuantizeXrgb(src[x] & 0xFFFFFF, Scr().depth);
     }
-    pixels = g_xrgb.data();
+    pixels = Scr().xrgb.data();
   } else {
     pixels = s.Row32(0);
     pitch = static_cast<int>(s.Stride() / 4);
@@ -121,24 +132,24 @@ void FlushScreen() {
 }
 
 void ReadScreen(uint32_t* out) {
-  if (!g_screen || !out) return;
-  const Surface& s = *g_screen;
+  if (!Scr().screen || !out) return;
+  const Surface& s = *Scr().screen;
   if (s.fmt == PixFmt::Index8) {
     ConvertRows(s, out, 0, 0, s.w, s.h, s.w);
     return;
   }
   for (int y = 0; y < s.h; ++y) {
     const uint32_t* row = s.Row32(y);
-    for (int x = 0; x < s.w; ++x) out[static_cast<size_t>(y) * s.w + x] = QuantizeXrgb(row[x] & 0xFFFFFF, g_depth);
+    for (int x = 0; x < s.w; ++x) out[static_cast<size_t>(y) * s.w + x] = QuantizeXrgb(row[x] & 0xFFFFFF, Scr().depth);
   }
 }
 
-void SetPaletteChangedHook(PaletteChangedHook hook) { g_hook = hook; }
+void SetPaletteChangedHook(PaletteChangedHook hook) { Hook() = hook; }
 
 void SystemPaletteChanged(HWND realizer) {
   ++SysPal().epoch;
-  if (g_screen) g_screen->TouchAll();
-  if (g_hook) g_hook(realizer);
+  if (Scr().screen) Scr().screen->TouchAll();
+  if (Hook()) Hook()(realizer);
 }
 
 }  // namespace plat::gdi
