@@ -215,29 +215,10 @@ Drawing CityMap(const Earth& earth, const CountryPlace& p, const std::vector<Cit
   return c;
 }
 
-// The flag at 300 pixels wide (height by its aspect, at most 200), over white.
-bool FlagPicture(const Kit& kit, const CountryPlace& p, const fs::path& work, Drawing* flag, std::string* error) {
-  fs::path png;
-  const fs::path svg = kit.NpmModule("svg-country-flags") / "svg" / (p.iso2 + ".svg");
-  if (p.id <= 51) {  // the US states and the District of Columbia
-    std::string state;
-    for (char ch : p.name) state += ch == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(ch)));
-    png = kit.cache / "pkgroot" / "kgeography-data" / "usr/share/kgeography/flags" / ("usa_" + state + ".png");
-  } else if (!p.iso2.empty() && fs::exists(svg)) {
-    png = work / (p.iso2 + ".png");
-    if (!RunTool({"rsvg-convert", "-w", "600", "-o", png.string(), svg.string()}, error)) return false;
-  }
-  RgbaImage image;
-  if (png.empty() || !fs::exists(png) || !LoadPng(png, &image, error)) {
-    error->clear();
-    // No flag among the installed sources: a plain card that says so.
-    *flag = Drawing(300, 200, {245, 245, 245});
-    flag->Frame({0, 0, 300, 200}, {120, 120, 120});
-    flag->Text("flag not installed", 150, 105, 16, true, {90, 90, 90}, Align::Centre);
-    return true;
-  }
+// A flag picture 300 pixels wide over white: height by the picture's aspect (at most 200).
+Drawing FlagDrawing(const RgbaImage& image) {
   const int h = std::clamp(int(std::lround(300.0 * image.height / image.width)), 1, 200);
-  *flag = Drawing(300, h, {255, 255, 255});
+  Drawing flag(300, h, {255, 255, 255});
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < 300; ++x) {
       double acc[4] = {0, 0, 0, 0};
@@ -249,8 +230,101 @@ bool FlagPicture(const Kit& kit, const CountryPlace& p, const fs::path& work, Dr
           for (int k = 0; k < 4; ++k) acc[k] += s[k];
         }
       const double a = acc[3] / 4 / 255;
-      flag->Set(x, y, MixRgb({255, 255, 255}, {uint8_t(acc[0] / 4), uint8_t(acc[1] / 4), uint8_t(acc[2] / 4)}, a));
+      flag.Set(x, y, MixRgb({255, 255, 255}, {uint8_t(acc[0] / 4), uint8_t(acc[1] / 4), uint8_t(acc[2] / 4)}, a));
     }
+  return flag;
+}
+
+// An SVG flag drawn by rsvg-convert at twice 300 pixels wide; `height` > 0 gives the flag its own
+// proportions where the drawing's box has others.
+bool SvgFlag(const fs::path& svg, const fs::path& png, int height, Drawing* flag, std::string* error) {
+  std::vector<std::string> argv = {"rsvg-convert", "-w", "600"};
+  if (height > 0) argv.insert(argv.end(), {"-h", std::to_string(2 * height)});
+  argv.insert(argv.end(), {"-o", png.string(), svg.string()});
+  RgbaImage image;
+  const bool ok = RunTool(argv, error) && LoadPng(png, &image, error);
+  fs::remove(png);
+  if (!ok) return false;
+  *flag = FlagDrawing(image);
+  return true;
+}
+
+// The flag at 300 pixels wide (height by its aspect, at most 200), over white.
+bool FlagPicture(const Kit& kit, const CountryPlace& p, const fs::path& work, Drawing* flag, std::string* error) {
+  const fs::path svg = kit.NpmModule("svg-country-flags") / "svg" / (p.iso2 + ".svg");
+  if (p.id > 51 && !p.iso2.empty() && fs::exists(svg)) return SvgFlag(svg, work / (p.iso2 + ".png"), 0, flag, error);
+  RgbaImage image;
+  if (p.id <= 51) {  // the US states and the District of Columbia
+    std::string state;
+    for (char ch : p.name) state += ch == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(ch)));
+    const fs::path png = kit.cache / "pkgroot" / "kgeography-data" / "usr/share/kgeography/flags" / ("usa_" + state + ".png");
+    if (fs::exists(png) && LoadPng(png, &image, error)) {
+      *flag = FlagDrawing(image);
+      return true;
+    }
+  }
+  error->clear();
+  // No flag among the installed sources: a plain card that says so.
+  *flag = Drawing(300, 200, {245, 245, 245});
+  flag->Frame({0, 0, 300, 200}, {120, 120, 120});
+  flag->Text("flag not installed", 150, 105, 16, true, {90, 90, 90}, Align::Centre);
+  return true;
+}
+
+}  // namespace
+
+const std::vector<FlagList>& FlagLists() {
+  // Where the flag sources hold the flags of a country's constituent parts. Northern Ireland has
+  // no official flag of its own (the sources' "gb-nir" is the Union Flag or the banner of the
+  // government dissolved in 1973), so it has none here.
+  static const std::vector<FlagList> lists = {
+      {"gb",
+       "United Kingdom: the Union Flag",
+       {{"svg-country-flags", "svg/gb-eng.svg", 0, "England: the Cross of St George"},
+        {"svg-country-flags", "svg/gb-sct.svg", 0, "Scotland: the Saltire"},
+        {"svg-country-flags", "svg/gb-wls.svg", 0, "Wales: the Red Dragon"}}},
+      {"es",
+       "Spain",
+       {{"flag-icons", "flags/4x3/es-ct.svg", 200, "Catalonia (autonomous community)"},
+        {"flag-icons", "flags/4x3/es-ga.svg", 200, "Galicia (autonomous community)"},
+        {"flag-icons", "flags/4x3/es-pv.svg", 168, "Basque Country (autonomous community)"}}},
+  };
+  return lists;
+}
+
+std::string FlagNamesText(const FlagList& list) {
+  // Lines end with CR LF: the F&lags menu ends a line at a carriage return, the flag page's
+  // info line at either.
+  std::string text = std::string(list.first) + "\r\n";
+  for (const ExtraFlag& f : list.more) text += std::string(f.name) + "\r\n";
+  return text;
+}
+
+namespace {
+
+// Flags 2 and on ("flag2.bmp", ...) and their names ("flgnames.txt") where the sources hold them.
+bool MoreFlags(const Kit& kit, const CountryPlace& p, const fs::path& folder, const Palette& palette,
+               const ColourIndexer& indexer, std::string* error) {
+  if (p.id <= 51) return true;
+  for (const FlagList& list : FlagLists()) {
+    if (p.iso2 != list.iso2) continue;
+    for (size_t n = 0; n < list.more.size(); ++n) {
+      const ExtraFlag& f = list.more[n];
+      const fs::path svg = kit.NpmModule(f.package) / f.file;
+      if (!fs::exists(svg)) {
+        *error = "missing source " + svg.string() + " (npm package " + f.package + ")";
+        return false;
+      }
+      const std::string name = "flag" + std::to_string(n + 2);
+      Drawing flag(1, 1);
+      if (!SvgFlag(svg, folder / (name + ".png"), f.height, &flag, error) ||
+          !SaveBmp8(folder / (name + ".bmp"), flag.Indexed(indexer), flag.width(), flag.height(), palette, error))
+        return false;
+    }
+    const std::string mac = ToMacRoman(FlagNamesText(list), list.first);
+    const fs::path temporary = folder / "flgnames.part";
+    return WriteText(temporary, mac, error) && CommitFile(temporary, folder / "flgnames.txt", error);
+  }
   return true;
 }
 
@@ -281,8 +355,8 @@ bool OneFolder(const Kit& kit, const Earth& earth, const PostcardFolder& f, cons
   if (!WriteJpeg(folder / "type.jpg", ReliefMap(earth, p, WindowOf(BoxOf(earth, p)), 0.55, false), error)) return false;
   Drawing flag(1, 1);
   if (!FlagPicture(kit, p, folder, &flag, error)) return false;
-  for (const fs::path& stray : {folder / (p.iso2 + ".png")}) fs::remove(stray);
   if (!SaveBmp8(folder / "flag.bmp", flag.Indexed(indexer), flag.width(), flag.height(), palette, error)) return false;
+  if (!MoreFlags(kit, p, folder, palette, indexer, error)) return false;
   // The name, spoken in under two seconds: the synthesiser's silence at both ends cut, and a
   // long name said faster.
   const fs::path spoken = folder / "country.part.wav";

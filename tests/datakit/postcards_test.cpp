@@ -76,6 +76,7 @@ TEST_F(Postcards, FolderTableNamesEveryCountryOnceWithAFolderThatHoldsItsCards) 
   for (const Record& r : used) france = france || (std::string(GetPlaceNameByIndex(module_, r.nameId, COUNTRIES)) == "France" && r.folder == "France");
   EXPECT_TRUE(france);
 
+  std::set<std::string> flagged;
   for (const Record& r : used) {
     SCOPED_TRACE(r.folder);
     auto resolve = [&](const std::string& file) {
@@ -118,12 +119,44 @@ TEST_F(Postcards, FolderTableNamesEveryCountryOnceWithAFolderThatHoldsItsCards) 
     GlobalUnlock(flag);
     GlobalFree(flag);
 
+    // Further flags: flgnames.txt names each (the F&lags menu ends a line at a carriage
+    // return), and flag2.bmp and on exist up to the last name.
+    std::ifstream names(kInstall / "postcard" / r.folder / "flgnames.txt", std::ios::binary);
+    if (names) {
+      const std::string list((std::istreambuf_iterator<char>(names)), {});
+      EXPECT_LE(list.size(), 1400u);
+      std::vector<std::string> lines;
+      for (size_t at = 0; at < list.size();) {
+        size_t end = list.find('\r', at);
+        if (end == std::string::npos) end = list.size();
+        lines.push_back(list.substr(at, end - at));
+        at = end + 1;
+        if (at < list.size() && (list[at] == '\n' || list[at] == '\r')) ++at;
+      }
+      EXPECT_GE(lines.size(), 2u);
+      for (const std::string& l : lines) EXPECT_TRUE(!l.empty() && l.size() <= 140 && l.find('\n') == std::string::npos) << l;
+      flagged.insert(r.folder);
+      for (size_t n = 2; n <= lines.size() + 1; ++n) {
+        HGLOBAL more = LoadDibFile(resolve("flag" + std::to_string(n) + ".bmp").c_str());
+        EXPECT_EQ(more != nullptr, n <= lines.size()) << "flag" << n;
+        if (!more) continue;
+        const auto* mh = static_cast<const BITMAPINFOHEADER*>(GlobalLock(more));
+        EXPECT_EQ(mh->biWidth, 300);
+        EXPECT_LE(mh->biHeight, 200);
+        EXPECT_EQ(mh->biBitCount, 8);
+        GlobalUnlock(more);
+        GlobalFree(more);
+      }
+    }
+
     plat::mm::Pcm pcm;
     ASSERT_EQ(plat::mm::LoadWav((kInstall / "postcard" / r.folder / "country.wav").string(), pcm),
               plat::mm::WavError::None);
     EXPECT_LT(double(pcm.frames()) / pcm.rate, 2.0);
     EXPECT_GT(pcm.frames(), 2000u);
   }
+  // The sources hold the flags of Britain's nations and of three Spanish communities.
+  EXPECT_EQ(flagged, (std::set<std::string>{"Spain", "UnitedKi"}));
 }
 
 TEST(PostcardFolderNames, AreEightLettersDistinctAndFreeOfBlanks) {
