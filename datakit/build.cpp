@@ -9,6 +9,7 @@
 #include "datakit/aboutpics.h"
 #include "datakit/backgrounds.h"
 #include "datakit/buttons.h"
+#include "datakit/cardtest.h"
 #include "datakit/cityzoom.h"
 #include "datakit/colourtables.h"
 #include "datakit/contents.h"
@@ -186,6 +187,8 @@ int BuildInstallation(const Kit& kit) {
     Progress("narrations: " + std::to_string(Narrations().size()) + " spoken by espeak-ng");
     Check(WriteAboutPictures(kit, earth, palette, indexer, &error), error);
     Progress("about.bmp and ptelvex.bmp");
+    Check(WriteCardTestPictures(kit, earth, palette, indexer, &error), error);
+    Progress("video card test: tbig8.bmp, tbig24.bmp, tshnk8/16/24/32.bmp (shrunk by the layer's StretchBlt)");
     Check(WriteHelp(kit, &error), error);
     Progress("help: the HTML rendition of 3dorbel.hlp, " + std::to_string(HelpPages().size()) + " pages");
     Check(WriteCountryPrintMap(kit, earth, palette, &error), error);

@@ -84,7 +84,10 @@ TEST_F(StartContent, EveryPictureLoadsAtItsSizeAndDepth) {
     int width, height, bits;
   };
   std::vector<Want> want = {{"contents.bmp", 164, 272, 8}, {"cont_hil.bmp", 164, 272, 8}, {"cntryprn.bmp", 1440, 720, 8},
-                            {"about.bmp", 400, 300, 8},     {"ptelvex.bmp", 400, 300, 8}};
+                            {"about.bmp", 400, 300, 8},     {"ptelvex.bmp", 400, 300, 8},
+                            {"tbig8.bmp", 200, 150, 8},     {"tbig24.bmp", 200, 150, 24},
+                            {"tshnk8.bmp", 120, 72, 8},     {"tshnk16.bmp", 120, 72, 24},
+                            {"tshnk24.bmp", 120, 72, 24},   {"tshnk32.bmp", 120, 72, 24}};
   for (const datakit::BackgroundLayout& b : datakit::BackgroundLayouts()) want.push_back({b.file, 640, 480, 8});
   for (const datakit::ScaleLayout& s : datakit::ScaleLayouts())
     want.push_back({s.file, s.piece.width, s.piece.height, 8});
@@ -300,6 +303,31 @@ TEST_F(StartContent, AboutPicturesAreDarkUnderTheScrollingCredits) {
       EXPECT_LT((c >> 16) + (c >> 8 & 255) + (c & 255), 3u * 48) << name << " " << x << "," << y;
     }
   }
+}
+
+// The video card test finds the display's stretch sound when it gives the expected picture: each
+// display depth's picture is its source sampled at whole pixels.
+TEST_F(StartContent, VideoCardTestPicturesAreTheirSourceSampledAtWholePixels) {
+  for (const auto& [expected, source] : {std::pair{"tshnk8.bmp", "tbig8.bmp"}, {"tshnk16.bmp", "tbig24.bmp"},
+                                         {"tshnk24.bmp", "tbig24.bmp"}, {"tshnk32.bmp", "tbig24.bmp"}}) {
+    SCOPED_TRACE(expected);
+    Picture small(expected), big(source);
+    ASSERT_NE(small.h, nullptr);
+    ASSERT_NE(big.h, nullptr);
+    int differ = 0;
+    for (int y = 0; y < small.h->biHeight; ++y)
+      for (int x = 0; x < small.h->biWidth; ++x)
+        differ += small.At(x, y) != big.At(x * big.h->biWidth / small.h->biWidth, y * big.h->biHeight / small.h->biHeight);
+    EXPECT_EQ(differ, 0);
+  }
+  // The 8-bit source is the 24-bit one in the program palette, not another picture.
+  Picture big8("tbig8.bmp"), big24("tbig24.bmp");
+  ASSERT_TRUE(big8.h && big24.h);
+  long error = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x)
+      for (int shift : {0, 8, 16}) error += std::abs(int(big8.At(x, y) >> shift & 255) - int(big24.At(x, y) >> shift & 255));
+  EXPECT_LT(error / (200.0 * 150 * 3), 12.0);
 }
 
 TEST_F(StartContent, HelpRenditionOpensWhereTheHelpEngineLooksAndLinksOnlyItsOwnPages) {
