@@ -55,12 +55,16 @@ void Progress(const std::string& what) {
 }
 
 bool WriteFile(const fs::path& path, const void* data, size_t size, std::string* error) {
+  // Written beside its name and renamed when complete, so that no half file ever carries it.
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  const fs::path temporary = path.string() + ".part";
+  std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
   f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   f.close();
-  if (!f) {
+  if (f) fs::rename(temporary, path, ec);
+  if (!f || ec) {
+    fs::remove(temporary, ec);
     if (error) *error = "cannot write " + path.string();
     return false;
   }

@@ -356,3 +356,21 @@ TEST_F(Sources, AMovieThatCannotBeFinishedLeavesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table or text that cannot be written keeps the file it replaces and leaves no part of itself.
+TEST_F(Sources, AFileThatCannotBeWrittenKeepsTheOldOneAndLeavesNoPart) {
+  const fs::path file = tmp_ / "stats" / "table.sts";
+  std::string error;
+  ASSERT_TRUE(datakit::WriteText(file, "old", &error)) << error;
+  EXPECT_FALSE(fs::exists(file.string() + ".part"));
+  // A folder where the temporary file would go: the write fails, the old file stays whole.
+  fs::create_directories(file.string() + ".part");
+  EXPECT_FALSE(datakit::WriteText(file, "new table", &error));
+  EXPECT_NE(error.find("table.sts"), std::string::npos) << error;
+  std::ifstream f(file);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}), "old");
+}
+
+}  // namespace
