@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "datakit/dibfile.h"
+#include "datakit/topickeys.h"
 
 namespace datakit {
 
@@ -48,6 +49,9 @@ constexpr Area kScaleLabels = {0, 38, 396, 36};
 constexpr double kDeepest = -8000, kHighest = 6000;
 
 enum class Look { Day, Physical, Political, Night };
+// The colour key a background holds at its top left: the physical globe's heights and depths,
+// the Geosphere's classes of height or the Hydrosphere's classes of depth.
+enum class Key { None, Relief, Geo, Hydro };
 
 struct Design {
   int index;
@@ -59,7 +63,7 @@ struct Design {
   std::vector<Area> kept;
   std::vector<Area> black;  // kept rectangles filled black
   std::vector<Area> panels; // kept rectangles filled with the panel colour
-  bool reliefKey = false;
+  Key key = Key::None;
 };
 
 std::vector<Design> Designs() {
@@ -68,7 +72,7 @@ std::vector<Design> Designs() {
   std::vector<Design> d;
   d.push_back({0, "bgenv.bmp", "Environmental Globe", kPanelTan, Look::Day, 20, globeKept, globeBlack, {kListPanel}});
   d.push_back({1, "bgphy.bmp", "Physical Globe", kPanelBlueGrey, Look::Physical, -60, globeKept, globeBlack,
-               {kListPanel}, true});
+               {kListPanel}, Key::Relief});
   d.push_back({2, "bgpol.bmp", "Political Globe", kPanelBrown, Look::Political, 100, globeKept, globeBlack,
                {kListPanel}});
 
@@ -103,7 +107,8 @@ std::vector<Design> Designs() {
     if (t.index >= 3 && t.index <= 5) kept.insert(kept.end(), {kDateBar, kPlay});
     if (t.index == 43 || t.index == 44 || t.index == 45 || t.index == 49) kept.push_back(kGlobeButtons);
     if (t.index == 11) kept.push_back(kClockPanel);
-    d.push_back({t.index, t.file, t.title, t.panel, t.look, t.centre, kept, {kGlobe, kInfoLine}, {kListPanel}});
+    const Key key = t.index == 8 ? Key::Geo : t.index == 9 ? Key::Hydro : Key::None;
+    d.push_back({t.index, t.file, t.title, t.panel, t.look, t.centre, kept, {kGlobe, kInfoLine}, {kListPanel}, key});
   }
 
   // Fly-overs and biomes: the movie and its play bar in the middle, the go-back button at the right.
@@ -177,7 +182,7 @@ std::vector<Design> Designs() {
   d.push_back({59, "bgpcard.bmp", "Postcards", kPanelTan, Look::Political, 20,
                {kPostcardPage, kPostcardButtons, kPostcardLine, kGoBackSmall}, {kPostcardPage}, {kPostcardLine}});
   for (Design& x : d)
-    if (x.reliefKey) x.kept.push_back(kScalePiece);
+    if (x.key != Key::None) x.kept.push_back(kScalePiece);
   return d;
 }
 
@@ -229,6 +234,38 @@ void DrawKeyLabels(Drawing& c, bool metric) {
          kScaleLabels.y + 30, 10, false, {210, 210, 210});
 }
 
+// The Geosphere's and Hydrosphere's keys: a box of each class's colour along the bar, the class
+// limits beneath.
+const std::vector<KeyClass>& ClassesOf(Key key) { return key == Key::Geo ? GeoClasses() : HydroClasses(); }
+
+double ClassBoxX(size_t i, size_t n) { return kScaleBar.x + double(kScaleBar.width) * double(i) / double(n); }
+
+void DrawClassKey(Drawing& c, Key key) {
+  const std::vector<KeyClass>& classes = ClassesOf(key);
+  c.Blend(kScalePiece, {0, 0, 0}, 0.55);
+  c.Text(key == Key::Geo ? "Height of the land" : "Depth of the sea", kScaleBar.x, kScaleBar.y - 6, 12, true,
+         {235, 235, 235});
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const int x0 = int(std::lround(ClassBoxX(i, classes.size()))), x1 = int(std::lround(ClassBoxX(i + 1, classes.size())));
+    c.Fill({x0, kScaleBar.y, x1 - x0, kScaleBar.height}, classes[i].colour);
+  }
+  c.Frame({kScaleBar.x - 1, kScaleBar.y - 1, kScaleBar.width + 2, kScaleBar.height + 2}, {20, 20, 20});
+}
+
+void DrawClassLabels(Drawing& c, Key key, bool metric) {
+  const std::vector<KeyClass>& classes = ClassesOf(key);
+  for (size_t i = 0; i < classes.size(); ++i) {
+    const int x = int(std::lround(ClassBoxX(i, classes.size())));
+    const double m = classes[i].from;
+    c.Fill({x, kScaleLabels.y, 1, 4}, {235, 235, 235});
+    c.Text(Thousands(int(std::lround(metric ? m : m / 0.3048))), x, kScaleLabels.y + 15, 10, false, {235, 235, 235},
+           i == 0 ? Align::Left : Align::Centre);
+  }
+  const char* what = key == Key::Geo ? "above sea level, from" : "below sea level, from";
+  c.Text(std::string(metric ? "metres " : "feet ") + what, kScaleLabels.x + 8, kScaleLabels.y + 30, 10, false,
+         {210, 210, 210});
+}
+
 std::function<Rgb(double, double)> LookOf(const Earth& earth, Look look) {
   switch (look) {
     case Look::Physical: return [&earth](double a, double b) { return earth.Physical(a, b); };
@@ -274,7 +311,11 @@ std::vector<BackgroundLayout> BackgroundLayouts() {
   return out;
 }
 
-std::vector<ScaleLayout> ScaleLayouts() { return {{2001, "scalephy.bmp", 1, kScalePiece, kScaleLabels}}; }
+std::vector<ScaleLayout> ScaleLayouts() {
+  return {{2001, "scalephy.bmp", 1, kScalePiece, kScaleLabels},
+          {2106, "scalegeo.bmp", 8, kScalePiece, kScaleLabels},
+          {2107, "scalehyd.bmp", 9, kScalePiece, kScaleLabels}};
+}
 
 bool WriteBackgrounds(const Kit& kit, const Earth& earth, const Palette& palette, const ColourIndexer& indexer,
                       std::string* error) {
@@ -290,16 +331,22 @@ bool WriteBackgrounds(const Kit& kit, const Earth& earth, const Palette& palette
     DrawKept(c, d);
     c.Text(d.title, 607, 51, kTitleSize, true, {0, 0, 0}, Align::Right);
     c.Text(d.title, 606, 50, kTitleSize, true, MixRgb(d.panel, {255, 255, 255}, 0.55), Align::Right);
-    if (d.reliefKey) {
-      DrawKey(c);
+    if (d.key != Key::None) {
+      if (d.key == Key::Relief) DrawKey(c);
+      else DrawClassKey(c, d.key);
       // The metric piece: the same corner, labelled in metres.
       Drawing metric(kScalePiece.width, kScalePiece.height);
       for (int y = 0; y < metric.height(); ++y)
         for (int x = 0; x < metric.width(); ++x) metric.Set(x, y, c.At(x, y));
-      DrawKeyLabels(metric, true);
-      DrawKeyLabels(c, false);
-      if (!SaveBmp8(dibs / "scalephy.bmp", metric.Indexed(indexer), metric.width(), metric.height(), palette, error))
-        return false;
+      const char* file = d.key == Key::Relief ? "scalephy.bmp" : d.key == Key::Geo ? "scalegeo.bmp" : "scalehyd.bmp";
+      if (d.key == Key::Relief) {
+        DrawKeyLabels(metric, true);
+        DrawKeyLabels(c, false);
+      } else {
+        DrawClassLabels(metric, d.key, true);
+        DrawClassLabels(c, d.key, false);
+      }
+      if (!SaveBmp8(dibs / file, metric.Indexed(indexer), metric.width(), metric.height(), palette, error)) return false;
     }
     if (!SaveBmp8(dibs / d.file, c.Indexed(indexer), c.width(), c.height(), palette, error)) return false;
   }

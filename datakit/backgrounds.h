@@ -1,8 +1,9 @@
 // The modes' background pictures (640 x 480, 8 bits in the program palette): dimmed imagery of
 // the Earth behind the mode's title, with every rectangle the program draws into kept clear
 // (filled plain: black under the globe, the small globe and the info line, the mode's panel
-// colour under the lists). The physical globe's colour key, labelled in feet, sits at the top
-// left; "scalephy.bmp" is the same piece labelled in metres.
+// colour under the lists). The physical globe's colour key, and the Geosphere's and
+// Hydrosphere's classes, labelled in feet, sit at the top left of their backgrounds;
+// "scalephy.bmp", "scalegeo.bmp" and "scalehyd.bmp" are the same pieces labelled in metres.
 #pragma once
 
 #include <string>

@@ -170,7 +170,7 @@ int BuildInstallation(const Kit& kit) {
 
     // What the main window shows from its start: backgrounds, strips, buttons, sounds.
     Check(WriteBackgrounds(kit, earth, palette, indexer, &error), error);
-    Progress("backgrounds: " + std::to_string(BackgroundLayouts().size()) + " pictures, scalephy.bmp");
+    Progress("backgrounds: " + std::to_string(BackgroundLayouts().size()) + " pictures, scalephy.bmp, scalegeo.bmp, scalehyd.bmp");
     Check(WriteListStrips(kit, palette, indexer, &error), error);
     Progress("list strips envstr, phystr, polstr, othstr (8 and 24 bits)");
     Check(WriteContentsStrips(kit, earth, palette, indexer, &error), error);
