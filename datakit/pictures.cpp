@@ -72,7 +72,10 @@ bool WritePictures(const std::filesystem::path& install, const std::filesystem::
                {"ggeo.avi", 71, false, "geosphere.png"},               {"ghydros.avi", 71, false, "hydrosphere.png"},
                {"gtplates.avi", 71, false, "plates.png"},             {"gextinct.avi", 71, false, "extinction.png"},
                {"csanfran.avi", 72, false, "sanfrancisco-3d.png"},    {"tlpseale.avi", 10, false, "sealevel-10m.png"},
-               {"stglobal.avi", 150, false, "story-warming.png"}};
+               {"stglobal.avi", 150, false, "story-warming.png"},
+               // France's postcards (a path below the installation rather than a movie name).
+               {"postcard/France/postcard.avi", 1, false, "postcard-france-relief.png"},
+               {"postcard/France/postcard.avi", 2, false, "postcard-france-facts.png"}};
   AVIFileInit();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -80,7 +83,9 @@ bool WritePictures(const std::filesystem::path& install, const std::filesystem::
   for (const Shot& s : shots) {
     std::vector<uint32_t> rgb;
     int width = 0, height = 0;
-    if (!ReadFrame(install / "avi" / s.movie, s.frame, s.political ? &political : nullptr, &rgb, &width, &height, error) ||
+    const std::string movie = s.movie;
+    const std::filesystem::path path = movie.find('/') != std::string::npos ? install / movie : install / "avi" / movie;
+    if (!ReadFrame(path, s.frame, s.political ? &political : nullptr, &rgb, &width, &height, error) ||
         !plat::backend::WritePng((dir / s.file).string(), rgb.data(), width, width, height)) {
       if (error->empty()) *error = "cannot write " + (dir / s.file).string();
       ok = false;

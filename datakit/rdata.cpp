@@ -72,7 +72,7 @@ bool ParseCsv(const std::string& text, CsvTable* table) {
 }
 
 bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string& dataset, CsvTable* table,
-                  std::string* error) {
+                  std::string* error, const std::string& object) {
   static std::atomic<int> serial{0};
   const fs::path out = fs::temp_directory_path() /
                        ("orbel-kit-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".csv");
@@ -83,11 +83,12 @@ bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string&
       ".libPaths(c(Sys.glob(file.path(a[1], '*', 'usr', 'lib', 'R', 'site-library')), .libPaths()));"
       "e <- new.env();"
       "utils::data(list = a[3], package = a[2], envir = e);"
-      "x <- as.data.frame(e[[a[3]]]);"
+      "x <- as.data.frame(e[[a[5]]]);"
       "x$geometry <- NULL;"
       "utils::write.csv(x, a[4], row.names = FALSE)";
   std::string why;
-  if (!RunTool({"Rscript", "--vanilla", "-e", kScript, libraries, package, dataset, out.string()}, &why)) {
+  if (!RunTool({"Rscript", "--vanilla", "-e", kScript, libraries, package, dataset, out.string(),
+                object.empty() ? dataset : object}, &why)) {
     std::error_code ec;
     fs::remove(out, ec);
     *error = "R data set " + package + "::" + dataset + " cannot be read: " + why;
@@ -100,7 +101,7 @@ bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string&
   std::error_code ec;
   fs::remove(out, ec);
   if (!ParseCsv(text.str(), table) || table->rows.empty()) {
-    *error = "R data set " + package + "::" + dataset + ": no table came back";
+    *error = "R data set " + package + "::" + (object.empty() ? dataset : object) + ": no table came back";
     return false;
   }
   return true;

@@ -19,8 +19,10 @@ struct CsvTable {
 bool ParseCsv(const std::string& text, CsvTable* table);
 
 // `dataset` of R package `package` as a table (a geometry column, where the set has one, left
-// out); false and a message naming the package and set when R or either is missing.
+// out); false and a message naming the package and set when R or either is missing. `object`
+// names one of the objects a set loads where that is not the set's own name (R's "state" set
+// holds state.x77 and state.name).
 bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string& dataset, CsvTable* table,
-                  std::string* error);
+                  std::string* error, const std::string& object = "");
 
 }  // namespace datakit
