@@ -44,24 +44,6 @@ int InfoTextIdForMode(int mode, int chartId) {
   return 0;
 }
 
-int ReadInfoText(FILE* file, char* buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  int stored = 0;
-  int c;
-  while (stored < size - 1 && (c = std::fgetc(file)) != EOF) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      if (stored + 2 > size - 1) break;  // the pair and the end mark would not fit
-      buffer[stored++] = '\r';
-      buffer[stored++] = '\n';
-      continue;
-    }
-    buffer[stored++] = static_cast<char>(c);
-  }
-  buffer[stored] = 0;
-  return stored;
-}
-
 ClassDescriptor InfoDlg::classDescriptor("InfoDlg");
 
 InfoDlg::InfoDlg(OrbelWin* owner, HINSTANCE instance, int32_t mode, int32_t chartId)

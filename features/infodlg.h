@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/framewin.h"
+#include "features/textlines.h"
 
 class OrbelWin;
 
@@ -34,7 +35,3 @@ enum : int {
 // The string resource naming the info text of a mode (for the statistics mode, of its chart id
 // 13-16); 0 for a mode without a text.
 int InfoTextIdForMode(int mode, int chartId);
-// Reads the file to its end or until size - 1 characters are stored: CRs are dropped and each LF
-// becomes CR LF (a pair that would not fit ends the text); the text ends with a NUL. Answers the
-// number of characters stored.
-int ReadInfoText(FILE* file, char* buffer, int size);

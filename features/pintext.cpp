@@ -44,40 +44,6 @@ bool IsWordDelimiter(char c) {
 
 }  // namespace
 
-char* TextFromFileBytes(const char* bytes, size_t length, int limit, int* clipped) {
-  if (clipped) *clipped = 0;
-  if (limit < 1) limit = 1;
-  char* text = static_cast<char*>(std::malloc(static_cast<size_t>(limit)));
-  if (!text) return nullptr;
-  const size_t room = static_cast<size_t>(limit) - 1;
-  size_t stored = 0, at = 0;
-  bool lineFeed = false, carriageReturn = false;
-  while (at < length) {
-    const char c = bytes[at];
-    if (c == '\r' || c == '\n') {
-      if (stored + 2 > room) break;
-      (c == '\r' ? carriageReturn : lineFeed) = true;
-      const char other = c == '\r' ? '\n' : '\r';
-      ++at;
-      if (at < length && bytes[at] == other) {  // a pair is one line end
-        ++at;
-        carriageReturn = lineFeed = true;
-      }
-      text[stored++] = '\r';
-      text[stored++] = '\n';
-      continue;
-    }
-    if (stored >= room) break;
-    text[stored++] = c;
-    ++at;
-  }
-  text[stored] = 0;
-  if (clipped && at < length) *clipped = 1;
-  // Macintosh texts end their lines in CR alone; LF-only texts are this system's own.
-  if (carriageReturn && !lineFeed) MacToAnsiString(text);
-  return text;
-}
-
 char* LoadUpTextFile(const char* path, int limit) {
   BeginBusyCursor();
   FILE* file = path ? std::fopen(path, "rb") : nullptr;

@@ -4,6 +4,7 @@
 // procedure, read-only state and text of a multi-line edit field.
 #pragma once
 
+#include "features/textlines.h"
 #include "platform/win.h"
 
 // A new text (free it with std::free) with every line end (CR, LF, CR LF or LF CR) as CR LF and
@@ -11,8 +12,6 @@
 // converted. A missing file and a text cut at the limit are told to the user in a box; null when
 // the file cannot be read.
 char* LoadUpTextFile(const char* path, int limit);
-// The same over bytes in memory; `clipped` is set when the text was cut at the limit.
-char* TextFromFileBytes(const char* bytes, size_t length, int limit, int* clipped);
 // The picture of a path as a device bitmap: the name ending in "jpg" read as JPEG, else in "bmp"
 // as a bitmap; a box tells a missing picture and the answer is null.
 HBITMAP LoadUpImageFile(const char* path);

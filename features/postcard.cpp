@@ -108,34 +108,6 @@ bool ReadFolderText(const char* name, size_t limit, std::vector<char>* text, cha
   return true;
 }
 
-// The n-th line (from 1): `pairs` makes a CR LF or LF CR pair one line end (captions); without
-// it one CR or LF after a line end is skipped (flag names).
-int NthLine(const char* text, size_t length, int n, char* out, int longest, bool pairs) {
-  out[0] = 0;
-  if (n < 1 || length == 0) return 0;
-  size_t at = 0;
-  for (int line = 1; at <= length; ++line) {
-    size_t end = at;
-    while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
-    if (line == n) {
-      if (at == length && end == length && at > 0 && text[at - 1] != '\r' && text[at - 1] != '\n') return 0;
-      size_t count = end - at;
-      if (count > static_cast<size_t>(longest)) count = static_cast<size_t>(longest);
-      std::memcpy(out, text + at, count);
-      out[count] = 0;
-      MacToAnsiString(out);
-      return 1;
-    }
-    if (end >= length) return 0;
-    const char first = text[end++];
-    if (end < length && (pairs ? text[end] == (first == '\r' ? '\n' : '\r') : (text[end] == '\r' || text[end] == '\n')))
-      ++end;
-    at = end;
-    if (at == length) return 0;  // the last line end closes the text
-  }
-  return 0;
-}
-
 void CopyPageToScreen(OrbelWin* window, HDC dc) {
   if (!window || !window->backgroundBitmap) return;
   HDC target = dc ? dc : GetDC(window->GetHandle());
@@ -444,23 +416,6 @@ void DrawBlackFrame(HDC dc, int left, int top, int right, int bottom) {
   Rectangle(dc, left, top, right, bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-}
-
-// ---- the text lines ------------------------------------------------------------------------------
-
-int GetCaptionLine(const char* text, size_t length, int n, char* out) {
-  return NthLine(text, std::min<size_t>(length, kCaptionBytes), n, out, kCaptionLine, true);
-}
-
-int GetFlagNameLine(const char* text, size_t length, int n, char* out) {
-  return NthLine(text, std::min<size_t>(length, kFlagNameBytes), n, out, kFlagNameLine, false);
-}
-
-int CountFlagNames(const char* text, size_t length) {
-  char line[kFlagNameLine + 1];
-  int n = 0;
-  while (GetFlagNameLine(text, length, n + 1, line)) ++n;
-  return n;
 }
 
 // ---- the mode ------------------------------------------------------------------------------------

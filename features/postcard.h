@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "features/textlines.h"
 #include "platform/types.h"
 
 class OrbelWin;
@@ -61,26 +62,11 @@ void DrawBlackFrame(HDC dc, int left, int top, int right, int bottom);
 void ExpandRectangle(OrbelWin* mainWindow, HWND window, int texture, int x, int y, int width, int height,
                      const RECT* from, const RECT* to, int steps, int delayMs);
 
-// Line n (from 1) of a caption text: at most the first 2560 bytes count, a line ends at a CR, an
-// LF (a CR LF or LF CR pair is one end) or the text's end, and holds up to 256 characters.
-// Answers 1 and the line in out (257 bytes), converted from the Macintosh set, or 0 when the
-// text has fewer lines.
-int GetCaptionLine(const char* text, size_t length, int n, char* out);
-// The same for a flag name: the first 1400 bytes, lines of up to 140 characters ended by a CR or
-// an LF (the one after it skipped); out holds 141 bytes.
-int GetFlagNameLine(const char* text, size_t length, int n, char* out);
-// How many flag names the text holds.
-int CountFlagNames(const char* text, size_t length);
-
 enum : int {
   kPostcardFolderTable = 27200,
   kPostcardForwardButton = 8,
   kPostcardBackButton = 9,
   kFlagsMenuBase = 3100,
-  kCaptionBytes = 2560,
-  kCaptionLine = 256,
-  kFlagNameBytes = 1400,
-  kFlagNameLine = 140,
   kPostcardPageX = 59,
   kPostcardPageY = 88,
   kPostcardPageWidth = 416,
