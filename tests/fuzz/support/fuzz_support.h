@@ -22,6 +22,10 @@
 #include "platform/resource.h"
 #include "platform/testing/testing.h"
 
+// fontconfig keeps what it caches for a family name it has not seen in blocks that it addresses by
+// offsets, which the leak checker cannot follow; it hands them back at exit (FcFini).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace fuzz {
 
 // Thrown where the program would end after a fatal error.
