@@ -9,13 +9,8 @@
 
 namespace {
 
-struct Layer {
-  Layer() { plat::testing::Start(); }
-  ~Layer() { plat::testing::Stop(); }
-};
-
 void BM_OwnStretchAgainstThePlatforms(benchmark::State& state) {
-  static Layer layer;
+  plat::testing::Start();
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   HDC screen = GetDC(NULL);
   HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
@@ -39,6 +34,7 @@ void BM_OwnStretchAgainstThePlatforms(benchmark::State& state) {
   DeleteDC(src);
   DeleteDC(dst);
   ReleaseDC(NULL, screen);
+  plat::testing::Stop();
 }
 BENCHMARK(BM_OwnStretchAgainstThePlatforms)->Args({160, 80})->Args({400, 300})->UseManualTime();
 

@@ -38,7 +38,8 @@ WavError DecodePcm(uint16_t tag, int bits, int channels, const uint8_t* data, si
       if (tag == kFloat) {
         float x;
         memcpy(&x, p, 4);
-        v = int32_t(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
+        // A sample that is not a number is silence; infinities are full scale.
+        v = x != x ? 0 : int32_t(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
       } else if (bytes == 1) {
         v = (int32_t(p[0]) - 128) << 8;
       } else {

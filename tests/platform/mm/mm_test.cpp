@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,23 @@ TEST(Wav, PcmFormatsDecodeToSixteenBits) {
     int got = pcm.samples[size_t(5 * c.channels + c.channels - 1)];
     EXPECT_NEAR(got, want, c.bits == 8 ? 256 : 0);
   }
+}
+
+// Float samples are clamped to full scale; one that is not a number is silence.
+TEST(Wav, FloatSamplesOutsideTheScaleAreClamped) {
+  const float samples[] = {0.5f, -2.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+  const int16_t want[] = {16383, -32767, 32767, -32767, 0, 0};
+  std::vector<uint8_t> b = MakeWav(8000, 1, 16, 0);  // the header of an empty file, made float below
+  b[20] = 3;                                          // IEEE float
+  b[32] = 4;                                          // block align
+  b[34] = 32;                                         // bits
+  b[4] = uint8_t(b[4] + sizeof samples);
+  b[40] = uint8_t(sizeof samples);
+  b.insert(b.end(), reinterpret_cast<const uint8_t*>(samples), reinterpret_cast<const uint8_t*>(samples) + sizeof samples);
+  plat::mm::Pcm pcm;
+  ASSERT_EQ(plat::mm::ParseWav(b.data(), b.size(), pcm), plat::mm::WavError::None);
+  EXPECT_EQ(pcm.samples, std::vector<int16_t>(std::begin(want), std::end(want)));
 }
 
 TEST(Wav, BadFilesAreRefused) {
