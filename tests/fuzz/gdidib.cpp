@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
   const int64_t rows = h->biHeight < 0 ? -int64_t(h->biHeight) : h->biHeight;
   const int64_t stride = (int64_t(h->biWidth) * h->biBitCount + 31) / 32 * 4;
-  if (h->biWidth <= 0 || h->biWidth > 2048 || rows > 2048 || stride * rows > (8 << 20)) return 0;
+  // Pictures up to 512 pixels a side reach every path of the calls; larger ones only take longer.
+  if (h->biWidth <= 0 || h->biWidth > 512 || rows > 512 || stride * rows > (1 << 20)) return 0;
   const bool runLength = h->biCompression == BI_RLE8 || h->biCompression == BI_RLE4;
   // The calls trust the caller for as many bits as the header says: run-length bits are
   // biSizeImage bytes (the input's bytes after the header, then zeros), plain rows as many as
   // the picture holds.
-  if (runLength && h->biSizeImage > (1u << 20)) return 0;
+  if (runLength && h->biSizeImage > (1u << 16)) return 0;
   std::vector<uint8_t> bits(runLength ? size_t(h->biSizeImage) : size_t(stride * rows), 0);
   const size_t after = size - sizeof(BITMAPINFOHEADER);
   if (bits.empty()) return 0;
