@@ -1,6 +1,6 @@
-// The pages of the printed charts, drawn on a printer DC inside a print job: the line chart on one
-// page, the ranking table 37 rows a page. The job around them (the printer, the document, its
-// first page and its end) is the printing layer's.
+// The printed charts: the line chart on one page, the ranking table 37 rows a page, each drawn
+// inside a print job that the printing layer opens (the "Printing..." box, the document and its
+// first page) and ends. A job that cannot be opened prints nothing and answers 0.
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +9,7 @@
 #include "app/textconv.h"
 #include "app/transbmp.h"
 #include "features/miniicons.h"
+#include "features/printing.h"
 #include "globe/places.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
@@ -26,6 +27,7 @@ constexpr int kPageWidth = 426, kPageHeight = 480;
 constexpr int kRowsPerPage = 37;
 constexpr double kRowUnitsPerPage = 81.4;
 constexpr COLORREF kFlagKey = RGB(255, 0, 255);
+constexpr const char* kPrintDocumentName = "3D Orbel";
 
 HFONT MakeFont(int height, int weight, BYTE pitchAndFamily, const char* face) {
   LOGFONT f{};
@@ -87,6 +89,16 @@ void LineChart::printCountryLine(HDC dc, int slot) {
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(brush);
+}
+
+int LineChart::print(HDC printer) {
+  if (!printer || !plotBitmap || yearCount < 2) return 0;
+  if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), kPrintDocumentName)) return 0;
+  // What the job's box covered is drawn again before the page is made from the window's layout.
+  if (MainWindowHandle) UpdateWindow(MainWindowHandle);
+  const int drawn = printPage(printer);
+  TermPrinting(printer);
+  return drawn;
 }
 
 int LineChart::printPage(HDC dc) {
@@ -185,6 +197,14 @@ void RankingChart::printRow(HDC dc, int n, int top, int r) {
                           : RECT{origin + length, top + r / 2, origin, top + 3 * r / 2};
     FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
+}
+
+int RankingChart::print(HDC printer) {
+  if (!printer) return 0;
+  if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), kPrintDocumentName)) return 0;
+  const int pages = printPages(printer, [] { return IsPrintCancelled() != 0; });
+  TermPrinting(printer);
+  return pages > 0 ? 1 : 0;
 }
 
 int RankingChart::printPages(HDC dc, const std::function<bool()>& cancelled) {

@@ -38,6 +38,8 @@ class LineChart : public Chart {
   void deleteSelected() override;
   int click(const POINT* clientPoint) override;
   int isShowingData() override;
+  // The chart on one page of a print job of its own on the printer; 1 when the page was drawn.
+  int print(HDC printer) override;
 
   void setLogScale(int on, int redraw);
   int getLogScale() const { return logScale; }

@@ -33,6 +33,9 @@ class RankingChart : public Chart, public YearChangeListener {
   int hasCountry(int countryId) override;
   void reloadSelection() override;
   int isShowingData() override;
+  // The table on pages of a print job of its own on the printer, ended quietly by the job's
+  // Cancel; 1 when a page was drawn.
+  int print(HDC printer) override;
   virtual void selectListRow(int row);
   virtual int drawItem(const DRAWITEMSTRUCT* item);
   virtual int measureItem(MEASUREITEMSTRUCT* item);

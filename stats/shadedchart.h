@@ -51,6 +51,8 @@ class GlobeChart : public Chart, public YearChangeListener {
   int hasCountry(int countryId) override;
   void reloadSelection() override;
   int isShowingData() override;
+  // The chart on one page of a print job of its own on the printer; 1 when the page was drawn.
+  int print(HDC printer) override;
   // The place the main window takes for a click on the globe: the country, or the first of its
   // parents with data.
   virtual CountryID findCountryWithData(CountryID country);

@@ -1,6 +1,6 @@
 // The shaded globe's printed page: its title with the shown year in a font fitted to the page, a
 // flat world picture coloured as the globe is, the colour legend with its value scale, and the
-// credit line. The job around it is the printing layer's.
+// credit line, inside a print job that the printing layer opens and ends.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "app/errors.h"
 #include "app/program.h"
 #include "globe/colouring.h"
+#include "features/printing.h"
 #include "globe/places.h"
 #include "imaging/bbits.h"
 #include "imaging/kernels.h"
@@ -147,6 +148,14 @@ int GlobeChart::printLegend(HDC dc, int top) {
   if (oldFont) SelectObject(dc, oldFont);
   if (font) DeleteObject(font);
   return 1;
+}
+
+int GlobeChart::print(HDC printer) {
+  if (!printer) return 0;
+  if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), "3D Orbel")) return 0;
+  const int drawn = printPage(printer);
+  TermPrinting(printer);
+  return drawn;
 }
 
 int GlobeChart::printPage(HDC dc) {

@@ -1,20 +1,26 @@
 // The printed pages of the charts on the platform's file printer, read back as pictures: the line
 // chart's page with its bands and credit line, the ranking table 37 rows a page with its ranks
 // running on, a Cancel that ends the pages quietly, and the shaded globe's coloured picture and
-// legend with its fitted fonts.
+// legend with its fitted fonts. Then Print Chart as the user gives it: each chart in a job of its
+// own on the printer chosen, the job's Cancel, and a job that cannot open.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "features/printing.h"
 #include "globe/colouring.h"
 #include "globe/places.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "platform/png.h"
 #include "platform/print.h"
+#include "platform/testing/dialog_driver.h"
+#include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "stats/linechart.h"
 #include "stats/rankingchart.h"
@@ -22,12 +28,14 @@
 #include "stats/statdata.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
+#include "support/rc_support.h"
 #include "support/stats_chart_host.h"
 #include "support/stats_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace pt = plat::testing;
 using stats_test::MakeSeries;
 
 constexpr int kDpi = 300;  // the page's units are a 300-dpi printer's
@@ -67,6 +75,8 @@ class ChartPrintTest : public app_test::FrameworkTest {
     plat::print::ReloadPrinters();
   }
   void TearDown() override {
+    ReleasePrinterDC();
+    FreePrinterSetup();
     for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS", "ORBEL_PRINT_PNG"}) unsetenv(v);
     plat::print::ReloadPrinters();
     fs::remove_all(out_);
@@ -106,6 +116,35 @@ class ChartPrintTest : public app_test::FrameworkTest {
       pages.push_back(std::move(p));
     }
     return pages;
+  }
+  // The pages of every document the file printer wrote, in the order of their names; the folder
+  // is emptied for the next print.
+  std::vector<Page> WrittenPages(int* documents = nullptr) {
+    std::vector<std::string> pngs;
+    int pdfs = 0;
+    for (const auto& e : fs::directory_iterator(out_)) {
+      if (e.path().extension() == ".png") pngs.push_back(e.path().string());
+      if (e.path().extension() == ".pdf") ++pdfs;
+    }
+    std::sort(pngs.begin(), pngs.end());
+    std::vector<Page> pages;
+    for (const std::string& png : pngs) {
+      Page p;
+      if (plat::backend::ReadPng(png, &p.px, &p.w, &p.h)) pages.push_back(std::move(p));
+    }
+    for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+    if (documents) *documents = pdfs;
+    return pages;
+  }
+  // The printer the user chose in a Print dialog of its default setting.
+  HDC DefaultPrinter() {
+    PRINTDLG pd{};
+    pd.lStructSize = PRINTDLG_SIZE_32;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    EXPECT_TRUE(PrintDlg(&pd));
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    return pd.hDC;
   }
   std::string out_;
   stats_test::StatInstall install;
@@ -250,6 +289,99 @@ TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
   EXPECT_EQ(FitFontToWidth(pd.hDC, nullptr, nullptr, 10), nullptr);
   EXPECT_EQ(TextWidthInFont(pd.hDC, "Gross", nullptr), 0);
   DeleteDC(pd.hDC);
+}
+
+// ---- Print Chart ------------------------------------------------------------------------------------
+
+TEST_F(ChartPrintTest, PrintChartPutsTheShownChartInAJobOfItsOwn) {
+  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
+           MakeSeries(1992, 1992, 1, Ids(38), [](int row, int) { return float(100 - row); })});
+  ErrorTrap trap;
+  OrbelWin* window = MainWindowObject;
+  // The first Print Chart asks for the printer; the job's box is gone and the window usable after.
+  LineChart* line = host.ShowLineChart();
+  line->draw();
+  pt::RunStepsWhenIdle({[] { pt::PressButton(pt::OpenDialog(), IDOK); }});
+  EXPECT_EQ(PrintStatisticsChart(window), 1);
+  EXPECT_EQ(pt::StepsLeft(), 0);
+  int documents = 0;
+  std::vector<Page> pages = WrittenPages(&documents);
+  EXPECT_EQ(documents, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_GT(pages[0].Count(0, 0, pages[0].w, pages[0].h, 0xFF0000u), 30) << "slot 0's band";
+  EXPECT_TRUE(IsWindowEnabled(host.handle()));
+  EXPECT_EQ(pt::OpenDialog(), nullptr);
+
+  // The ranking table of 38 countries on two pages, on the printer kept from the first print.
+  host.ShowRankingChart()->paint(nullptr);
+  host.ChooseStatistic(2);
+  EXPECT_EQ(PrintStatisticsChart(window), 1);
+  pages = WrittenPages(&documents);
+  EXPECT_EQ(documents, 1);
+  EXPECT_EQ(pages.size(), 2u);
+
+  // The shaded globe without its flat world picture: the message, the job ended, nothing drawn.
+  host.ShowGlobeChart();
+  host.ChooseStatistic(2);
+  fs::remove(install.Folder() / "dibs" / "cntryprn.bmp");
+  EXPECT_EQ(PrintStatisticsChart(window), 0);
+  EXPECT_EQ(trap.firstText().rfind("Cannot load globe bitmap", 0), 0u) << trap.firstText();
+  EXPECT_TRUE(IsWindowEnabled(host.handle()));
+  EXPECT_EQ(pt::OpenDialog(), nullptr);
+  WrittenPages();
+
+  // The scatter chart has no printed form.
+  host.ShowScatterChart();
+  EXPECT_EQ(PrintStatisticsChart(window), 0);
+  EXPECT_TRUE(WrittenPages(&documents).empty());
+  EXPECT_EQ(documents, 0);
+}
+
+TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
+  Install({MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })});
+  RankingChart* chart = host.ShowRankingChart();
+  host.ChooseStatistic(1);
+  chart->paint(nullptr);  // as the window's paint has it drawn
+  // Where the job's box shows its Cancel over the main window.
+  HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), host.handle(),
+                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+  ASSERT_NE(probe, nullptr);
+  const POINT cancel = pt::CenterOf(GetDlgItem(probe, 1051));
+  DestroyWindow(probe);
+  pt::RunUntilIdle();
+  ErrorTrap trap;
+  // The click waits behind the Print dialog's OK until the job's abort procedure takes it.
+  pt::RunStepsWhenIdle({[cancel] {
+    pt::PressButton(pt::OpenDialog(), IDOK);
+    pt::Click(cancel.x, cancel.y);
+  }});
+  EXPECT_EQ(PrintStatisticsChart(MainWindowObject), 1) << "a page was drawn";
+  EXPECT_EQ(IsPrintCancelled(), 1);
+  int documents = 0;
+  EXPECT_TRUE(WrittenPages(&documents).empty());
+  EXPECT_EQ(documents, 0) << "the document is aborted";
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+  EXPECT_TRUE(IsWindowEnabled(host.handle()));
+}
+
+TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
+  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
+  LineChart* line = host.ShowLineChart();
+  line->draw();
+  HDC printer = DefaultPrinter();
+  {
+    // A program without the job's box: the job cannot open.
+    orbel::test::ScopedRcScript bare("1 RCDATA BEGIN 0 END\n");
+    HINSTANCE own = AppInstance;
+    AppInstance = bare.module();
+    EXPECT_EQ(line->print(printer), 0);
+    AppInstance = own;
+  }
+  int documents = 0;
+  EXPECT_TRUE(WrittenPages(&documents).empty());
+  EXPECT_EQ(documents, 0);
+  EXPECT_EQ(line->print(nullptr), 0);
+  DeleteDC(printer);
 }
 
 }  // namespace
