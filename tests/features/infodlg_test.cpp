@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 // Reads `content` as a file through ReadInfoText into a buffer of `size`.
@@ -92,7 +94,7 @@ class InfoDialogTest : public app_test::FrameworkTest {
     std::ofstream(std::string("stats/") + name, std::ios::binary) << content;
   }
   // Opens the dialog for the mode and answers what its text field showed, "" when none opened.
-  std::string Shown(int mode, int chartId, std::string* caption = nullptr) {
+  std::string Shown(int mode, int chartId, std::string* caption = nullptr, const char* picture = nullptr) {
     InfoDlg dialog(nullptr, rc->module(), mode, chartId);
     if (!dialog.hasText()) return "";
     std::string text;
@@ -100,6 +102,14 @@ class InfoDialogTest : public app_test::FrameworkTest {
       HWND d = pt::OpenDialog();
       text = pt::ControlText(d, kInfoTextEdit);
       if (caption) *caption = pt::Caption(d);
+      if (picture) {
+        const fs::path pictures = fs::path(ORBEL_BINARY_DIR) / "screenshots";
+        fs::create_directories(pictures);
+        RECT frame;
+        GetWindowRect(d, &frame);
+        pt::SaveRegion((pictures / picture).string(), frame.left, frame.top, frame.right - frame.left,
+                       frame.bottom - frame.top);
+      }
       pt::PressButton(d, IDOK);
     }});
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -116,6 +126,11 @@ TEST_F(InfoDialogTest, TheLineChartShowsItsOwnTextConvertedFromTheMacintoshSet) 
   WriteText("statglob.sts", "Shaded globe\n");
   std::string caption;
   EXPECT_EQ(Shown(2003, 14, &caption), "Line chart\r\nCaf\xE9\r\n");
+  WriteText("environ.sts",
+            "The Environmental Globe\n\nThis globe shows the Earth as it looks from space, with its deserts, "
+            "forests, ice and oceans in their own colours.\n\nSpin it by holding the mouse button near an "
+            "edge; click a place to read about it.\n");
+  Shown(2000, 0, nullptr, "info.png");
   EXPECT_EQ(caption, "3D Orbel Info");
   EXPECT_EQ(Shown(2003, 13), "Shaded globe\r\n");
 }
