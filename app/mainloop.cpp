@@ -14,10 +14,6 @@ int PumpStartupMouseMessages() {
   return 1;
 }
 
-namespace {
-constexpr DWORD kQuizPassWaitMs = 10;
-}  // namespace
-
 WPARAM RunMainLoop(OrbelWin* mainWindow) {
   for (;;) {
     if (mainWindow) mainWindow->LoopFunction();
@@ -30,14 +26,12 @@ WPARAM RunMainLoop(OrbelWin* mainWindow) {
       continue;
     }
     if (!mainWindow) continue;
-    // The quiz takes its steps in the loop function, but between passes it waits up to 10 ms for
-    // a message, so that its start screen and its pauses leave the processor alone; its
-    // countdown's steps move by at most one such wait.
-    if (mainWindow->mode == kModeQuizGame) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuizPassWaitMs, QS_ALLINPUT);
-      continue;
-    }
-    // While the left button is held on the globe the loop function animates.
-    if (!mainWindow->buttonHeld) WaitMessage();
+    // Nothing waiting: sleep until the next message, or, while the globe spins under a held
+    // button, until its next step is due; the quiz takes a pass at least every 10 ms.
+    const DWORD wait = mainWindow->LoopWaitMs();
+    if (wait == INFINITE)
+      WaitMessage();
+    else if (wait > 0)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
 }

@@ -19,6 +19,7 @@
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "road_bench.h"
 #include "tests/support/globe_bench_services.h"
 
 namespace {
@@ -150,7 +151,6 @@ BENCHMARK(BM_LabelLayout400Places);
 // A country of about 240 x 170 pixels with a ragged coast, outlined from its country-index frame.
 static void BM_HighlightLargeCountry(benchmark::State& state) {
   Globe globe(0, 0, 0);
-  theMainGlobe = &globe.record;
   Frame mask(0), frame(7);
   for (int y = 0; y < 312; ++y)
     for (int x = 0; x < 312; ++x) {
@@ -158,15 +158,27 @@ static void BM_HighlightLargeCountry(benchmark::State& state) {
       double coast = 1.0 + 0.08 * ((x * 7 + y * 13) % 5);
       if (dx * dx + dy * dy < coast) PAVIPutPixel(&mask.reader, x, y, 42);
     }
-  OrbelWin window;
-  window.globePAVI = &frame.reader;
-  window.countryPAVI = &mask.reader;
+  if (!road_bench::StartRoad()) {
+    state.SkipWithError("no test installation");
+    return;
+  }
+  OrbelWin* window = road_bench::MakeMainWindow();
+  GlobeRecord* own = theMainGlobe;
+  theMainGlobe = &globe.record;
+  PAVI* ownGlobe = window->globePAVI;
+  PAVI* ownCountries = window->countryPAVI;
+  window->globePAVI = &frame.reader;
+  window->countryPAVI = &mask.reader;
   POINT anchor{};
   for (auto _ : state) {
-    anchor = window.HighlightCountry(42);
+    anchor = window->HighlightCountry(42);
     benchmark::DoNotOptimize(anchor);
   }
-  theMainGlobe = nullptr;
+  window->globePAVI = ownGlobe;
+  window->countryPAVI = ownCountries;
+  theMainGlobe = own;
+  road_bench::DeleteMainWindow(window);
+  plat::testing::Stop();
 }
 BENCHMARK(BM_HighlightLargeCountry);
 

@@ -52,11 +52,8 @@ void LabelText(const char* name, char* text) {
   MacToAnsiString(text);
 }
 
-HFONT LabelFont() {
-  static HFONT font = nullptr;
-  if (!font) font = GetOrbel10Font();
-  return font;
-}
+// The main window's label font, asked for at each use: the main window owns it and deletes it.
+HFONT LabelFont() { return GetOrbel10Font(); }
 
 }  // namespace
 

@@ -132,6 +132,28 @@ class OrbelWin : public Appw {
   OrbelWin();
   ~OrbelWin() override;
 
+  // ---- window messages ----
+  LRESULT Process_DESTROY() override;
+  LRESULT Paint(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_ERASEBKGND(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_DRAWITEM(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MEASUREITEM(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT ProcessLeftBD(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT ProcessLeftUp(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_RBUTTONDOWN(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MOUSEMOVE(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_NCHITTEST(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_SETCURSOR(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The mode commands (2000-3000 but the picon browser) and the zoom of the Display menu.
+  void ModeCommand(int32_t id);
+  void ZoomCommand(int in);
+  // The pre-create hook: the subject list and the places list become controls 1 and 2, then the
+  // child controls are made (UpdateControls).
+  int AfterCreate() override;
+  // The post-menu hook: SetupMenus.
+  int AfterMenu() override;
+
   // ---- the object and its settings ----
   // The program palette; works before the main window has a window.
   static HPALETTE GetPalette();
@@ -185,8 +207,12 @@ class OrbelWin : public Appw {
   void ZoomStep(int in, int flags, int withExtras, int withGrid);
   int ZoomTowards(int level, int flags);
   int ZoomTo(int level, int flags);
-  // When the paced spin takes its next step (the tick count); the loop waits until then.
-  DWORD NextSpinTick() const { return nextSpinTick; }
+  // How long the main loop may wait for input: INFINITE when nothing is timed, 0 when the loop
+  // must run again at once, else the milliseconds until the next spin step is due.
+  DWORD LoopWaitMs() const;
+  // True (and the next step timed) when a spin step is due: the globe turns at a steady pace
+  // whatever the speed of the machine.
+  bool TakeSpinStep();
 
   // ---- painting ----
   void PaintGlobeArea(HDC dc, const PAINTSTRUCT* paint);
@@ -360,6 +386,8 @@ void ClosePiconFrameSets();
 
 // ---- mode table ----
 int SetModeParameters(OrbelWin* window, int32_t mode);
+// 1 for an id SetModeParameters takes (any id below 2000 and the ids of the table).
+int IsKnownMode(int32_t mode);
 int IsGlobeMode(int32_t mode);
 int IsStoryMode(int32_t mode);
 int IsStoryGlobeMode(int32_t mode);
@@ -389,6 +417,8 @@ int startMode(OrbelWin* window, const char* globeAviPath);
 int GlobeLBDown(OrbelWin* window, POINT point);
 int IsPointOnGlobe(const GlobeRecord* record, int x, int y);
 int IsPointPlaceType(int32_t placeType);
+// The small globe's disc as a region (the caller deletes it).
+HRGN getSlaveGlobeRgn();
 void SelectListItemByData(HWND listBox, LPARAM value);
 // The pace of the spin: one view step each this many milliseconds while the button is held.
 constexpr DWORD kSpinStepMs = 100;
@@ -417,6 +447,8 @@ void SetExtensionJpg(char* fileName);
 void SetExtensionBmp(char* fileName);
 void AviFileInitCounted();
 void AviFileExitCounted();
+// How many users hold the AVI library now.
+int AviFileHoldCount();
 void AlignWindowToFourPixels(HWND window, int x, int y, int flush);
 uint64_t GetSlaveGlobePosition();  // x in the low half
 
@@ -485,3 +517,11 @@ void ClearMainSearchEdit(HWND window);
 extern int PiconTimerRunning;
 void setupStorySpecificPicon(HWND window, int32_t mode);
 void showMappinInfoDialog(HWND window, const QueuedPlace* place);
+// The picon of a story city's mode (the first picon of the table when its mode has none).
+void ShowStoryCityPicon(int32_t place);
+
+// ---- the frame readers of the main window's movies ----
+// A reader over no stream, with no current frame.
+PAVI* NewFrameReader();
+// Frees the reader's row table and leaves it over no stream, with no current frame.
+void ResetFrameReader(PAVI* reader);

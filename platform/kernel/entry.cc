@@ -1,6 +1,7 @@
 // The process's entry: brings the layer up, hands the program its WinMain arguments, and takes
 // the layer down again with the program's exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/kernel.h"
@@ -24,6 +25,9 @@ std::string CommandLine(int argc, char** argv) {
   return line;
 }
 
+// The layer goes down after the program's own exit handlers (registered later, so run earlier).
+void StopLayerAtExit() { plat::StopLayer(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,8 +37,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbel: the system layer could not start (no screen or backend)\n");
     return 1;
   }
+  std::atexit(StopLayerAtExit);
   plat::kernel::StartWallClock();
-  int code = WinMain(plat::kernel::MainModule(), nullptr, line.data(), 1 /* SW_SHOWNORMAL */);
-  plat::StopLayer();
-  return code;
+  // WinMain answers 1 after a normal run and 0 when the program could not start; the exit
+  // handlers of the program and of the layer run in the exit.
+  const int answer = WinMain(plat::kernel::MainModule(), nullptr, line.data(), 1 /* SW_SHOWNORMAL */);
+  std::exit(answer == 1 ? EXIT_SUCCESS : EXIT_FAILURE);
 }

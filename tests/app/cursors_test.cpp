@@ -13,6 +13,7 @@
 #include "platform/win.h"
 #include "resources/orbelids.h"
 #include "support/media_fixtures.h"
+#include "support/mainwin_fixture.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -21,6 +22,9 @@ class CursorTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::testing::Start());
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    main = &real->get();
+    MainWindowObject = nullptr;
     rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
     HINSTANCE m = rc->module();
@@ -30,14 +34,14 @@ class CursorTest : public testing::Test {
                                  IDCUR_CITYSPIN_DOWNRIGHT, IDCUR_CITYSPIN_DOWN, IDCUR_CITYSPIN_DOWNLEFT,
                                  IDCUR_CITYSPIN_LEFT, IDCUR_CITYSPIN_UPLEFT};
     for (int i = 0; i < 8; ++i) {
-      main.spinCursors[i] = LoadCursor(m, MAKEINTRESOURCE(kNormal[i]));
-      main.citySpinCursors[i] = LoadCursor(m, MAKEINTRESOURCE(kCity[i]));
-      ASSERT_NE(main.spinCursors[i], nullptr) << kNormal[i];
-      ASSERT_NE(main.citySpinCursors[i], nullptr) << kCity[i];
+      main->spinCursors[i] = LoadCursor(m, MAKEINTRESOURCE(kNormal[i]));
+      main->citySpinCursors[i] = LoadCursor(m, MAKEINTRESOURCE(kCity[i]));
+      ASSERT_NE(main->spinCursors[i], nullptr) << kNormal[i];
+      ASSERT_NE(main->citySpinCursors[i], nullptr) << kCity[i];
     }
-    main.standardCursor = LoadCursor(m, MAKEINTRESOURCE(IDCUR_POINTER));
-    main.insideCursor = LoadCursor(m, MAKEINTRESOURCE(IDCUR_INSIDE));
-    ASSERT_TRUE(main.standardCursor && main.insideCursor);
+    main->standardCursor = LoadCursor(m, MAKEINTRESOURCE(IDCUR_POINTER));
+    main->insideCursor = LoadCursor(m, MAKEINTRESOURCE(IDCUR_INSIDE));
+    ASSERT_TRUE(main->standardCursor && main->insideCursor);
     ASSERT_NE(LoadCursor(m, MAKEINTRESOURCE(IDCUR_HAND)), nullptr);
     ASSERT_NE(LoadCursor(m, MAKEINTRESOURCE(IDCUR_CROSSHAIR)), nullptr);
     globe = GlobeRecord{};
@@ -49,13 +53,15 @@ class CursorTest : public testing::Test {
     SmallScreen = 0;
   }
   void TearDown() override {
+    real.reset();
     theMainGlobe = nullptr;
     MainWindowObject = nullptr;
     rc.reset();
     plat::testing::Stop();
   }
   std::unique_ptr<orbel::test::ScopedRcScript> rc;
-  OrbelWin main;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* main = nullptr;
   GlobeRecord globe;
 };
 
@@ -76,13 +82,13 @@ TEST_F(CursorTest, NestedBusyPeriodsShowTheWaitCursorOnceAndRestoreAtTheLastEnd)
 TEST_F(CursorTest, ACursorAskedForDuringABusyPeriodWaitsForItsEnd) {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   BeginBusyCursor();
-  EXPECT_EQ(SetCursorUnlessBusy(main.spinCursors[0]), nullptr);
+  EXPECT_EQ(SetCursorUnlessBusy(main->spinCursors[0]), nullptr);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
   EndBusyCursor();
-  EXPECT_EQ(GetCursor(), main.spinCursors[0]);
+  EXPECT_EQ(GetCursor(), main->spinCursors[0]);
   // Outside a busy period it shows at once and answers the one before.
-  EXPECT_EQ(SetCursorUnlessBusy(main.insideCursor), main.spinCursors[0]);
-  EXPECT_EQ(GetCursor(), main.insideCursor);
+  EXPECT_EQ(SetCursorUnlessBusy(main->insideCursor), main->spinCursors[0]);
+  EXPECT_EQ(GetCursor(), main->insideCursor);
 }
 
 TEST_F(CursorTest, NestedCapturesHoldUntilTheLastRelease) {
@@ -91,8 +97,8 @@ TEST_F(CursorTest, NestedCapturesHoldUntilTheLastRelease) {
   media_fixtures::PlainWindow window;
   ASSERT_TRUE(window.Make(0, 0, 100, 100));
   // The main window object only lends its handle here.
-  main.SetHandle(window.GetHandle());
-  MainWindowObject = &main;
+  main->SetHandle(window.GetHandle());
+  MainWindowObject = main;
   CaptureMouseNested();
   CaptureMouseNested();
   EXPECT_EQ(GetCapture(), window.GetHandle());
@@ -102,7 +108,7 @@ TEST_F(CursorTest, NestedCapturesHoldUntilTheLastRelease) {
   EXPECT_EQ(GetCapture(), nullptr);
   ReleaseMouseNested();  // at 0: nothing
   EXPECT_EQ(MouseCaptureDepth(), 0);
-  main.SetHandle(nullptr);
+  main->SetHandle(nullptr);
   window.Destroy();
 }
 
@@ -114,49 +120,49 @@ TEST_F(CursorTest, GlobeZonesGiveTheirSpinCursors) {
       {200, 396, 5}, {62, 396, 6},  {62, 240, 7},
   };
   for (const Case& c : cases) {
-    main.spinCursorIndex = 0;
-    HCURSOR got = CursorForGlobeMode(&main, nullptr, c.x, c.y);
-    EXPECT_EQ(main.spinCursorIndex, c.direction) << c.x << "," << c.y;
-    EXPECT_EQ(got, main.spinCursors[c.direction - 1]) << c.x << "," << c.y;
-    EXPECT_EQ(main.mouseX, c.x);
-    EXPECT_EQ(main.mouseY, c.y);
+    main->spinCursorIndex = 0;
+    HCURSOR got = CursorForGlobeMode(main, nullptr, c.x, c.y);
+    EXPECT_EQ(main->spinCursorIndex, c.direction) << c.x << "," << c.y;
+    EXPECT_EQ(got, main->spinCursors[c.direction - 1]) << c.x << "," << c.y;
+    EXPECT_EQ(main->mouseX, c.x);
+    EXPECT_EQ(main->mouseY, c.y);
   }
-  main.mode = kModeCityView3D;
-  EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 62, 90), main.citySpinCursors[7]);
+  main->mode = kModeCityView3D;
+  EXPECT_EQ(CursorForGlobeMode(main, nullptr, 62, 90), main->citySpinCursors[7]);
 }
 
 TEST_F(CursorTest, TheGlobeProperAndTheOutsideGiveTheStandardCursor) {
-  main.spinCursorIndex = 4;
-  EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 216, 243), main.standardCursor);
-  EXPECT_EQ(main.spinCursorIndex, 0);
-  main.spinCursorIndex = 4;
-  EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 500, 100), main.standardCursor) << "outside, button up";
-  EXPECT_EQ(main.spinCursorIndex, 0);
+  main->spinCursorIndex = 4;
+  EXPECT_EQ(CursorForGlobeMode(main, nullptr, 216, 243), main->standardCursor);
+  EXPECT_EQ(main->spinCursorIndex, 0);
+  main->spinCursorIndex = 4;
+  EXPECT_EQ(CursorForGlobeMode(main, nullptr, 500, 100), main->standardCursor) << "outside, button up";
+  EXPECT_EQ(main->spinCursorIndex, 0);
   // With the button held a point outside the rectangle spins by its zone.
-  main.buttonHeld = 1;
-  EXPECT_EQ(CursorForGlobeMode(&main, nullptr, 500, 100), main.spinCursors[1]);
-  EXPECT_EQ(main.spinCursorIndex, 2);
+  main->buttonHeld = 1;
+  EXPECT_EQ(CursorForGlobeMode(main, nullptr, 500, 100), main->spinCursors[1]);
+  EXPECT_EQ(main->spinCursorIndex, 2);
 }
 
 TEST_F(CursorTest, TheCentreZoneKeepsCursorAndDirection) {
-  HCURSOR current = main.insideCursor;
-  main.spinCursorIndex = 6;
-  EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 250), current);
-  EXPECT_EQ(main.spinCursorIndex, 6);
+  HCURSOR current = main->insideCursor;
+  main->spinCursorIndex = 6;
+  EXPECT_EQ(SpinCursorForPoint(main, current, 200, 250), current);
+  EXPECT_EQ(main->spinCursorIndex, 6);
   // The lower edge of the middle column belongs to the centre; one row below is direction 5.
-  EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 87 + 208), current);
-  EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 87 + 209), main.spinCursors[4]);
+  EXPECT_EQ(SpinCursorForPoint(main, current, 200, 87 + 208), current);
+  EXPECT_EQ(SpinCursorForPoint(main, current, 200, 87 + 209), main->spinCursors[4]);
   // On a small screen the rows move up by the caption-and-menu height.
   SmallScreen = 1;
   CaptionMenuHeight = 38;
-  EXPECT_EQ(SpinCursorForPoint(&main, current, 200, 87 - 38 + 103), main.spinCursors[0]);
+  EXPECT_EQ(SpinCursorForPoint(main, current, 200, 87 - 38 + 103), main->spinCursors[0]);
   SmallScreen = 0;
 }
 
 TEST_F(CursorTest, CityModeShowsTheInsideCursorOverThePicture) {
-  EXPECT_EQ(CursorForCityMode(&main, nullptr, 100, 100), main.insideCursor);
-  EXPECT_EQ(CursorForCityMode(&main, nullptr, 400, 100), main.standardCursor);
-  EXPECT_EQ(DefaultModeCursor(&main, main.insideCursor), main.standardCursor);
+  EXPECT_EQ(CursorForCityMode(main, nullptr, 100, 100), main->insideCursor);
+  EXPECT_EQ(CursorForCityMode(main, nullptr, 400, 100), main->standardCursor);
+  EXPECT_EQ(DefaultModeCursor(main, main->insideCursor), main->standardCursor);
 }
 
 }  // namespace

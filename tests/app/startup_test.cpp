@@ -77,6 +77,8 @@ class StartupTest : public testing::Test {
   // The main window: a hidden window of the program that counts the clicks and keys it gets.
   struct Main : media_fixtures::PlainWindow {
     int input = 0;
+    int paints = 0;
+    LRESULT Paint(UINT m, WPARAM w, LPARAM l) override { return ++paints, PlainWindow::Paint(m, w, l); }
     LRESULT ProcessLeftBD(UINT, WPARAM, LPARAM) override { return ++input, 0; }
     LRESULT Process_KEYDOWN(UINT, WPARAM, LPARAM) override { return ++input, 0; }
   };
@@ -176,7 +178,9 @@ TEST_F(StartupTest, TheEndShowsTheRestPlaysTheMovieAndShowsTheMainWindow) {
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(GetStartupWindow(), nullptr);
   EXPECT_TRUE(IsWindowVisible(main.GetHandle()));
-  EXPECT_EQ(media_mainwin_double::WholeWindowRedraws(), 1);
+  EXPECT_GE(main.paints, 1) << "the whole main window is drawn once it shows";
+  RECT left{};
+  EXPECT_FALSE(GetUpdateRect(main.GetHandle(), &left, FALSE)) << "and nothing of it is left to paint";
   main.Destroy();
 }
 

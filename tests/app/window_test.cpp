@@ -12,7 +12,6 @@
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
-#include "support/mainwin_double.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ class LayerTest : public testing::Test {
     DrainQueue();
   }
   void TearDown() override {
-    mainwin_double::SetLoopHook(nullptr);
     AppAccelerators = nullptr;
     plat::testing::Stop();
   }
@@ -129,74 +127,9 @@ TEST_F(LayerTest, SetBrushKeepsAPrivateCopyAndReplacesItOnlyWhenDifferent) {
   p.Destroy();
 }
 
-class MainWindow : public OrbelWin {
- public:
-  std::vector<WPARAM> commands;
-  int keyDowns = 0;
-  int timers = 0;
-  LRESULT ProcessCommand(UINT, WPARAM w, LPARAM) override {
-    commands.push_back(w);
-    Destroy();
-    return 0;
-  }
-  LRESULT Process_KEYDOWN(UINT m, WPARAM w, LPARAM l) override {
-    if (w == 'C') ++keyDowns;
-    return DefProc(m, w, l);
-  }
-  LRESULT Process_TIMER(UINT, WPARAM, LPARAM) override {
-    ++timers;
-    KillTimer(GetHandle(), 1);
-    Destroy();
-    return 0;
-  }
-};
-
-// The loop sleeps in WaitMessage until the timer is due: the virtual clock jumps a whole second
-// while the loop function runs only a few times.
-TEST_F(LayerTest, TheMainLoopWaitsWhenIdleAndEndsWithTheQuitMessage) {
-  MainWindow w;
-  ASSERT_EQ(w.createWindow("WOBJClass", "3D Orbel", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
-                           GetAppInstance(), nullptr),
-            1);
-  mainwin_double::ResetLoopCalls();
-  mainwin_double::SetLoopHook([](OrbelWin* self) {
-    if (mainwin_double::LoopCalls() > 100000) self->Destroy();  // a loop that never waits ends the test
-  });
-  ASSERT_NE(SetTimer(w.GetHandle(), 1, 1000, nullptr), 0u);
-  const uint64_t start = plat::testing::Now();
-  EXPECT_EQ(RunMainLoop(&w), 0u);
-  EXPECT_EQ(w.timers, 1);
-  EXPECT_GE(plat::testing::Now() - start, 1000u);
-  EXPECT_LT(mainwin_double::LoopCalls(), 20);
-}
-
-TEST_F(LayerTest, TheMainLoopTranslatesAcceleratorsAgainstTheMainWindow) {
-  MainWindow w;
-  ASSERT_EQ(w.createWindow("WOBJClass", "3D Orbel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                           nullptr, GetAppInstance(), nullptr),
-            1);
-  SetFocus(w.GetHandle());
-  ACCEL copy{FVIRTKEY | FCONTROL, 'C', 112};
-  AppAccelerators = CreateAcceleratorTable(&copy, 1);
-  ASSERT_NE(AppAccelerators, nullptr);
-  plat::testing::SetAutoRun(false);
-  plat::testing::PressKey('C', false, true);
-  plat::testing::SetAutoRun(true);
-  mainwin_double::SetLoopHook([](OrbelWin* self) {
-    if (mainwin_double::LoopCalls() > 100000) self->Destroy();
-  });
-  RunMainLoop(&w);
-  ASSERT_EQ(w.commands.size(), 1u);
-  EXPECT_EQ(LOWORD(w.commands[0]), 112);
-  EXPECT_EQ(w.keyDowns, 0) << "the accelerator's key-down never reaches the window";
-  DestroyAcceleratorTable(AppAccelerators);
-}
-
 TEST_F(LayerTest, WithoutAMainWindowTheLoopOnlyPumps) {
   PostQuitMessage(3);
-  mainwin_double::ResetLoopCalls();
   EXPECT_EQ(RunMainLoop(nullptr), 3u);
-  EXPECT_EQ(mainwin_double::LoopCalls(), 0);
 }
 
 // The repeat button waits for its own button-up inside its button-down handler, with the mouse

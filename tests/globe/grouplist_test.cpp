@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/imaging_fixtures.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -60,8 +62,10 @@ struct GroupListDialog : ::testing::Test {
   ErrorTrap errors;  // an error box fails the test below instead of waiting for an answer
   globe_grouplist_double::ProgramWithPlaces program{PlacesWithGroup()};
   globe_view_fixture::View view;
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
   HWND main = nullptr;
+  PlaceQueue* ownQueue = nullptr;
   bool expectErrors = false;
 
   void SetUp() override {
@@ -74,14 +78,18 @@ struct GroupListDialog : ::testing::Test {
     RegisterClass(&wc);
     main = CreateWindowEx(0, "GroupListMain", "", WS_POPUP | WS_VISIBLE, 10, 20, 640, 480, nullptr, nullptr, nullptr,
                           nullptr);
-    window.SetHandle(main);
-    window.backgroundFileName = "back.bmp";
-    window.highlightedFeature = kGroup;
-    window.placeQueue = CreatePlaceQueue();
-    window.mode = 2000;
-    window.layout = kLayoutMainWithSmallGlobe;
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
+    window->globePAVI = nullptr;  // the test's globe view has no movie
+    window->mainFrameShown = -1;
+    window->SetHandle(main);
+    window->backgroundFileName = "back.bmp";
+    window->highlightedFeature = kGroup;
+    ownQueue = window->placeQueue = CreatePlaceQueue();
+    window->mode = 2000;
+    window->layout = kLayoutMainWithSmallGlobe;
     MainWindowHandle = main;
-    MainWindowObject = &window;
+    MainWindowObject = window;
     AppInstance = program.module();
     theMainGlobe = &view.record;
     globe_placenav_double::Reset();
@@ -92,9 +100,9 @@ struct GroupListDialog : ::testing::Test {
     if (!expectErrors) {
       EXPECT_EQ(errors.firstText(), "");
     }
-    DeletePlaceQueue(window.placeQueue);
-    window.placeQueue = nullptr;
-    window.SetHandle(nullptr);
+    DeletePlaceQueue(ownQueue);
+    window->SetHandle(nullptr);
+    real.reset();
     DestroyWindow(main);
     MainWindowHandle = nullptr;
     MainWindowObject = nullptr;
@@ -164,8 +172,8 @@ TEST_F(GroupListDialog, OpensBesideTheGlobeListingTheMembersByTheirUnaccentedNam
   // The typing field above the list has the focus, ready for a search.
   EXPECT_EQ(GetFocus(), GetGroupList()->GetSearchEdit().GetHandle());
   // Nothing was flown to or drawn on opening.
-  EXPECT_TRUE(Recorded().globeFramesDrawn.empty());
-  EXPECT_EQ(window.highlightedFeature, kGroup);
+  EXPECT_EQ(window->mainFrameShown, -1);
+  EXPECT_EQ(window->highlightedFeature, kGroup);
 }
 
 TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
@@ -178,14 +186,11 @@ TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
 
   ClickRow(4);  // Zambia, country 101
   EXPECT_EQ(SendMessage(Box(), LB_GETCURSEL, 0, 0), 4);
-  EXPECT_EQ(window.highlightedFeature, 101);
+  EXPECT_EQ(window->highlightedFeature, 101);
   EXPECT_EQ(view.record.country, code);
   EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
-  ASSERT_FALSE(Recorded().globeFramesDrawn.empty());
-  EXPECT_EQ(Recorded().globeFramesDrawn.back(), view.record.frame);
-  EXPECT_EQ(window.globeFrame, view.record.frame);
-  ASSERT_FALSE(Recorded().featureListFlags.empty());
-  EXPECT_EQ(Recorded().featureListFlags.back(), 7);
+  EXPECT_EQ(window->mainFrameShown, view.record.frame) << "the globe showed the member's view";
+  EXPECT_EQ(window->globeFrame, view.record.frame);
   EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{101});
   EXPECT_EQ(GetFocus(), GetGroupList()->GetSearchEdit().GetHandle());
   EXPECT_EQ(GetGroupListDialog(), dialog);  // stays open for the next choice
@@ -193,7 +198,7 @@ TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
   // A second choice moves on to that member.
   globe_placenav_double::Reset();
   ClickRow(1);  // Albania, country 105
-  EXPECT_EQ(window.highlightedFeature, 105);
+  EXPECT_EQ(window->highlightedFeature, 105);
   ASSERT_EQ(GetRecordLocation(program.module(), 105, &lat, &lon, COUNTRIES), view.record.country);
   EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
   EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{105});
@@ -209,7 +214,7 @@ TEST_F(GroupListDialog, OkAndCancelCloseIt) {
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(GetGroupListDialog(), nullptr);
     EXPECT_EQ(GetGroupList(), nullptr);
-    EXPECT_EQ(window.highlightedFeature, kGroup);  // closing chooses nothing
+    EXPECT_EQ(window->highlightedFeature, kGroup);  // closing chooses nothing
     EXPECT_EQ(CloseGroupListDialog(), 0);
   }
   // The main window closes it too, once.
@@ -220,14 +225,14 @@ TEST_F(GroupListDialog, OkAndCancelCloseIt) {
 }
 
 TEST_F(GroupListDialog, AGroupWithoutMembersListsNothingAndASelectionChangeDoesNothing) {
-  window.highlightedFeature = 319;  // an empty record
+  window->highlightedFeature = 319;  // an empty record
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(Rows().empty());
   SendMessage(dialog, WM_COMMAND, MAKELONG(kGroupListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(Box()));
   pt::RunUntilIdle();
-  EXPECT_EQ(window.highlightedFeature, 319);
-  EXPECT_TRUE(Recorded().globeFramesDrawn.empty());
+  EXPECT_EQ(window->highlightedFeature, 319);
+  EXPECT_EQ(window->mainFrameShown, -1);
   EXPECT_TRUE(Recorded().piconPlaces.empty());
 }
 
@@ -242,7 +247,7 @@ TEST_F(GroupListDialog, ASecondDialogIsReportedAndReplacesTheFirst) {
   EXPECT_EQ(GetGroupListDialog(), second);
   EXPECT_EQ(Rows().size(), kMembers.size());
   ClickRow(2);
-  EXPECT_EQ(window.highlightedFeature, 103);
+  EXPECT_EQ(window->highlightedFeature, 103);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/program.h"
 #include "globe/labels.h"
@@ -12,11 +13,10 @@
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "support/features_mappins_double.h"
-#include "support/globe_frames_double.h"
-#include "support/globe_mode_double.h"
-#include "support/globe_places_fixture.h"
 #include "support/globe_frame_dib.h"
+#include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -60,31 +60,33 @@ struct Highlighting : ::testing::Test {
   globe_places_fixture::Tables tables{Places()};
   globe_view_fixture::View view;
   Frame mask{8, 0};
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
   PlaceQueue* queue = nullptr;
 
   void SetUp() override {
     ASSERT_TRUE(plat::testing::Start());
     AppInstance = tables.module();
     features_mappins_double::Reset();
-    globe_mode_double::SetModeAndSubmode(2000 << 16);
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
     view.Show(0, 0, 0);
     theMainGlobe = &view.record;
     mask.Fill(100, 100, 199, 159, 7);
     mask.Fill(100, 160, 199, 219, 8);
     mask.Fill(150, 170, 160, 180, kSmallIslandCountry);  // the territory's island, inside 8
     queue = CreatePlaceQueue();
-    window.placeQueue = queue;
-    window.countryPAVI = &mask.reader;
-    window.globeFrame = 0;
+    window->placeQueue = queue;
+    window->countryPAVI = &mask.reader;
+    window->globeFrame = 0;
   }
   void TearDown() override {
-    delete window.distanceMeasure;
-    window.distanceMeasure = nullptr;
+    delete window->distanceMeasure;
+    window->distanceMeasure = nullptr;
     DeletePlaceQueue(queue);
+    real.reset();
     theMainGlobe = nullptr;
     AppInstance = nullptr;
-    globe_mode_double::SetModeAndSubmode(-1);
     plat::testing::Stop();
   }
   ScreenPoint FramePointOf(CountryID id) {
@@ -98,9 +100,9 @@ struct Highlighting : ::testing::Test {
 TEST_F(Highlighting, ACountryIsOutlinedOnItsOwnBorderAndLabelledAtTheCentre) {
   for (int bits : {8, 24}) {
     Frame frame(bits, 7);
-    window.globePAVI = &frame.reader;
+    window->globePAVI = &frame.reader;
     DWORD white = bits == 8 ? 255 : 0xFFFFFF;
-    POINT anchor = window.HighlightFeature(7);
+    POINT anchor = window->HighlightFeature(7);
     EXPECT_EQ(frame.At(100, 130), white) << bits;   // its left border
     EXPECT_EQ(frame.At(150, 159), white) << bits;   // its border with country 8
     EXPECT_NE(frame.At(150, 130), white) << bits;   // not its inside
@@ -114,8 +116,8 @@ TEST_F(Highlighting, ACountryIsOutlinedOnItsOwnBorderAndLabelledAtTheCentre) {
 
 TEST_F(Highlighting, AGroupIsRingedRoundItsOuterEdgeOnly) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
-  POINT anchor = window.HighlightFeature(340);
+  window->globePAVI = &frame.reader;
+  POINT anchor = window->HighlightFeature(340);
   EXPECT_EQ(frame.At(99, 130), 255u);
   EXPECT_EQ(frame.At(150, 220), 255u);
   EXPECT_EQ(frame.At(200, 200), 255u);
@@ -133,9 +135,9 @@ TEST_F(Highlighting, ACountryWithoutPixelsGetsOnePixelAndALabelNineAwayFromIt) {
   } cases[] = {{9, -9}, {10, +9}};  // lower half: label above; upper half: below
   for (const Case& c : cases) {
     Frame frame(8, 7);
-    window.globePAVI = &frame.reader;
+    window->globePAVI = &frame.reader;
     ScreenPoint p = FramePointOf(c.id);
-    POINT anchor = window.HighlightFeature(c.id);
+    POINT anchor = window->HighlightFeature(c.id);
     EXPECT_EQ(frame.At(p.x, p.y), 255u) << c.id;
     EXPECT_EQ(frame.Count(255), 1) << c.id;
     EXPECT_EQ(anchor.x, 60 + p.x) << c.id;
@@ -145,48 +147,48 @@ TEST_F(Highlighting, ACountryWithoutPixelsGetsOnePixelAndALabelNineAwayFromIt) {
 
 TEST_F(Highlighting, AHiddenCountryDrawsNothingAndKeepsTheSelectionAndTheMeasure) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
+  window->globePAVI = &frame.reader;
   QueuedPlace origin{};
   origin.number = 1666;
   origin.type = CITIES;
-  window.distanceMeasure = new DistMeasure(0, 0, 0, &origin);
+  window->distanceMeasure = new DistMeasure(0, 0, 0, &origin);
   queue->selectedNumber = 12;
-  POINT anchor = window.HighlightFeature(11);
+  POINT anchor = window->HighlightFeature(11);
   EXPECT_EQ(anchor.x, -1);
   EXPECT_EQ(anchor.y, -1);
   EXPECT_EQ(frame.Count(255), 0);
   EXPECT_EQ(frame.reader.stale, 0);
-  EXPECT_NE(window.distanceMeasure, nullptr);
+  EXPECT_NE(window->distanceMeasure, nullptr);
   EXPECT_EQ(queue->selectedNumber, 12);
 }
 
 TEST_F(Highlighting, ANewFeatureClearsTheMeasureButRedrawingTheSameOneKeepsIt) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
+  window->globePAVI = &frame.reader;
   QueuedPlace origin{};
   origin.number = 1666;
   origin.type = CITIES;
-  window.modeParameters.distanceFlag = 1;
-  ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &origin), 1);
+  window->modeParameters.distanceFlag = 1;
+  ASSERT_EQ(window->createDistanceMeasure(0, 0, 0, &origin), 1);
   queue->selectedNumber = 12;
-  window.HighlightFeature(7);
-  EXPECT_EQ(window.distanceMeasure, nullptr);
+  window->HighlightFeature(7);
+  EXPECT_EQ(window->distanceMeasure, nullptr);
   EXPECT_EQ(queue->selectedNumber, 0);
-  EXPECT_EQ(window.DisplayFlags & kShowDistanceMeasure, 0u);
+  EXPECT_EQ(window->DisplayFlags & kShowDistanceMeasure, 0u);
 
   // A measure made while the country stays highlighted survives the redraws.
-  ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &origin), 1);
-  window.HighlightFeature(7);
-  window.HighlightFeature(7);
-  EXPECT_NE(window.distanceMeasure, nullptr);
-  window.HighlightFeature(8);
-  EXPECT_EQ(window.distanceMeasure, nullptr);
+  ASSERT_EQ(window->createDistanceMeasure(0, 0, 0, &origin), 1);
+  window->HighlightFeature(7);
+  window->HighlightFeature(7);
+  EXPECT_NE(window->distanceMeasure, nullptr);
+  window->HighlightFeature(8);
+  EXPECT_EQ(window->distanceMeasure, nullptr);
 }
 
 TEST_F(Highlighting, ATerritoryIsTracedInsideItsBoxAndLabelledOutsideIt) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
-  POINT anchor = window.HighlightFeature(256);
+  window->globePAVI = &frame.reader;
+  POINT anchor = window->HighlightFeature(256);
   EXPECT_EQ(frame.At(150, 175), 255u);  // the island's border
   EXPECT_EQ(frame.At(155, 170), 255u);
   EXPECT_NE(frame.At(155, 175), 255u);
@@ -199,9 +201,9 @@ TEST_F(Highlighting, ATerritoryIsTracedInsideItsBoxAndLabelledOutsideIt) {
 
 TEST_F(Highlighting, ATerritoryTooSmallToTraceIsOnePixel) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
+  window->globePAVI = &frame.reader;
   ScreenPoint p = FramePointOf(257);
-  POINT anchor = window.HighlightFeature(257);
+  POINT anchor = window->HighlightFeature(257);
   EXPECT_EQ(frame.Count(255), 1);
   EXPECT_EQ(frame.At(p.x, p.y), 255u);
   EXPECT_EQ(anchor.x, 60 + p.x);
@@ -209,9 +211,9 @@ TEST_F(Highlighting, ATerritoryTooSmallToTraceIsOnePixel) {
 
 TEST_F(Highlighting, AListJoinsCountriesAndTerritoriesIntoOneBox) {
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
+  window->globePAVI = &frame.reader;
   const CountryID list[] = {7, 256, 0};
-  POINT anchor = window.HighlightFeatureList(list);
+  POINT anchor = window->HighlightFeatureList(list);
   EXPECT_EQ(frame.At(99, 130), 255u);  // the countries of a list are ringed as a set
   EXPECT_EQ(frame.At(150, 175), 255u);
   // Box from x 100 to 199, rows of country 7's top down to the island's bottom.
@@ -220,13 +222,13 @@ TEST_F(Highlighting, AListJoinsCountriesAndTerritoriesIntoOneBox) {
 }
 
 TEST_F(Highlighting, MissingFramesGiveNoAnchor) {
-  window.globePAVI = nullptr;
-  EXPECT_EQ(window.HighlightFeature(7).x, -1);
+  window->globePAVI = nullptr;
+  EXPECT_EQ(window->HighlightFeature(7).x, -1);
   Frame frame(8, 7);
-  window.globePAVI = &frame.reader;
-  window.countryPAVI = nullptr;  // without a mask, the country's point stands for it
+  window->globePAVI = &frame.reader;
+  window->countryPAVI = nullptr;  // without a mask, the country's point stands for it
   ScreenPoint p = FramePointOf(7);
-  POINT anchor = window.HighlightFeature(7);
+  POINT anchor = window->HighlightFeature(7);
   EXPECT_EQ(frame.At(p.x, p.y), 255u);
   EXPECT_EQ(anchor.x, 60 + p.x);
 }
@@ -238,15 +240,18 @@ TEST(MaskFrames, FollowTheModeAndTheFramesPerView) {
       {2000, 1, 77, 77}, {2000, 2, 77, 38}, {2101, 1, 0, 13}, {2101, 1, 10, 13}, {2102, 1, 9, 138},
       {2103, 1, 41, 3},  {2103, 1, 39, 143}, {2103, 0, 80, 1},  {2101, 182, 364, 39},
   };
-  globe_view_fixture::View view;
-  theMainGlobe = &view.record;
-  for (const Case& c : cases) {
-    globe_mode_double::SetModeAndSubmode(c.mode << 16);
-    view.record.framesPerView = static_cast<int16_t>(c.perView);
-    EXPECT_EQ(MaskFrameIndex(c.frame), c.mask) << c.mode << " " << c.frame;
+  ASSERT_TRUE(plat::testing::Start());
+  {
+    orbel::test::RealMainWindow main;
+    globe_view_fixture::View view;
+    theMainGlobe = &view.record;
+    for (const Case& c : cases) {
+      main->mode = c.mode;
+      view.record.framesPerView = static_cast<int16_t>(c.perView);
+      EXPECT_EQ(MaskFrameIndex(c.frame), c.mask) << c.mode << " " << c.frame;
+    }
   }
-  theMainGlobe = nullptr;
-  globe_mode_double::SetModeAndSubmode(-1);
+  plat::testing::Stop();
 }
 
 TEST(HighlightHelpers, ClampAndMergeAndRowTables) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/error_trap.h"
 #include "support/features_mappins_double.h"
 #include "support/globe_places_fixture.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -219,11 +221,18 @@ TEST_F(Canvas, ASingleWordWiderThanTheStripIsCutWhereItFits) {
 }
 
 struct Strip : Canvas {
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
   void SetUp() override {
     Canvas::SetUp();
-    window.mode = 2000;
-    window.modeParameters.infoLineFlag = 1;
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
+    window->mode = 2000;
+    window->modeParameters.infoLineFlag = 1;
+  }
+  void TearDown() override {
+    real.reset();
+    Canvas::TearDown();
   }
 };
 
@@ -240,23 +249,23 @@ TEST_F(Strip, TheSameTextTwiceIsDrawnOnceAndARepaintDrawsItAgain) {
     return n;
   };
   PatBlt(target, 0, 0, 640, 480, BLACKNESS);
-  window.ShowInfoLine(target, "51.50 N  London");
+  window->ShowInfoLine(target, "51.50 N  London");
   int drawn = strip();
   EXPECT_GT(drawn, 0);
-  EXPECT_STREQ(window.infoLineText.str(), "51.50 N  London");
+  EXPECT_STREQ(window->infoLineText.str(), "51.50 N  London");
   PatBlt(target, 0, 0, 640, 480, BLACKNESS);
-  window.ShowInfoLine(target, "51.50 N  London");
+  window->ShowInfoLine(target, "51.50 N  London");
   EXPECT_EQ(strip(), 0);
   RECT elsewhere = {0, 0, 50, 50}, over = {300, 430, 320, 440};
-  window.RepaintInfoLine(target, &elsewhere);
+  window->RepaintInfoLine(target, &elsewhere);
   EXPECT_EQ(strip(), 0);
-  window.RepaintInfoLine(target, &over);
+  window->RepaintInfoLine(target, &over);
   EXPECT_EQ(strip(), drawn);
   // A mode without the info line draws nothing at all.
-  window.modeParameters.infoLineFlag = 0;
+  window->modeParameters.infoLineFlag = 0;
   PatBlt(target, 0, 0, 640, 480, BLACKNESS);
-  window.ShowInfoLine(target, "Cairo");
-  window.RepaintInfoLine(target, nullptr);
+  window->ShowInfoLine(target, "Cairo");
+  window->RepaintInfoLine(target, nullptr);
   EXPECT_EQ(strip(), 0);
   SelectObject(target, oldPicture);
   DeleteObject(picture);
@@ -276,14 +285,15 @@ TEST_F(Strip, AnEmptyTextClearsTheStripFromTheBackground) {
     SelectObject(b, o);
     DeleteDC(b);
   }
-  window.backgroundBitmap = background;
+  HBITMAP own = window->backgroundBitmap;
+  window->backgroundBitmap = background;
   HGDIOBJ oldPicture = SelectObject(target, picture);
   PatBlt(target, 0, 0, 640, 480, WHITENESS);
-  window.ShowInfoLine(target, "Old text");
-  window.ShowInfoLine(target, "");
+  window->ShowInfoLine(target, "Old text");
+  window->ShowInfoLine(target, "");
   EXPECT_EQ(GetPixel(target, 160, 430), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(target, 150, 430), RGB(255, 255, 255));  // outside the strip
-  window.backgroundBitmap = nullptr;
+  window->backgroundBitmap = own;
   SelectObject(target, oldPicture);
   DeleteObject(picture);
   DeleteObject(background);
@@ -292,23 +302,27 @@ TEST_F(Strip, AnEmptyTextClearsTheStripFromTheBackground) {
 
 struct WhatTheLineShows : ::testing::Test {
   globe_places_fixture::Tables tables{globe_places_fixture::StandardPlaces()};
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
   PlaceQueue* queue = nullptr;
   void SetUp() override {
     ASSERT_TRUE(plat::testing::Start());
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
     AppInstance = tables.module();
     features_mappins_double::Reset();
-    MainWindowObject = &window;
-    window.mode = 2000;
-    window.modeParameters.infoLineFlag = 1;
-    window.modeParameters.distanceFlag = 1;
+    MainWindowObject = window;
+    window->mode = 2000;
+    window->modeParameters.infoLineFlag = 1;
+    window->modeParameters.distanceFlag = 1;
     queue = CreatePlaceQueue();
-    window.placeQueue = queue;
+    window->placeQueue = queue;
     MetricMeasurementUnits = 1;
   }
   void TearDown() override {
-    window.deleteDistanceMeasure();
+    window->deleteDistanceMeasure();
     DeletePlaceQueue(queue);
+    real.reset();
     MainWindowObject = nullptr;
     AppInstance = nullptr;
     MetricMeasurementUnits = 0;
@@ -324,29 +338,29 @@ struct WhatTheLineShows : ::testing::Test {
 
 TEST_F(WhatTheLineShows, TheSelectedPlaceThenAMeasureThatWinsOverIt) {
   printDisplayDistanceInfo(queue, nullptr, nullptr, AppInstance);
-  EXPECT_STREQ(window.infoLineText.str(), "");
+  EXPECT_STREQ(window->infoLineText.str(), "");
   Queue(1666, CITIES);
   SelectQueuedPlace(queue, 1666, CITIES);
   printDisplayDistanceInfo(queue, nullptr, nullptr, AppInstance);
   const PlaceRecord* london = getPlaceRecordFromPlaceID(AppInstance, 1666, CITIES);
   ASSERT_NE(london, nullptr);
   std::string facts = PositionText(BinaryAngleToDegrees(london->latitude), BinaryAngleToDegrees(london->longitude), 1);
-  EXPECT_EQ(std::string(window.infoLineText.str()), facts + "  Pop: 7,677,719  London (England)");
+  EXPECT_EQ(std::string(window->infoLineText.str()), facts + "  Pop: 7,677,719  London (England)");
 
   QueuedPlace origin = queue->places[0];
-  ASSERT_EQ(window.createDistanceMeasure(0, 0, 0, &origin), 1);
+  ASSERT_EQ(window->createDistanceMeasure(0, 0, 0, &origin), 1);
   // Without an end the measure shows its origin's facts.
-  printDisplayDistanceInfo(queue, window.distanceMeasure, nullptr, AppInstance);
-  EXPECT_EQ(std::string(window.infoLineText.str()), facts + "  Pop: 7,677,719  London (England)");
+  printDisplayDistanceInfo(queue, window->distanceMeasure, nullptr, AppInstance);
+  EXPECT_EQ(std::string(window->infoLineText.str()), facts + "  Pop: 7,677,719  London (England)");
   QueuedPlace cairo{};
   cairo.number = 463;
   cairo.type = CITIES;
-  window.distanceMeasure->setEOL_Feature(nullptr, &cairo, 0, 0);
-  window.RefreshDistanceMeasure(1);
-  std::string text = window.infoLineText.str();
+  window->distanceMeasure->setEOL_Feature(nullptr, &cairo, 0, 0);
+  window->RefreshDistanceMeasure(1);
+  std::string text = window->infoLineText.str();
   EXPECT_NE(text.find(" km from London (England) to Cairo, Egypt"), std::string::npos) << text;
-  EXPECT_EQ(window.deleteDistanceMeasure(), 1);
-  EXPECT_EQ(window.deleteDistanceMeasure(), 0);
+  EXPECT_EQ(window->deleteDistanceMeasure(), 1);
+  EXPECT_EQ(window->deleteDistanceMeasure(), 0);
 }
 
 }  // namespace

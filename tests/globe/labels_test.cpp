@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/program.h"
@@ -11,9 +13,9 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/features_mappins_double.h"
-#include "support/globe_home_double.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ TEST(PlaceLabelText, NamesAreCutBeforeTheirQualifier) {
 struct LabelLayout : ::testing::Test {
   Tables tables{StandardPlaces()};
   globe_view_fixture::View view;
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
   PlaceQueue* queue = nullptr;
   HDC dc = nullptr;
   HBITMAP bitmap = nullptr;
@@ -50,6 +53,8 @@ struct LabelLayout : ::testing::Test {
     AppInstance = tables.module();
     features_mappins_double::Reset();
     theMainGlobe = &view.record;
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
     queue = CreatePlaceQueue();
     HDC screen = GetDC(nullptr);
     dc = CreateCompatibleDC(screen);
@@ -62,6 +67,7 @@ struct LabelLayout : ::testing::Test {
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    real.reset();
     theMainGlobe = nullptr;
     AppInstance = nullptr;
     plat::testing::Stop();
@@ -89,7 +95,7 @@ struct LabelLayout : ::testing::Test {
 
 TEST_F(LabelLayout, CitiesFromTheLargestDownWithoutOverlap) {
   view.Show(51.5, 0);
-  int placed = PlotPlaceTypes(&window, queue, dc, kShowCities);
+  int placed = PlotPlaceTypes(window, queue, dc, kShowCities);
   EXPECT_EQ(placed, queue->count);
   EXPECT_GT(placed, 5);
   EXPECT_LE(placed, kMaxQueuedPlaces);
@@ -109,7 +115,7 @@ TEST_F(LabelLayout, CitiesFromTheLargestDownWithoutOverlap) {
 
 TEST_F(LabelLayout, KindsShareTheFortyLabels) {
   view.Show(0, 0);
-  PlotPlaceTypes(&window, queue, dc, kShowMountains | kShowCities);
+  PlotPlaceTypes(window, queue, dc, kShowMountains | kShowCities);
   EXPECT_LE(CountOf(MOUNTAINS), 21);
   EXPECT_GT(CountOf(MOUNTAINS), 0);
   EXPECT_LE(queue->count, kMaxQueuedPlaces);
@@ -119,7 +125,7 @@ TEST_F(LabelLayout, KindsShareTheFortyLabels) {
 TEST_F(LabelLayout, TheSelectedPlaceComesFirstAndHighlightedEvenWithItsKindOff) {
   view.Show(51.5, 0);
   SelectQueuedPlace(queue, 1666, CITIES);
-  int placed = PlotPlaceTypes(&window, queue, dc, kShowMountains);
+  int placed = PlotPlaceTypes(window, queue, dc, kShowMountains);
   ASSERT_GT(queue->count, 0);
   EXPECT_EQ(queue->places[0].number, 1666);
   EXPECT_EQ(queue->places[0].highlighted, 1);
@@ -134,10 +140,13 @@ TEST_F(LabelLayout, TheSelectedPlaceComesFirstAndHighlightedEvenWithItsKindOff) 
 
 TEST_F(LabelLayout, AMissingHomePinIsLabelledWithoutChangingThePinList) {
   view.Show(0, 0);
-  globe_home_double::SetHome(DegreesToBinaryAngle(10), DegreesToBinaryAngle(10), "Home, Sweet", 196);
-  window.homePlaceType = MAPPINS;
-  window.homePlaceNumber = 7;  // not in the current pin list
-  PlotPlaceTypes(&window, queue, dc, 0x800);
+  window->homeLatitude = DegreesToBinaryAngle(10);
+  window->homeLongitude = DegreesToBinaryAngle(10);
+  std::snprintf(window->homeName, sizeof window->homeName, "%s", "Home, Sweet");
+  window->homeIconId = 196;
+  window->homePlaceType = MAPPINS;
+  window->homePlaceNumber = 7;  // not in the current pin list
+  PlotPlaceTypes(window, queue, dc, 0x800);
   EXPECT_EQ(GetMapPinCount(), 0);
   ASSERT_EQ(queue->count, 1);
   EXPECT_EQ(queue->places[0].type, HOME_LOCATION);
@@ -156,7 +165,7 @@ TEST_F(LabelLayout, LongNamesAndAFullQueue) {
 TEST_F(LabelLayout, FindingTheLabelUnderOrNearAPoint) {
   QueuedPlace* p = AddPlaceToQueue(queue, "Oslo", 5, CITIES, 200, 200, 300, 180, 196, dc);
   ASSERT_NE(p, nullptr);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  HGDIOBJ old = SelectObject(dc, GetOrbel10Font());  // the labels' font
   SIZE s{};
   GetTextExtentPoint32(dc, "Oslo", 4, &s);
   EXPECT_EQ(FindQueuedPlaceAt(queue, dc, 201, 201, 0), p);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,10 +15,10 @@
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
 #include "support/features_mappins_double.h"
-#include "support/globe_places_fixture.h"
 #include "support/globe_frame_dib.h"
-#include "support/globe_home_double.h"
+#include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -234,11 +235,14 @@ TEST_F(Measuring, AMissingOriginIsReported) {
 // the end takes the type of the place the home was chosen from.
 TEST_F(Measuring, TheHomeLabelKeepsItsNameAndItsOwnType) {
   const char* home = "Bras\xEDlia";  // i acute in the Windows character set
-  globe_home_double::SetHome(Deg(-15.8), Deg(-47.9), home, 301);
-  OrbelWin window;
+  orbel::test::RealMainWindow real;
+  OrbelWin& window = real.get();
+  window.homeLatitude = Deg(-15.8);
+  window.homeLongitude = Deg(-47.9);
+  std::snprintf(window.homeName, sizeof window.homeName, "%s", home);
+  window.homeIconId = 301;
   window.homePlaceType = CITIES;
   window.homePlaceNumber = 299;
-  MainWindowObject = &window;
   QueuedPlace homeLabel = Place(1, HOME_LOCATION), london = Place(1666, CITIES);
 
   DistMeasure fromHome(0, 0, 0, &homeLabel);
@@ -253,7 +257,6 @@ TEST_F(Measuring, TheHomeLabelKeepsItsNameAndItsOwnType) {
   EXPECT_EQ(toHome.endType, CITIES);
   EXPECT_EQ(toHome.endNumber, -1);
   EXPECT_EQ(toHome.endLongitude, Deg(-47.9));
-  MainWindowObject = nullptr;
 }
 
 // The measure bit follows both switches, and the window's Display menu checks follow the flags.
@@ -266,7 +269,8 @@ TEST_F(Measuring, TheMeasureBitRefreshesTheDisplayMenu) {
   AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(display), "&Display");
   SetMenu(handle, bar);
   auto checked = [&](UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
-  OrbelWin window;
+  orbel::test::RealMainWindow real;
+  OrbelWin& window = real.get();
   window.SetHandle(handle);
   window.DisplayFlags = 0;
   window.modeParameters.distanceFlag = 1;

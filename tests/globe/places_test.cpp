@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
 #include "support/features_mappins_double.h"
-#include "support/globe_home_double.h"
 #include "support/globe_places_fixture.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -91,11 +93,20 @@ TEST_F(PlaceTables, PinsAndHomeComeFromTheirOwnLists) {
   GetPlaceLatLong(m, id + 1, MAPPINS, &lat, &lon);
   EXPECT_EQ(lat, 0);
   EXPECT_EQ(GetPlaceCount(MAPPINS), 1);
-  globe_home_double::SetHome(DegreesToBinaryAngle(-33.9), DegreesToBinaryAngle(151.2), "Sydney", 196);
-  GetPlaceLatLong(m, 0, HOME_LOCATION, &lat, &lon);
-  EXPECT_EQ(lat, DegreesToBinaryAngle(-33.9));
-  EXPECT_EQ(lon, DegreesToBinaryAngle(151.2));
-  EXPECT_STREQ(GetPlaceName(m, 0, HOME_LOCATION), "Sydney");
+  // The home location is the main window's.
+  ASSERT_TRUE(plat::testing::Start());
+  {
+    orbel::test::RealMainWindow main;
+    main->homeLatitude = DegreesToBinaryAngle(-33.9);
+    main->homeLongitude = DegreesToBinaryAngle(151.2);
+    std::snprintf(main->homeName, sizeof main->homeName, "%s", "Sydney");
+    main->homeIconId = 196;
+    GetPlaceLatLong(m, 0, HOME_LOCATION, &lat, &lon);
+    EXPECT_EQ(lat, DegreesToBinaryAngle(-33.9));
+    EXPECT_EQ(lon, DegreesToBinaryAngle(151.2));
+    EXPECT_STREQ(GetPlaceName(m, 0, HOME_LOCATION), "Sydney");
+  }
+  plat::testing::Stop();
 }
 
 TEST_F(PlaceTables, OrderListsAreSortedByTheirKey) {

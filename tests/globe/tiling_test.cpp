@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <vector>
 
@@ -139,8 +141,9 @@ TEST(TileImages, ConversionRejectsShortImages) {
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/testing.h"
 #include "support/error_trap.h"
-#include "support/globe_mode_double.h"
+#include "support/mainwin_fixture.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -170,7 +173,6 @@ struct TileResources : ::testing::Test {
     FreeGlobeRecords(&slot);
     if (module) plat::UnregisterResourceArchive(module);
     fs::remove_all(dir);
-    globe_mode_double::SetModeAndSubmode(-1);
   }
   void Write(const char* name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -191,9 +193,14 @@ TEST_F(TileResources, MainRecordAndSmallGlobeFromTheModesTables) {
 }
 
 TEST_F(TileResources, ClimateModeShowsTheLastTimeStepOfEachView) {
-  globe_mode_double::SetModeAndSubmode(2103 << 16);
+  // The frames per view follow the main window's mode.
+  ASSERT_TRUE(plat::testing::Start());
+  auto main = std::make_unique<orbel::test::RealMainWindow>();
+  (*main)->mode = 2103;
   RECT globe = {60, 87, 372, 399};
   SetupGlobeRecords(module, &slot, &globe, 2103, 0, 0, 0);
+  main.reset();
+  plat::testing::Stop();
   EXPECT_EQ(slot->framesPerView, 41);
   EXPECT_EQ(slot->timeStep, 40);
   // (0, 0) lies between columns 3 and 4 of the 45-degree grid from 135 W: column 3 at 0 degrees.

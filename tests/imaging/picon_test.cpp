@@ -14,8 +14,8 @@
 #include "support/solid_bitmap.h"
 #include "support/error_trap.h"
 #include "support/rc_support.h"
-#include "support/imaging_avicount_double.h"
 #include "support/imaging_fixtures.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ struct Picons : ::testing::Test {
   imaging_fixtures::GreyInstall install;
   HWND window = NULL;
   HDC screen = NULL;
-  OrbelWin owner;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* owner = nullptr;
 
   void Start(int bpp, int size = 160) {
     std::filesystem::create_directories(install.dir() / "avi");
@@ -52,21 +53,30 @@ struct Picons : ::testing::Test {
     options.bpp = bpp;
     ASSERT_TRUE(pt::Start(options));
     LoadProgramPalette();
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    owner = &real->get();
+    // The test's own pictures in place of the background the main window loaded.
+    DeleteObject(owner->backgroundBitmap);
+    DeleteObject(owner->piconBackground);
     WNDCLASS wc{};
     wc.lpfnWndProc = PlainProc;
     wc.lpszClassName = "PiconTest";
     RegisterClass(&wc);
     window = CreateWindowEx(0, "PiconTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL, NULL, NULL);
     ASSERT_NE(window, nullptr);
-    owner.SetHandle(window);
+    owner->SetHandle(window);
     screen = GetDC(NULL);
-    owner.backgroundBitmap = Filled(640, 480, bpp == 8 ? 0x33 : RGB(0, 0, 255));
-    owner.piconBackground = Filled(160, 80, 0);
+    owner->backgroundBitmap = Filled(640, 480, bpp == 8 ? 0x33 : RGB(0, 0, 255));
+    owner->piconBackground = Filled(160, 80, 0);
   }
   void TearDown() override {
-    if (owner.backgroundBitmap) DeleteObject(owner.backgroundBitmap);
-    if (owner.piconBackground) DeleteObject(owner.piconBackground);
-    owner.SetHandle(NULL);
+    if (owner && owner->backgroundBitmap) DeleteObject(owner->backgroundBitmap);
+    if (owner && owner->piconBackground) DeleteObject(owner->piconBackground);
+    if (owner) {
+      owner->backgroundBitmap = owner->piconBackground = nullptr;
+      owner->SetHandle(NULL);
+    }
+    real.reset();
     if (window) DestroyWindow(window);
     if (screen) ReleaseDC(NULL, screen);
     ResetProgramPalette();
@@ -91,18 +101,19 @@ struct Picons : ::testing::Test {
   }
   uint32_t Back(int x, int y) {
     pt::Capture c;
-    EXPECT_TRUE(pt::CaptureBitmap(owner.backgroundBitmap, &c));
+    EXPECT_TRUE(pt::CaptureBitmap(owner->backgroundBitmap, &c));
     return c.At(x, y);
   }
 };
 
 TEST_F(Picons, TheImageBlendsOverTheBackgroundByItsOpacity) {
   Start(32);
+  const int holds = AviFileHoldCount();
   PiconFrames frames("exhib.avi", "exhbmask.avi");
-  EXPECT_EQ(imaging_avicount_double::Holds(), 1);
+  EXPECT_EQ(AviFileHoldCount(), holds + 1) << "the frames hold the AVI library while they are open";
   EXPECT_EQ(frames.ImageFrameCount(), 4);
   PiconRecord record = Record(0);
-  Picon picon(&record, &frames, &owner, POINT{430, 256}, 160, 80);
+  Picon picon(&record, &frames, owner, POINT{430, 256}, 160, 80);
   picon.Build(0, 0);
   // White over black: alpha 7 keeps the background, 8 to 249 give (255 a) >> 8, 250 on the image.
   const uint32_t want[] = {0x000000, 0x000000, 0x070707, 0x7F7F7F, 0xF8F8F8, 0xFFFFFF, 0xFFFFFF};
@@ -128,17 +139,18 @@ TEST_F(Picons, RecordsBeyondTheMovieShowTheFirstPairAndPostcardsLeadToTheirCount
   Start(32);
   PiconFrames frames("exhib.avi", "exhbmask.avi");
   PiconRecord beyond = Record(40, 2006, 124);
-  Picon picon(&beyond, &frames, &owner, POINT{430, 256}, 160, 80);
+  Picon picon(&beyond, &frames, owner, POINT{430, 256}, 160, 80);
   EXPECT_EQ(picon.target, 124);
   picon.Build(0, 0);
   EXPECT_EQ(Back(433, 300), 0x7F7F7Fu);  // frame 0
   PiconRecord mode = Record(2, 2001, 3000);
-  EXPECT_EQ(Picon(&mode, &frames, &owner, POINT{430, 256}, 160, 80).target, 2001);
+  EXPECT_EQ(Picon(&mode, &frames, owner, POINT{430, 256}, 160, 80).target, 2001);
 }
 
 TEST_F(Picons, AMissingImageMovieIsReportedOnceAndItsPiconsFailToBuild) {
   Start(32);
   std::filesystem::remove(install.dir() / "avi" / "exhib.avi");
+  const int holds = AviFileHoldCount();
   ErrorTrap trap;
   {
     PiconFrames frames("exhib.avi", "exhbmask.avi");
@@ -146,12 +158,12 @@ TEST_F(Picons, AMissingImageMovieIsReportedOnceAndItsPiconsFailToBuild) {
     EXPECT_NE(trap.firstText().find(" - File(avi\\exhib.avi)"), std::string::npos) << trap.firstText();
     EXPECT_EQ(frames.GetImageFrame(0), nullptr);
     PiconRecord record = Record(0);
-    Picon picon(&record, &frames, &owner, POINT{430, 256}, 160, 80);
+    Picon picon(&record, &frames, owner, POINT{430, 256}, 160, 80);
     picon.Build(1, 0);
     ASSERT_EQ(trap.boxes().size(), 2u);
     EXPECT_EQ(trap.boxes()[1].text.rfind("Picon::Build failed. Blend() failed.", 0), 0u);
   }
-  EXPECT_EQ(imaging_avicount_double::Holds(), 0);
+  EXPECT_EQ(AviFileHoldCount(), holds);
 }
 
 TEST_F(Picons, FramesOfAnotherSizeAreRefusedByTheBlend) {
@@ -159,7 +171,7 @@ TEST_F(Picons, FramesOfAnotherSizeAreRefusedByTheBlend) {
   PiconFrames frames("exhib.avi", "exhbmask.avi");
   HGLOBAL image = frames.GetImageFrame(0), alpha = frames.GetAlphaFrame(0);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backgroundBitmap, owner.piconBackground), 0);
+  EXPECT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner->backgroundBitmap, owner->piconBackground), 0);
   EXPECT_EQ(Back(430, 256), 0x0000FFu);
   GlobalFree(image);
   GlobalFree(alpha);
@@ -169,12 +181,12 @@ TEST_F(Picons, OnAPaletteDisplayBlendsAreLookedUpAndClearPixelsKeepTheirIndex) {
   Start(8);
   PiconFrames frames("exhib.avi", "exhbmask.avi");
   HGLOBAL image = frames.GetImageFrame(0), alpha = frames.GetAlphaFrame(0);
-  ASSERT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner.backgroundBitmap, owner.piconBackground), 1);
+  ASSERT_EQ(Blend(image, alpha, window, TheProgramPalette.handle, owner->backgroundBitmap, owner->piconBackground), 1);
   BITMAP info = {};
-  GetObject(owner.backgroundBitmap, sizeof info, &info);
+  GetObject(owner->backgroundBitmap, sizeof info, &info);
   ASSERT_EQ(info.bmBitsPixel, 8);
   std::vector<uint8_t> bits(size_t(info.bmWidthBytes) * 480);
-  GetBitmapBits(owner.backgroundBitmap, LONG(bits.size()), bits.data());
+  GetBitmapBits(owner->backgroundBitmap, LONG(bits.size()), bits.data());
   const uint8_t* row = &bits[size_t(info.bmWidthBytes) * 300 + 430];
   using imaging_fixtures::GreyOf565;
   EXPECT_EQ(row[1], 0);  // alpha 7: the background's own index

@@ -10,6 +10,7 @@
 #include "mainwin/orbelwin.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
+#include "support/mainwin_fixture.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -20,22 +21,25 @@ class MenuPathTest : public app_test::FrameworkTest {
     FrameworkTest::SetUp();
     rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
-    ASSERT_EQ(frame.createWindow("WOBJClass", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    frame = &real->get();
+    ASSERT_EQ(frame->createWindow("WOBJClass", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                  nullptr, rc->module(), nullptr),
               1);
     HMENU bar = LoadMenu(rc->module(), "MENU_APPW");
     ASSERT_NE(bar, nullptr);
-    SetMenu(frame.GetHandle(), bar);
+    SetMenu(frame->GetHandle(), bar);
     // The main window's menu bar always holds the Contents popup at position 2.
     InsertMenu(bar, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Contents");
   }
   void TearDown() override {
-    frame.Destroy();
+    frame->Destroy();
+    real.reset();
     rc.reset();
     FrameworkTest::TearDown();
   }
-  OrbelWin* Window() { return &frame; }
-  HMENU Bar() { return GetMenu(frame.GetHandle()); }
+  OrbelWin* Window() { return frame; }
+  HMENU Bar() { return GetMenu(frame->GetHandle()); }
   std::vector<std::string> TopLevelTexts() {
     std::vector<std::string> texts;
     for (int i = 0; i < GetMenuItemCount(Bar()); ++i) {
@@ -49,7 +53,8 @@ class MenuPathTest : public app_test::FrameworkTest {
   HMENU Popup(int position) { return GetSubMenu(Bar(), position); }
 
   std::unique_ptr<orbel::test::ProgramResources> rc;
-  OrbelWin frame;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* frame = nullptr;
 };
 
 TEST_F(MenuPathTest, PathsResolveByExactPopupsAndAPrefixOfTheItem) {

@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "mainwin/orbelwin.h"
+#include "support/mainwin_fixture.h"
 #include "media/soundmgr.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -147,7 +148,8 @@ TEST_F(SoundManagerTest, APlayWithNotifyTellsTheMainWindowWhenTheSoundEnds) {
   RegisterClass(&wc);
   HWND window = CreateWindowEx(0, "SoundNoticeWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  OrbelWin main;
+  orbel::test::RealMainWindow real;
+  OrbelWin& main = real.get();
   main.SetHandle(window);
   OrbelWin* old = MainWindowObject;
   MainWindowObject = &main;

@@ -1,7 +1,7 @@
-// Stands in for the main window's painting, picon, search-edit and list-filling services in tests
-// of the places list, the story places and the Group List: each call is recorded (the globe
-// frames drawn, the kinds listed, the picons asked for) so a test can see what the main window was
-// asked to do. Deliverables link the main window instead.
+// Stands in for the main window's picon and list-filling services in tests of the places list,
+// the story places and the Group List, for as long as those services are not built: each call is
+// recorded (the kinds listed, the picons asked for) so a test can see what the main window was
+// asked to do.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,11 @@
 namespace globe_placenav_double {
 
 struct Calls {
-  std::vector<int32_t> globeFramesDrawn;  // the main window's frame at each DrawGlobe
-  int smallGlobeDraws = 0;
-  std::vector<int> featureListFlags;       // flags of each updateGlobeFeatureList
   std::vector<int32_t> kindsListed;        // ListPlacesOfType
   int pinFilesListed = 0;
   std::vector<int32_t> piconPlaces;        // ShowPiconOfPlace
   std::vector<int> piconGoTos;             // GoToPiconPlace(select)
-  int searchEditClears = 0;
-  int searchEditFocuses = 0;
   int pinInfoDialogs = 0;
-  int validations = 0;
 };
 Calls& Recorded();
 void Reset();

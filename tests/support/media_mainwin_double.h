@@ -1,9 +1,8 @@
-// The main window services the media and start-up tests need, for as long as the main window
-// itself is not linked into them; the counts show which were called.
+// The picon timer's resume as the media and start-up tests see it, for as long as the picon timer
+// is not built; the count shows how often it was asked for.
 #pragma once
 
 namespace media_mainwin_double {
 int PiconTimerResumes();
-int WholeWindowRedraws();
 void ResetCounts();
 }  // namespace media_mainwin_double

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/program.h"
+#include "imaging/avireader.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
-#include "support/globe_placenav_double.h"
+#include "support/mainwin_fixture.h"
+#include "support/media_fixtures.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -31,6 +33,18 @@ struct CountingMain : OrbelWin {
   }
 };
 
+// The frame of the globe movie on the screen: the test's globe movie carries its frame number in
+// its pixels (see CountingFrameNumber), and the main window draws it at (60, 87) of its client
+// area (below its menu bar).
+int ShownFrame() {
+  POINT top{92, 100}, bottom{92, 140};
+  ClientToScreen(MainWindowObject->GetHandle(), &top);
+  ClientToScreen(MainWindowObject->GetHandle(), &bottom);
+  return media_fixtures::CountingFrameNumber(pt::Pixel(top.x, top.y), pt::Pixel(bottom.x, bottom.y));
+}
+// The frames the globe showed as the bar was repainted, once a step of a play.
+std::vector<int32_t> shown;
+
 // Actions run while a play is under way, counted in the bar's repaints: the play loop repaints
 // the bar once a step and takes only one message a step, so a timer would wait behind the paints.
 struct Pending {
@@ -41,6 +55,7 @@ std::vector<Pending> pending;
 WNDPROC barProcedure = nullptr;
 TimeBarPlayer* playing = nullptr;
 LRESULT CALLBACK BarHook(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT && playing && playing->IsPlaying()) shown.push_back(ShownFrame());
   if (m == WM_PAINT && playing && playing->IsPlaying() && !pending.empty() && --pending.front().steps <= 0) {
     auto action = pending.front().action;
     pending.erase(pending.begin());
@@ -57,25 +72,33 @@ class FramePlayerTest : public app_test::FrameworkTest {
     FrameworkTest::SetUp();
     rc = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(rc->module(), nullptr);
+    real = std::make_unique<orbel::test::RealMainWindow>([] { return new CountingMain(); }, false);
+    main = static_cast<CountingMain*>(&real->get());
+    // A globe movie of 40 frames of 64 x 64 whose pixels tell the frame.
+    ASSERT_TRUE(media_fixtures::WriteCountingMovie(folder.File("frames.avi"), 64, 64, 40, 15));
+    ASSERT_EQ(AVIFileOpen(&movie, "frames.avi", OF_READ, nullptr), 0);
+    ASSERT_EQ(AVIFileGetStream(movie, &stream, streamtypeVIDEO, 0), 0);
+    reader = PAVICreate(ZRW_AVIStreamOpenFrame(stream, -1), stream);
+    main->globePAVI = reader;
     oldInstance = AppInstance;
     AppInstance = rc->module();
-    ASSERT_EQ(main.createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+    ASSERT_EQ(main->createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
                                 GetAppInstance(), nullptr),
               1);
-    main.loadMenu("MENU_APPW", rc->module());
+    main->loadMenu("MENU_APPW", rc->module());
     oldMain = MainWindowObject;
-    MainWindowObject = &main;
+    MainWindowObject = main;
     for (int id : {kFramePlayerPlay, kFramePlayerNarrationOff, kFramePlayerStop, kFramePlayerNarrationOn})
       CreateWindowEx(0, "button", "", WS_CHILD | (id == kFramePlayerStop ? 0 : WS_VISIBLE), 20 + 30 * (id - 20), 440, 24,
-                     24, main.GetHandle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+                     24, main->GetHandle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     static const int32_t years[10] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1998, 1999};
     bar = std::make_unique<YearBar>(years, 10, MAKEINTRESOURCE(185));
-    ASSERT_EQ(bar->CreateW(main.GetHandle(), 100, 400, 300, 30), 1);
+    ASSERT_EQ(bar->CreateW(main->GetHandle(), 100, 400, 300, 30), 1);
     ShowWindow(bar->GetHandle(), SW_SHOW);
-    main.globeFrame = 23;  // view 2 of a run of 10 time steps, step 3
+    main->globeFrame = 23;  // view 2 of a run of 10 time steps, step 3
     player = std::make_unique<TimeBarPlayer>("", bar.get(), 10);
     pt::RunUntilIdle();
-    globe_placenav_double::Reset();
+    shown.clear();
     pending.clear();
     playing = player.get();
     barProcedure = reinterpret_cast<WNDPROC>(
@@ -87,38 +110,49 @@ class FramePlayerTest : public app_test::FrameworkTest {
     player.reset();
     bar->Destroy();
     bar.reset();
-    main.Destroy();
+    main->Destroy();
     MainWindowObject = oldMain;
     AppInstance = oldInstance;
+    real.reset();
+    if (reader) AVIStreamGetFrameClose(reader->getter);
+    PAVIFree(reader);
+    if (stream) AVIStreamRelease(stream);
+    if (movie) AVIFileRelease(movie);
     rc.reset();
     FrameworkTest::TearDown();
   }
   // Runs the action after that many steps of the coming play.
   static void After(int steps, std::function<void()> action) { pending.push_back({steps, std::move(action)}); }
-  HWND Item(int id) { return GetDlgItem(main.GetHandle(), id); }
+  HWND Item(int id) { return GetDlgItem(main->GetHandle(), id); }
   // The Display popup of the menu bar is grayed, and so are its zoom items.
   bool DisplayGrayed() {
-    HMENU bar = GetMenu(main.GetHandle());
+    HMENU bar = GetMenu(main->GetHandle());
     return (GetMenuState(bar, 2, MF_BYPOSITION) & MF_GRAYED) != 0;
   }
-  bool ZoomInGrayed() { return (GetMenuState(GetMenu(main.GetHandle()), 135, MF_BYCOMMAND) & MF_GRAYED) != 0; }
-  const std::vector<int32_t>& Drawn() { return globe_placenav_double::Recorded().globeFramesDrawn; }
+  bool ZoomInGrayed() { return (GetMenuState(GetMenu(main->GetHandle()), 135, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+  const std::vector<int32_t>& Drawn() { return shown; }
 
   std::unique_ptr<orbel::test::ScopedRcScript> rc;
   HINSTANCE oldInstance = nullptr;
   OrbelWin* oldMain = nullptr;
-  CountingMain main;
+  media_fixtures::TempFolder folder;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  CountingMain* main = nullptr;
+  PAVIFILE movie = nullptr;
+  PAVISTREAM stream = nullptr;
+  PAVI* reader = nullptr;
   std::unique_ptr<YearBar> bar;
   std::unique_ptr<TimeBarPlayer> player;
 };
 
 TEST_F(FramePlayerTest, APickedPositionShowsThatTimeStepOfTheView) {
   player->yearChanged(7);
-  EXPECT_EQ(main.globeFrame, 27);
+  EXPECT_EQ(main->globeFrame, 27);
+  EXPECT_EQ(ShownFrame(), 27);
   player->showFrame(10);
   player->showFrame(-1);
-  EXPECT_EQ(Drawn(), std::vector<int32_t>{27});
-  EXPECT_EQ(globe_placenav_double::Recorded().featureListFlags, std::vector<int>{7});
+  EXPECT_EQ(main->globeFrame, 27) << "positions outside the run are ignored";
+  EXPECT_EQ(ShownFrame(), 27);
 }
 
 TEST_F(FramePlayerTest, PlayRunsTheStepsRoundUntilTheStopButton) {
@@ -134,16 +168,13 @@ TEST_F(FramePlayerTest, PlayRunsTheStepsRoundUntilTheStopButton) {
   EXPECT_TRUE(stopShown);
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_FALSE(player->ResumesAfterSound());
-  // The globe drawn without features, then steps 8, 9 and round to 0, then redrawn with features.
+  // Steps 8, 9 and round to 0: the globe shows each step's frame until the next step's repaint.
   const auto& drawn = Drawn();
   ASSERT_GE(drawn.size(), 4u);
   EXPECT_EQ(drawn[1], 28);
   EXPECT_EQ(drawn[2], 29);
   EXPECT_EQ(drawn[3], 20);
-  const auto& flags = globe_placenav_double::Recorded().featureListFlags;
-  ASSERT_FALSE(flags.empty());
-  EXPECT_EQ(flags.front(), 0);
-  EXPECT_EQ(flags.back(), 7);
+  EXPECT_EQ(ShownFrame(), main->globeFrame) << "the globe is drawn again after the play";
   EXPECT_TRUE(IsWindowVisible(Item(kFramePlayerPlay)));
   EXPECT_FALSE(IsWindowVisible(Item(kFramePlayerStop)));
   // The Display menu is grayed while the play runs and enabled again after it, with its zoom items
@@ -162,7 +193,7 @@ TEST_F(FramePlayerTest, ClicksOnTheMainWindowAreDroppedAndAStopEndsThePlay) {
   After(4, [&] { player->stop(); });
   player->play();
   pt::RunUntilIdle();
-  EXPECT_EQ(main.clicks, 0);
+  EXPECT_EQ(main->clicks, 0);
   EXPECT_GT(Drawn().size(), before + 2) << "the play went on after the click";
   EXPECT_FALSE(player->ResumesAfterSound());
 }
@@ -173,12 +204,12 @@ TEST_F(FramePlayerTest, AQuitOrACloseDuringThePlayEndsItAndIsLeftForTheMainLoop)
     UINT message;
   } cases[] = {{"quit", WM_QUIT}, {"close", WM_CLOSE}};
   for (const Case& c : cases) {
-    main.clicks = 0;
+    main->clicks = 0;
     pending.clear();
     After(2, [] { pt::Click(320, 200); });
     After(3, [&] {
       if (c.message == WM_QUIT) PostQuitMessage(5);
-      else PostMessage(main.GetHandle(), WM_CLOSE, 0, 0);
+      else PostMessage(main->GetHandle(), WM_CLOSE, 0, 0);
     });
     After(40, [&] { ADD_FAILURE() << c.what << " did not end the play"; player->stop(); });
     player->play();
@@ -189,7 +220,7 @@ TEST_F(FramePlayerTest, AQuitOrACloseDuringThePlayEndsItAndIsLeftForTheMainLoop)
     MSG msg{};
     bool found = false;
     for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i) {
-      found = msg.message == c.message && (c.message == WM_QUIT || msg.hwnd == main.GetHandle());
+      found = msg.message == c.message && (c.message == WM_QUIT || msg.hwnd == main->GetHandle());
       if (found) break;
       PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
       TranslateMessage(&msg);
@@ -201,7 +232,7 @@ TEST_F(FramePlayerTest, AQuitOrACloseDuringThePlayEndsItAndIsLeftForTheMainLoop)
       EXPECT_EQ(msg.wParam, 5u);
     }
     if (found && c.message == WM_CLOSE) PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
-    EXPECT_EQ(main.clicks, 0) << c.what << ": the click during the play did not reach the main window";
+    EXPECT_EQ(main->clicks, 0) << c.what << ": the click during the play did not reach the main window";
     pt::AdvanceClock(1000);  // the next case's click is not a double click
   }
 }

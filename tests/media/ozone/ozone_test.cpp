@@ -19,6 +19,7 @@
 #include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
+#include "support/mainwin_fixture.h"
 #include "support/media_fixtures.h"
 #include "support/rc_support.h"
 
@@ -103,13 +104,18 @@ class OzoneTest : public app_test::FrameworkTest {
     std::filesystem::create_directories(folder.File("avi"));
     ASSERT_TRUE(WriteMovie(447));
 
-    ASSERT_EQ(main.createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+    real = std::make_unique<orbel::test::RealMainWindow>([] { return new OzoneMain(); }, false);
+    main = static_cast<OzoneMain*>(&real->get());
+    // The main window paints the ozone time-lapse's picture as the mode does.
+    main->modeParameters.mode = 2404;
+    main->modeParameters.layout = kLayoutSingleView;
+    ASSERT_EQ(main->createWindow("WOBJClass", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
                                 GetAppInstance(), nullptr),
               1);
     oldMain = MainWindowObject;
     oldHandle = MainWindowHandle;
-    MainWindowObject = &main;
-    MainWindowHandle = main.GetHandle();
+    MainWindowObject = main;
+    MainWindowHandle = main->GetHandle();
     for (int id : {kFramePlayerPlay, kFramePlayerStop})
       Button(id, 20 + 30 * (id - 20), 440, id == kFramePlayerPlay);
     for (int i = 0; i < 3; ++i) Button(kSequenceButtons[i], 400 + 30 * i, 100, true);
@@ -123,10 +129,12 @@ class OzoneTest : public app_test::FrameworkTest {
   }
   void TearDown() override {
     CloseOzoneTimeLine();
-    main.Destroy();
+    main->Destroy();
+    main->modeParameters.mode = 2000;
     MainWindowObject = oldMain;
     MainWindowHandle = oldHandle;
     ResetInstallPaths();
+    real.reset();
     AVIFileExit();
     AppInstance = oldInstance;
     rc.reset();
@@ -137,7 +145,7 @@ class OzoneTest : public app_test::FrameworkTest {
     return media_fixtures::WriteCountingMovie(folder.File("avi/tlpozone.avi"), kFrameSize, kFrameSize, frames, 15);
   }
   void Button(int id, int x, int y, bool visible) {
-    CreateWindowEx(0, "button", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, 24, 24, main.GetHandle(),
+    CreateWindowEx(0, "button", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, 24, 24, main->GetHandle(),
                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   }
   // Opens the time line with its slider's paints watched.
@@ -149,7 +157,7 @@ class OzoneTest : public app_test::FrameworkTest {
         SetWindowLongPtr(Bar(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarHook)));
   }
   HWND Bar() { return theOzoneTimeLine->bar->GetHandle(); }
-  HWND Item(int id) { return GetDlgItem(main.GetHandle(), id); }
+  HWND Item(int id) { return GetDlgItem(main->GetHandle(), id); }
   static void At(size_t step, std::function<void()> action) { pending.emplace_back(step, std::move(action)); }
   void ClickItem(int id) {
     const POINT p = pt::CenterOf(Item(id));
@@ -174,7 +182,8 @@ class OzoneTest : public app_test::FrameworkTest {
   HINSTANCE oldInstance = nullptr;
   OrbelWin* oldMain = nullptr;
   HWND oldHandle = nullptr;
-  OzoneMain main;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OzoneMain* main = nullptr;
 };
 
 TEST(OzoneDates, JuneToTwentyFifthOctoberWithTheLastDayTwiceThenFirstJanuary) {
@@ -296,7 +305,7 @@ TEST_F(OzoneTest, APlayLoopsItsSequenceUntilTheStopButtonWhichEndsThePlayMode) {
     EXPECT_TRUE(IsWindowVisible(Item(kFramePlayerPlay)));
     EXPECT_FALSE(IsWindowVisible(Item(kFramePlayerStop)));
     pt::RunUntilIdle();
-    EXPECT_EQ(main.presses, 0);
+    EXPECT_EQ(main->presses, 0);
     pt::AdvanceClock(1000);  // so that the next click is not taken for a double click
   }
 }
@@ -326,7 +335,7 @@ TEST_F(OzoneTest, AClickOnTheGlobeAreaNeitherStopsThePlayNorReachesTheMainWindow
   PlayOzoneTimeLineFromFrame0();
   EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
   pt::RunUntilIdle();
-  EXPECT_EQ(main.presses, 0);
+  EXPECT_EQ(main->presses, 0);
 }
 
 TEST_F(OzoneTest, QuitCloseAndModeCommandsEndThePlayAndWaitForTheMainLoop) {
@@ -344,7 +353,7 @@ TEST_F(OzoneTest, QuitCloseAndModeCommandsEndThePlayAndWaitForTheMainLoop) {
   for (const Case& c : cases) {
     steps.clear();
     theOzoneTimeLine->current = 0;
-    At(2, [&] { c.post(main.GetHandle()); });
+    At(2, [&] { c.post(main->GetHandle()); });
     PlayOzoneTimeLine();
     EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 1})) << c.what;
     EXPECT_EQ(OzonePlayLoopRunning, 0);
@@ -353,7 +362,7 @@ TEST_F(OzoneTest, QuitCloseAndModeCommandsEndThePlayAndWaitForTheMainLoop) {
     EXPECT_EQ(msg.message, c.message) << c.what;
     EXPECT_EQ(msg.wParam, c.wParam) << c.what;
     if (c.message != WM_QUIT) {
-      EXPECT_EQ(msg.hwnd, main.GetHandle()) << c.what;
+      EXPECT_EQ(msg.hwnd, main->GetHandle()) << c.what;
     }
   }
   // The quit the play hands back ends the main loop's GetMessage.

@@ -1,0 +1,498 @@
+// The program driven as a person drives it, in this process on the headless layer and a copy of
+// the test installation: the start-up window, the main window on the environmental globe, a held
+// button that spins the globe at its pace, the zoom keys, the physical and the political globes
+// chosen in the Contents menu, and File, Exit. Each run of the program is a child process of its
+// own (a death test), so that the program's exit handlers run as they do at a real exit; the
+// child reports what it found wrong on its error stream and exits 0 only when all was right.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/errors.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "globe/tiling.h"
+#include "imaging/avireader.h"
+#include "imaging/palette.h"
+#include "mainwin/orbelwin.h"
+#include "media/filename.h"
+#include "media/soundmgr.h"
+#include "platform/testing/dialog_driver.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "support/mainwin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+// ---- what the child finds ---------------------------------------------------------------------------
+
+std::vector<std::string>& Problems() {
+  static std::vector<std::string> list;
+  return list;
+}
+void Check(bool ok, const std::string& what) {
+  if (!ok) Problems().push_back(what);
+}
+[[noreturn]] void EndChild(int winMainAnswer) {
+  for (const std::string& p : Problems()) std::fprintf(stderr, "road: %s\n", p.c_str());
+  std::fflush(stderr);
+  std::_Exit(Problems().empty() && winMainAnswer == 1 ? 0 : 1);
+}
+
+// An error box in the road is a problem of its own: it is named, a continuable one answered Yes.
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  Problems().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
+  return (style & MB_YESNO) ? IDYES : IDOK;
+}
+void EndedByError(ErrorEnd, int status) { EndChild(-status); }
+
+// Where the screenshots go: $ORBEL_ROAD_SCREENSHOTS, else the build folder.
+std::string ScreenshotPath(const char* name) {
+  const char* folder = std::getenv("ORBEL_ROAD_SCREENSHOTS");
+  const fs::path dir = folder && *folder ? fs::path(folder) : fs::path(ORBEL_BINARY_DIR) / "road-screenshots";
+  fs::create_directories(dir);
+  return (dir / name).string();
+}
+
+// ---- the program's pictures as the test expects them ---------------------------------------------------------
+
+POINT ClientOnScreen(int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(MainWindowHandle, &p);
+  return p;
+}
+
+// Frame n of a movie of the installation as the frame reader decodes it for this display, one
+// 0x00RRGGBB pixel per screen pixel, top row first.
+std::vector<uint32_t> MovieFrame(const char* movie, LONG n, int* width, int* height) {
+  char path[260];
+  FileName(movie, path);
+  PAVIFILE file = nullptr;
+  PAVISTREAM stream = nullptr;
+  std::vector<uint32_t> pixels;
+  if (AVIFileOpen(&file, path, OF_READ, nullptr) != 0) return pixels;
+  if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+    PAVI* reader = PAVICreate(ZRW_AVIStreamOpenFrame(stream, -1), stream);
+    if (getAVIFrame(reader, n) && reader->currentFrame) {
+      BITMAPINFOHEADER* f = reader->currentFrame;
+      *width = f->biWidth;
+      *height = f->biHeight;
+      const uint8_t* bits = DibBits(f);
+      const uint32_t stride = DibStride(f);
+      for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x) {
+          const uint8_t* p = bits + static_cast<size_t>(*height - 1 - y) * stride + x * 3;
+          pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
+        }
+    }
+    AVIStreamGetFrameClose(reader->getter);
+    PAVIFree(reader);
+    AVIStreamRelease(stream);
+  }
+  AVIFileRelease(file);
+  return pixels;
+}
+
+// How many pixels of the globe area (or of a square of the small globe) differ from the frame.
+int DifferingGlobePixels(const char* movie, LONG frame) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> expected = MovieFrame(movie, frame, &w, &h);
+  if (expected.empty()) return -1;
+  const POINT at = ClientOnScreen(MainWindowObject->globeX, MainWindowObject->globeY);
+  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w, h);
+  int differing = 0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if ((shown[i] & 0xFFFFFF) != expected[i]) ++differing;
+  return differing;
+}
+
+// The small globe inside its disc, leaving out the white outline of the main view.
+int DifferingSmallGlobePixels(LONG frame) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> expected = MovieFrame("gslave.avi", frame, &w, &h);
+  if (expected.empty()) return -1;
+  const POINT at = ClientOnScreen(MainWindowObject->slaveX, MainWindowObject->slaveY);
+  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w, h);
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
+      if (dx * dx + dy * dy > (w - 8) * (w - 8)) continue;  // near the rim
+      const uint32_t s = shown[y * w + x] & 0xFFFFFF;
+      if (s == 0xFFFFFF) continue;
+      if (s != expected[y * w + x]) ++differing;
+    }
+  return differing;
+}
+
+// The background's band above the globe and the lists' sunken ring, against the picture file
+// through the program palette.
+int DifferingBackgroundPixels(const char* picture) {
+  char path[260];
+  FileName(picture, path);
+  HGLOBAL dib = LoadPictureJpgThenBmp(path);
+  if (!dib) return -1;
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  const int shift = SmallScreen ? CaptionMenuHeight : 0;
+  const POINT at = ClientOnScreen(0, 0);
+  const int rows = kGlobeAreaY - shift - 12;
+  RECT client;
+  GetClientRect(MainWindowHandle, &client);
+  const int columns = client.right;  // the window's borders take some of the 640
+  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, 640, rows);
+  const auto* table = reinterpret_cast<const RGBQUAD*>(header + 1);
+  const uint8_t* bits = DibBits(header);
+  const uint32_t stride = DibStride(header);
+  int differing = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) {
+      const int row = y + shift;  // the picture is moved up by the small-screen shift
+      const uint8_t index = bits[static_cast<size_t>(header->biHeight - 1 - row) * stride + x];
+      const RGBQUAD c = table[index];
+      const uint32_t want = static_cast<uint32_t>(c.rgbRed) << 16 | c.rgbGreen << 8 | c.rgbBlue;
+      if ((shown[y * 640 + x] & 0xFFFFFF) != want) ++differing;
+    }
+  GlobalUnlock(dib);
+  FreeGlobalHandle(dib);
+  return differing;
+}
+
+bool Grayed(int command) {
+  return (GetMenuState(GetMenu(MainWindowHandle), static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+bool ContentsChecked(int command) {
+  HMENU contents = MainWindowObject->runTimeMenus[0];
+  return (GetMenuState(contents, static_cast<UINT>(command), MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+// Input given from a step is only queued: the program's own loop takes it (and translates its
+// accelerators), as it takes a person's.
+void Queued(const std::function<void()>& input) {
+  pt::SetAutoRun(false);
+  input();
+  pt::SetAutoRun(true);
+}
+
+// ---- the steps ---------------------------------------------------------------------------------------------
+
+// The steps run in order, each when the program has nothing left to do.
+class Steps {
+ public:
+  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool Next() {
+    if (next_ >= steps_.size()) {
+      Check(false, "the program waited with every step done");
+      PostQuitMessage(0);
+      return true;
+    }
+    steps_[next_++]();
+    return true;
+  }
+
+ private:
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+};
+Steps& TheSteps() {
+  static Steps steps;
+  return steps;
+}
+
+// A thread timer that runs once after `ms` of the clock (the spin keeps the program from ever
+// waiting without a time-out, so what happens during a spin runs on the clock).
+std::function<void()>& PendingTimer() {
+  static std::function<void()> action;
+  return action;
+}
+void After(UINT ms, std::function<void()> action) {
+  PendingTimer() = std::move(action);
+  SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto action = std::move(PendingTimer());
+    PendingTimer() = nullptr;
+    if (action) action();
+  });
+}
+
+// Makes the copy of the installation the program runs in; music switched on so that the
+// transition sound and the music play.
+void PrepareInstallation(orbel::test::RoadFolder& folder) {
+  if (!folder.Enter("/tmp/orbel_e2e_")) EndChild(-1);
+  WritePrivateProfileString("Sounds", "Music", "1", ".\\orbel.ini");
+  orbel::test::WriteMissingRoadContent();
+  ResetProgramPalette();
+}
+
+int RunProgram(HINSTANCE module) {
+  SetErrorBoxFunction(RecordBox);
+  SetErrorEndHook(EndedByError);
+  pt::SetIdleHook([] { return TheSteps().Next(); });
+  return WinMain(module, nullptr, const_cast<char*>(""), 1);
+}
+
+// The globe's column after n spin steps to the west of a column (the columns wrap round).
+int ColumnsMoved(int from, int to, int columns) { return ((from - to) % columns + columns) % columns; }
+
+// ---- the road ----------------------------------------------------------------------------------------------
+
+void TheRoad() {
+  pt::StartOptions screen;
+  screen.width = 640;
+  screen.height = 480;
+  if (!pt::Start(screen)) EndChild(-1);
+  orbel::test::RoadFolder folder;
+  PrepareInstallation(folder);
+  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
+  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
+  pt::CaptureAudio(44100);
+
+  // The start-up window's pictures, while the program loads.
+  After(600, [] {
+    HWND startup = GetStartupWindow();
+    Check(startup && IsWindowVisible(startup), "the start-up window shows while the program loads");
+    const RECT frame = GetStartupPictureRect();
+    POINT p{frame.left, frame.top};
+    if (startup) ClientToScreen(startup, &p);
+    const std::vector<uint32_t> picture = pt::ReadRegion(p.x, p.y, 320, 240);
+    std::set<uint32_t> colours;
+    for (uint32_t px : picture) colours.insert(px & 0xFFFFFF);
+    Check(colours.size() >= 16, "the start-up window shows a picture in its frame");
+    pt::SaveScreen(ScreenshotPath("road-startup.png"));
+  });
+
+  struct State {
+    LONG frame = 0, slave = 0;
+    int column = 0, columns = 16, level = 0;
+    BinaryAngle latitude = 0, longitude = 0;
+    uint64_t clock = 0;
+  };
+  static State s;
+  Steps& steps = TheSteps();
+
+  // The main window on the environmental globe.
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w != nullptr && IsWindowVisible(MainWindowHandle), "the main window is shown");
+    if (!w) return;
+    char title[64] = "";
+    GetWindowText(MainWindowHandle, title, sizeof title);
+    Check(std::string(title) == "3D Orbel", std::string("the main window's caption reads \"") + title + "\"");
+    Check(w->modeParameters.mode == 2000, "the program starts on the environmental globe");
+    const int background = DifferingBackgroundPixels("bgenv.bmp");
+    Check(background == 0, "the environmental background shows above the globe (" + std::to_string(background) +
+                               " pixels differ)");
+    // The home view at zoom 0 (London) picks the frame.
+    GlobeRecord* home = nullptr;
+    const int shift = SmallScreen ? CaptionMenuHeight : 0;
+    RECT area{60, 87 - shift, 372, 399 - shift};
+    SetupGlobeRecords(GetAppInstance(), &home, &area, 2000, w->homeLatitude, w->homeLongitude, 0);
+    Check(home && theMainGlobe && home->frame == theMainGlobe->frame, "the globe shows the home view");
+    if (home) {
+      const int differing = DifferingGlobePixels("genv.avi", home->frame);
+      Check(differing == 0, "the globe area is the genv.avi frame of the home view (" + std::to_string(differing) +
+                                " pixels differ)");
+      FreeGlobeRecords(&home);
+    }
+    const int small = DifferingSmallGlobePixels(w->slaveFrame);
+    Check(small == 0, "the small globe is its gslave.avi frame (" + std::to_string(small) + " pixels differ)");
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(playing && std::string(playing).find("musicenv.wav") != std::string::npos, "the environmental music plays");
+    pt::SaveScreen(ScreenshotPath("road-environmental.png"));
+  });
+
+  // A button held in the globe's border band, left of the centre, spins it west view by view.
+  steps.Add([] {
+    // The keyboard goes to the main window, as its activation gives it (that handler of the main
+    // window is still to come).
+    SetFocus(MainWindowHandle);
+    s.frame = MainWindowObject->slaveFrame;
+    s.column = theMainGlobe->column;
+    s.columns = theMainGlobe->cols;
+    s.clock = pt::Now();
+    const POINT band = ClientOnScreen(66, 243 - (SmallScreen ? CaptionMenuHeight : 0));
+    pt::SetAutoRun(false);
+    pt::MoveMouse(band.x, band.y);
+    pt::MouseDown(band.x, band.y);
+    pt::SetAutoRun(true);
+    // Steps at 0, 100, 200, 300 and 400 ms: five by 450 ms.
+    After(450, [band] {
+      const int moved = ColumnsMoved(s.column, theMainGlobe->column, s.columns);
+      Check(moved == 5, "five spin steps in 450 ms (" + std::to_string(moved) + ")");
+      Check(MainWindowObject->slaveFrame == s.frame, "the small globe waits for the release");
+      pt::SetAutoRun(false);
+      pt::MouseUp(band.x, band.y);
+      pt::SetAutoRun(true);
+    });
+  });
+  steps.Add([] {
+    Check(MainWindowObject->slaveFrame != s.frame, "the small globe follows at the release");
+    const int small = DifferingSmallGlobePixels(MainWindowObject->slaveFrame);
+    Check(small == 0, "the small globe shows its new frame (" + std::to_string(small) + " pixels differ)");
+    const int differing = DifferingGlobePixels("genv.avi", theMainGlobe->frame);
+    Check(differing == 0, "the globe shows the view it spun to");
+    // Onto the caption with the button held: the spin stops there. (The press comes a while after
+    // the last release, so that it is no double click.)
+    pt::AdvanceClock(1000);
+    s.column = theMainGlobe->column;
+    const POINT band = ClientOnScreen(66, 243 - (SmallScreen ? CaptionMenuHeight : 0));
+    pt::SetAutoRun(false);
+    pt::MoveMouse(band.x, band.y);
+    pt::MouseDown(band.x, band.y);
+    pt::SetAutoRun(true);
+    After(250, [] {
+      RECT frame;
+      GetWindowRect(MainWindowHandle, &frame);
+      pt::SetAutoRun(false);
+      pt::MoveMouse(frame.left + 200, frame.top + 8);
+      pt::SetAutoRun(true);
+      After(500, [] {
+        s.level = ColumnsMoved(s.column, theMainGlobe->column, s.columns);
+        Check(s.level == 3, "three steps before the caption, none after (" + std::to_string(s.level) + ")");
+        Check(MainWindowObject->buttonHeld == 0, "the caption ends the held button");
+        RECT frame;
+        GetWindowRect(MainWindowHandle, &frame);
+        pt::SetAutoRun(false);
+        pt::MouseUp(frame.left + 200, frame.top + 8);
+        pt::SetAutoRun(true);
+      });
+    });
+  });
+
+  // Ctrl and plus zooms one level and enables Zoom Out; Ctrl and minus comes back.
+  steps.Add([] {
+    s.level = theMainGlobe->zoomLevel;
+    Check(Grayed(136), "Zoom Out starts grayed");
+    Check(GetFocus() == MainWindowHandle || IsChild(MainWindowHandle, GetFocus()),
+          "the main window has the keyboard focus (" + std::to_string(reinterpret_cast<uintptr_t>(GetFocus())) + ")");
+    Queued([] { pt::PressKey(VK_OEM_PLUS, false, true); });
+  });
+  steps.Add([] {
+    Check(theMainGlobe->zoomLevel == s.level + 1,
+          "Ctrl and plus zooms in one level (level " + std::to_string(theMainGlobe->zoomLevel) + ", focus " +
+              std::to_string(GetFocus() == MainWindowHandle) + ", zoom in grayed " + std::to_string(Grayed(135)) + ")");
+    Check(!Grayed(136), "zoomed in, Zoom Out is enabled");
+    Check(DifferingGlobePixels("genv.avi", theMainGlobe->frame) == 0, "the zoomed view shows");
+    Queued([] { pt::PressKey(VK_OEM_MINUS, false, true); });
+  });
+  steps.Add([] {
+    Check(theMainGlobe->zoomLevel == s.level, "Ctrl and minus zooms back out");
+    s.latitude = theMainGlobe->currentLatitude;
+    s.longitude = theMainGlobe->currentLongitude;
+    s.level = theMainGlobe->zoomLevel;
+    s.clock = pt::Now();
+    // The Contents menu opened as a person opens it: Alt and its mnemonic.
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  steps.Add([] {
+    Check(pt::OpenMenuLevels() >= 1, "Alt+C opens the Contents menu");
+    pt::SaveScreen(ScreenshotPath("road-contents-menu.png"));
+    Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); });  // the physical globe
+  });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == 2001, "the Contents menu changes to the physical globe");
+    Check(DifferingBackgroundPixels("bgphy.bmp") == 0, "the physical background shows");
+    Check(w->findControl(4) && w->findControl(5) && IsWindowVisible(w->findControl(4)->GetHandle()),
+          "the zoom buttons show");
+    Check(theMainGlobe->currentLatitude == s.latitude && theMainGlobe->currentLongitude == s.longitude &&
+              theMainGlobe->zoomLevel == s.level,
+          "the physical globe keeps the view and level");
+    Check(DifferingGlobePixels("gphys.avi", theMainGlobe->frame) == 0, "the globe area is the gphys.avi frame");
+    Check(ContentsChecked(2001) && !ContentsChecked(2000), "the Contents check moves to the physical globe");
+    Check(pt::Now() - s.clock >= 500, "the change waited for the transition sound");
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(playing && std::string(playing).find("musicphy.wav") != std::string::npos, "the physical music plays");
+    pt::SaveScreen(ScreenshotPath("road-physical.png"));
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 2); }); });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == 2002, "the Contents menu changes to the political globe");
+    Check(DifferingBackgroundPixels("bgpol.bmp") == 0, "the political background shows");
+    Check(ContentsChecked(2002) && !ContentsChecked(2001), "the Contents check moves to the political globe");
+    Check(theMainGlobe->zoomLevel == s.level, "the political globe keeps the level");
+    // A country of the view coloured from the political table over the shading.
+    int w24 = 0, h24 = 0;
+    const std::vector<uint32_t> shading = MovieFrame("gshaded.avi", theMainGlobe->frame, &w24, &h24);
+    char path[260];
+    FileName("gcountry.avi", path);
+    PAVIFILE file = nullptr;
+    PAVISTREAM stream = nullptr;
+    std::vector<uint8_t> table(16 + 255 * 8, 0);
+    if (FILE* f = std::fopen(FileName("POLICLUT.STS", path), "rb")) {
+      table.resize(std::fread(table.data(), 1, table.size(), f));
+      std::fclose(f);
+    }
+    int coloured = 0, checked = 0;
+    FileName("gcountry.avi", path);
+    if (!shading.empty() && AVIFileOpen(&file, path, OF_READ, nullptr) == 0 &&
+        AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+      PAVI* countries = PAVICreate(AVIStreamGetFrameOpen(stream, nullptr), stream);
+      getAVIFrame(countries, theMainGlobe->frame);
+      const POINT at = ClientOnScreen(w->globeX, w->globeY);
+      const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w24, h24);
+      for (int y = 0; y < h24 && countries->currentFrame; y += 7)
+        for (int x = 0; x < w24; x += 7) {
+          const int id = static_cast<int>(PAVIGetPixel(countries, x, y));
+          if (id <= 0 || id > 255 || 16 + id * 8 > static_cast<int>(table.size())) continue;
+          const uint8_t* entry = &table[8 + id * 8];
+          const uint32_t grey = shading[y * w24 + x] & 0xFF;
+          const uint32_t want = (entry[2] * grey >> 8) << 16 | (entry[4] * grey >> 8) << 8 | (entry[6] * grey >> 8);
+          ++checked;
+          if ((shown[y * w24 + x] & 0xFFFFFF) == want) ++coloured;
+        }
+      AVIStreamGetFrameClose(countries->getter);
+      PAVIFree(countries);
+      AVIStreamRelease(stream);
+    }
+    if (file) AVIFileRelease(file);
+    Check(checked > 0 && coloured == checked, "the countries are coloured from POLICLUT.STS over the shading (" +
+                                                  std::to_string(coloured) + " of " + std::to_string(checked) + ")");
+    pt::SaveScreen(ScreenshotPath("road-political.png"));
+    // File, Exit as a person chooses it.
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  steps.Add([] {
+    // E&xit is the last item of the File menu.
+    HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
+    Queued([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
+  });
+
+
+  const int answer = RunProgram(module);
+  Check(answer == 1, "File, Exit makes WinMain answer 1 (" + std::to_string(answer) + ")");
+  Check(MainWindowObject == nullptr, "the main window object is gone");
+  char value[64];
+  for (const char* key : {"Home Location Latitude", "Home Location Longitude", "Home Location Name",
+                          "Home Location Icon ID", "Home Location Place Type", "Home Location Place Number"}) {
+    GetPrivateProfileString("Home Location", key, "", value, sizeof value, ".\\orbel.ini");
+    Check(value[0] != '\0', std::string("[Home Location] \"") + key + "\" is written");
+  }
+  for (const char* key : {"Flying globe movements", "Flying globe zooms", "Continuous slave update",
+                          "Continuous gridlines update", "Metric measurement units", "Picon delay"}) {
+    GetPrivateProfileString("Preferences", key, "", value, sizeof value, ".\\orbel.ini");
+    Check(value[0] != '\0', std::string("[Preferences] \"") + key + "\" is written");
+  }
+  const std::vector<int16_t> audio = pt::TakeCapturedAudio();
+  bool sounded = false;
+  for (int16_t v : audio) sounded = sounded || v != 0;
+  Check(sounded, "the transition sound and the music reached the sound device");
+  EndChild(answer);
+}
+
+TEST(Road, TheMainRoadFromStartUpToExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(TheRoad(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The change of mode over a real main window on the test installation.
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "app/registry.h"
+#include "globe/tiling.h"
+#include "mainwin/orbelwin.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "support/error_trap.h"
+#include "support/mainwin_fixture.h"
+
+namespace {
+
+class ChangeModeTest : public orbel::test::MainWindowTest {};
+
+TEST_F(ChangeModeTest, TheModesControlsGoWithTheMainWindow) {
+  OrbelWin* w = Make();
+  const int before = LiveWindowCount();
+  ASSERT_EQ(ChangeMode(w, 2001), 1);
+  EXPECT_EQ(LiveWindowCount(), before + 3) << "the map-pin and zoom buttons";
+  DestroyWindow(w->GetHandle());
+  EXPECT_EQ(LiveWindowCount(), 0);
+}
+
+}  // namespace

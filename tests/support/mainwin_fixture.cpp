@@ -1,0 +1,181 @@
+#include "support/mainwin_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/buttons.h"
+#include "app/controls.h"
+#include "app/program.h"
+#include "app/registry.h"
+#include "globe/places.h"
+#include "globe/tiling.h"
+#include "imaging/bbits.h"
+#include "imaging/palette.h"
+#include "media/filename.h"
+#include "platform/testing/testing.h"
+#include "platform/user/menubar_hooks.h"
+#include "platform/win.h"
+#include "support/road_content.h"
+#include "tools/rc/rc.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel::test {
+
+const std::vector<uint8_t>& ProgramArchiveOnTestInstallation() {
+  static const std::vector<uint8_t> archive = [] {
+    rc::Options options;
+    options.include_dirs = {std::string(ORBEL_RC_SOURCE_DIR) + "/resources", (kRoadInstallation / "resources").string()};
+    options.defines.emplace_back("ORBEL_GENERATED_RESOURCES", "1");
+    rc::Result r = rc::CompileFile(std::string(ORBEL_RC_SOURCE_DIR) + "/resources/orbel.rc", options);
+    if (!r.ok) ADD_FAILURE() << "the program's resources do not compile: " << r.error;
+    return r.ok ? r.archive : std::vector<uint8_t>{};
+  }();
+  return archive;
+}
+
+bool RoadFolder::Enter(const std::string& prefix) {
+  if (!fs::exists(kRoadInstallation / "orbel.ini")) {
+    ADD_FAILURE() << "no test installation at " << kRoadInstallation << " (build the datakit_test_install target)";
+    return false;
+  }
+  if (!folder_.Enter(prefix)) return false;
+  const bool prepared = PrepareRoadFolder(kRoadInstallation, folder_.path());
+  ResetInstallPaths();
+  return prepared;
+}
+
+RealMainWindow::RealMainWindow(bool openWindow) : RealMainWindow([] { return new OrbelWin(); }, openWindow) {}
+
+namespace {
+// Moves into a folder (or back) with the install paths read again there.
+void MoveTo(const fs::path& folder) {
+  std::error_code error;
+  fs::current_path(folder, error);
+  ResetInstallPaths();
+}
+}  // namespace
+
+RealMainWindow::RealMainWindow(const std::function<OrbelWin*()>& make, bool openWindow) {
+  const std::vector<uint8_t>& archive = ProgramArchiveOnTestInstallation();
+  module_ = archive.empty() ? nullptr : plat::RegisterResourceArchive(archive.data(), archive.size());
+  if (!module_) ADD_FAILURE() << "the program's resources could not be registered";
+  const fs::path testFolder = fs::current_path();
+  oldInstance_ = AppInstance;
+  oldMain_ = MainWindowObject;
+  GlobeRecord* testGlobe = theMainGlobe;
+  theMainGlobe = nullptr;
+  EXPECT_TRUE(folder_.Enter());
+  ResetInstallPaths();
+  AppInstance = module_;
+  WriteMissingRoadContent();
+  LayoutMainWindow();
+  RegisterBitmapButtonClass();
+  window_ = make();
+  ownGlobe_ = theMainGlobe;
+  ownReaders_[0] = window_->globePAVI;
+  ownReaders_[1] = window_->slavePAVI;
+  ownReaders_[2] = window_->countryPAVI;
+  ownQueue_ = window_->placeQueue;
+  MainWindowObject = window_;
+  if (openWindow) {
+    if (!WhiteBrush) WhiteBrush = CreateSolidBrush(0xFFFFFF);
+    EXPECT_EQ(window_->openDlg(MainWindowRect, WhiteBrush, GetOrbel10Font(), 0, 0xFFFFFF), 1);
+    MainWindowHandle = window_->GetHandle();
+  }
+  // The test's own folder, instance (its place tables) and main globe from here on.
+  MoveTo(testFolder);
+  if (oldInstance_) AppInstance = oldInstance_;
+  theMainGlobe = testGlobe;
+}
+
+RealMainWindow::~RealMainWindow() {
+  const fs::path testFolder = fs::current_path();
+  MoveTo(folder_.path());
+  if (window_) {
+    window_->globePAVI = ownReaders_[0];
+    window_->slavePAVI = ownReaders_[1];
+    window_->countryPAVI = ownReaders_[2];
+    window_->placeQueue = ownQueue_;
+    theMainGlobe = ownGlobe_;
+    if (HWND h = window_->GetHandle(); h && IsWindow(h)) DestroyWindow(h);
+    AppInstance = module_;
+    delete window_;
+    window_ = nullptr;
+  }
+  MainWindowObject = oldMain_;
+  MainWindowHandle = oldMain_ ? oldMain_->GetHandle() : nullptr;
+  theMainGlobe = nullptr;
+  AppInstance = oldInstance_;
+  folder_.Leave();
+  MoveTo(testFolder);
+  if (module_) plat::UnregisterResourceArchive(module_);
+}
+
+void MainWindowTest::SetUp() {
+  plat::testing::StartOptions options;
+  options.width = screenWidth;
+  options.height = screenHeight;
+  options.bpp = screenBits;
+  ASSERT_TRUE(plat::testing::Start(options));
+  plat::user::InstallDialogLayer();
+  ASSERT_NE(RegisterObjectWindowClass(), 0);
+  ASSERT_NE(RegisterChildWindowClass(), 0);
+  RegisterBitmapButtonClass();
+  const std::vector<uint8_t>& archive = ProgramArchiveOnTestInstallation();
+  ASSERT_FALSE(archive.empty());
+  module = plat::RegisterResourceArchive(archive.data(), archive.size());
+  ASSERT_NE(module, nullptr);
+  AppInstance = module;
+  ASSERT_TRUE(folder.Enter());
+  ResetProgramPalette();
+  FreePlaceNameCache();
+  WriteMissingRoadContent();
+  LayoutMainWindow();
+  if (!WhiteBrush) WhiteBrush = CreateSolidBrush(0xFFFFFF);
+}
+
+OrbelWin* MainWindowTest::Make(bool openWindow, const std::function<OrbelWin*()>& make) {
+  window = make ? make() : new OrbelWin();
+  MainWindowObject = window;
+  if (openWindow) {
+    EXPECT_EQ(window->openDlg(MainWindowRect, WhiteBrush, GetOrbel10Font(), 0, 0xFFFFFF), 1);
+    MainWindowHandle = window->GetHandle();
+    ShowWindow(MainWindowHandle, SW_SHOW);
+    plat::testing::RunUntilIdle();
+  }
+  return window;
+}
+
+void MainWindowTest::Delete() {
+  if (!window) return;
+  if (HWND h = window->GetHandle(); h && IsWindow(h)) DestroyWindow(h);
+  MainWindowObject = nullptr;
+  MainWindowHandle = nullptr;
+  delete window;
+  window = nullptr;
+}
+
+POINT MainWindowTest::Screen(int x, int y) const {
+  POINT p{x, y};
+  if (window && window->GetHandle()) ClientToScreen(window->GetHandle(), &p);
+  return p;
+}
+
+void MainWindowTest::TearDown() {
+  Delete();
+  if (WhiteBrush) DeleteObject(WhiteBrush);
+  WhiteBrush = nullptr;
+  FreePlaceNameCache();
+  ResetProgramPalette();
+  folder.Leave();
+  if (module) plat::UnregisterResourceArchive(module);
+  module = nullptr;
+  AppInstance = nullptr;
+  theMainGlobe = nullptr;
+  plat::testing::Stop();
+}
+
+}  // namespace orbel::test

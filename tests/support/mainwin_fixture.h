@@ -1,0 +1,94 @@
+// A real main window for tests: the program's resources as the deliverable embeds them (its own
+// script with the test installation's generated resources), a working folder over the test
+// installation with the pictures and sounds of the main globes written where the installation has
+// none yet, and the platform on a 640 x 480 screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mainwin/orbelwin.h"
+#include "platform/types.h"
+#include "support/road_content.h"
+#include "support/scratch_folder.h"
+
+namespace orbel::test {
+
+inline const std::filesystem::path kRoadInstallation = std::filesystem::path(ORBEL_BINARY_DIR) / "install";
+
+// The program's archive: resources/orbel.rc with the installation's generated resources, compiled
+// once per process; empty (with the test failed) when it does not compile.
+const std::vector<uint8_t>& ProgramArchiveOnTestInstallation();
+
+// A working folder for the program over the test installation: its data folders linked, its
+// settings file copied (so a test may change it), and the missing road content written. Enter
+// makes it and moves into it; Leave (or the destructor) moves back and removes it.
+class RoadFolder {
+ public:
+  bool Enter(const std::string& prefix = "/tmp/orbel_road_");
+  void Leave() { folder_.Leave(); }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+
+// A real main window object for a test that has started the platform itself and uses the object
+// for the globe, framework or media code it tests: made (and deleted) in a road folder with the
+// program's resources as the program instance; in between the test's working folder, instance
+// and main globe record are in place again. When it goes, the object gets back its own frame
+// readers, label queue and globe record (a test may put its own in their place) and the test's
+// main window pointer is put back.
+class RealMainWindow {
+ public:
+  explicit RealMainWindow(bool openWindow = false);
+  // `make` builds the object (a test's own kind of main window).
+  RealMainWindow(const std::function<OrbelWin*()>& make, bool openWindow);
+  ~RealMainWindow();
+  RealMainWindow(const RealMainWindow&) = delete;
+  RealMainWindow& operator=(const RealMainWindow&) = delete;
+  OrbelWin& get() { return *window_; }
+  OrbelWin* operator->() { return window_; }
+  // The program's resources (registered for the helper's lifetime).
+  HINSTANCE programModule() const { return module_; }
+
+ private:
+  RoadFolder folder_;
+  HINSTANCE module_ = nullptr;
+  HINSTANCE oldInstance_ = nullptr;
+  OrbelWin* oldMain_ = nullptr;
+  OrbelWin* window_ = nullptr;
+  GlobeRecord* ownGlobe_ = nullptr;
+  PAVI* ownReaders_[3] = {};
+  PlaceQueue* ownQueue_ = nullptr;
+};
+
+// The platform on a 640 x 480 screen, the framework's window classes, the program's resources as
+// the program instance and a road folder; Make builds the main window object and, unless told
+// otherwise, its window as start-up does.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The object (kept in MainWindowObject) and, with openWindow, its window; `make` builds a
+  // test's own kind of main window.
+  OrbelWin* Make(bool openWindow = true, const std::function<OrbelWin*()>& make = nullptr);
+  // Destroys the window (when it has one) and deletes the object.
+  void Delete();
+  HWND Handle() const { return window ? window->GetHandle() : nullptr; }
+  // The client point as a screen point.
+  POINT Screen(int x, int y) const;
+
+  OrbelWin* window = nullptr;
+  RoadFolder folder;
+  HINSTANCE module = nullptr;
+  int screenWidth = 640, screenHeight = 480, screenBits = 32;
+};
+
+}  // namespace orbel::test
