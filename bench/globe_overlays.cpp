@@ -167,8 +167,10 @@ static void BM_HighlightLargeCountry(benchmark::State& state) {
   theMainGlobe = &globe.record;
   PAVI* ownGlobe = window->globePAVI;
   PAVI* ownCountries = window->countryPAVI;
+  const int32_t ownFrame = window->globeFrame;
   window->globePAVI = &frame.reader;
   window->countryPAVI = &mask.reader;
+  window->globeFrame = 0;  // the one frame of the readers above
   POINT anchor{};
   for (auto _ : state) {
     anchor = window->HighlightCountry(42);
@@ -176,6 +178,7 @@ static void BM_HighlightLargeCountry(benchmark::State& state) {
   }
   window->globePAVI = ownGlobe;
   window->countryPAVI = ownCountries;
+  window->globeFrame = ownFrame;
   theMainGlobe = own;
   road_bench::DeleteMainWindow(window);
   plat::testing::Stop();

@@ -33,6 +33,7 @@
 #include "stats/scatter.h"
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
+#include "road_bench.h"
 #include "tests/support/stats_bench_services.h"
 
 namespace {
@@ -58,16 +59,12 @@ void Fill(Statistic* s, unsigned seed, int countries = kCountries) {
   }
 }
 
-// The build's test installation and the program's resources compiled from it, for the names and
-// flags; beside the benchmark program in the build tree.
-std::filesystem::path BuildTree() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-// The screen and a main window to draw on, with the program palette and the mini flags loaded.
+// The screen and the main window to draw on (made as start-up makes it, in the statistics mode),
+// with the program palette and the mini flags loaded.
 struct Screen {
   HWND window = nullptr;
-  HINSTANCE module = nullptr;
   std::filesystem::path old;
-  OrbelWin object;
+  OrbelWin* object = nullptr;
   Screen() {
     // Printing, for the page benchmarks: the file printer at 300 dpi, pages written as PNGs too.
     char folder[] = "/tmp/orbel-bench-statsprint-XXXXXX";
@@ -75,20 +72,13 @@ struct Screen {
     setenv("ORBEL_PRINT_FOLDER", printFolder.c_str(), 1);
     setenv("ORBEL_PRINT_CUPS", "0", 1);
     setenv("ORBEL_PRINT_DPI", "300", 1);
-    plat::testing::Start();
-    plat::print::ReloadPrinters();
-    module = plat::RegisterResourceArchiveFile((BuildTree() / "resources" / "orbel.res").c_str());
-    AppInstance = module;
     old = std::filesystem::current_path();
-    std::filesystem::current_path(BuildTree() / "install");
-    ResetInstallPaths();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "StatsBench";
-    RegisterClass(&wc);
-    window = CreateWindow("StatsBench", "3D Orbel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-    MainWindowHandle = window;
-    MainWindowObject = &object;
+    if (!road_bench::StartRoad()) std::abort();
+    plat::print::ReloadPrinters();
+    object = road_bench::MakeMainWindow();
+    window = object->GetHandle();
+    object->mode = kModeStatistics;
+    object->submode = 13;
     DisplayBitsPerPixel = 32;
     DisplayDepth = 32;
     LoadProgramPalette();
@@ -97,11 +87,8 @@ struct Screen {
   ~Screen() {
     UnloadMiniIcons();
     ResetProgramPalette();
-    DestroyWindow(window);
-    MainWindowHandle = nullptr;
-    MainWindowObject = nullptr;
+    road_bench::DeleteMainWindow(object);
     std::filesystem::current_path(old);
-    if (module) plat::UnregisterResourceArchive(module);
     plat::testing::Stop();
     std::filesystem::remove_all(printFolder);
   }

@@ -334,6 +334,9 @@ OrbelWin::~OrbelWin() {
 
   FreePlaceNameCache();
   EndMode();
+  // The mode's own buttons are the object's to free; their windows went with the main window's.
+  for (int id : {kMapPinButton, kZoomInButton, kZoomOutButton})
+    if (findControl(id)) removeControl(id);
   CloseMovie(&slaveFile, &slaveStream, slavePAVI, &slaveDrawDib);
   CloseMovie(&countryFile, &countryStream, countryPAVI, nullptr);
   if (globeFile) CloseGlobeAvi();

@@ -263,8 +263,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   if (parent_shown && !(wp.flags & SWP_NOREDRAW)) {
     InvalidateNewlyExposed(before);
     // The window's own pixels are not carried along when it moves or grows, so it paints again.
-    if (on_screen_after && (moved || sized || !on_screen_before || (wp.flags & SWP_FRAMECHANGED) || force_size))
+    // A new frame alone (a menu bar drawn again) repaints the frame; the client area is kept
+    // when it keeps its place and size in the window, as it is on Windows.
+    const bool client_kept = new_client.left - new_win.left == old_client.left - old_win.left &&
+                             new_client.top - new_win.top == old_client.top - old_win.top &&
+                             new_client.right - new_client.left == old_client.right - old_client.left &&
+                             new_client.bottom - new_client.top == old_client.bottom - old_client.top;
+    if (on_screen_after && (moved || sized || !on_screen_before || force_size ||
+                            ((wp.flags & SWP_FRAMECHANGED) && !client_kept)))
       RedrawTree(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    else if (on_screen_after && (wp.flags & SWP_FRAMECHANGED))
+      w->frame_dirty = true;
   }
   RefreshWindowDCs();
 

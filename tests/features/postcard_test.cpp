@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "support/mainwin_fixture.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +80,10 @@ class PostcardTest : public app_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    // The real main window object, made on the road's installation; the test gives it a window->
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
+    ownBackground = window->backgroundBitmap;
     ASSERT_TRUE(folder.Enter("/tmp/orbel_postcard_"));
     fs::create_directories("postcard/Testland");
     ResetInstallPaths();
@@ -83,25 +91,27 @@ class PostcardTest : public app_test::FrameworkTest {
     ASSERT_NE(rc->module(), nullptr);
     savedInstance = AppInstance;
     AppInstance = rc->module();
-    ASSERT_EQ(window.createWindow("WOBJClass", "3D Orbel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+    ASSERT_EQ(window->createWindow("WOBJClass", "3D Orbel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, rc->module(), nullptr),
               1);
-    window.loadMenu("MENU_APPW", rc->module());
+    window->loadMenu("MENU_APPW", rc->module());
     HDC screen = GetDC(nullptr);
-    window.backgroundBitmap = CreateCompatibleBitmap(screen, 640, 480);
+    window->backgroundBitmap = CreateCompatibleBitmap(screen, 640, 480);
     ReleaseDC(nullptr, screen);
-    window.arrowCursor = LoadCursor(nullptr, IDC_ARROW);
-    window.pointerCursor = reinterpret_cast<HCURSOR>(1);
-    window.insideCursor = reinterpret_cast<HCURSOR>(2);
-    window.handCursor = reinterpret_cast<HCURSOR>(3);
+    window->arrowCursor = LoadCursor(nullptr, IDC_ARROW);
+    window->pointerCursor = reinterpret_cast<HCURSOR>(1);
+    window->insideCursor = reinterpret_cast<HCURSOR>(2);
+    window->handCursor = reinterpret_cast<HCURSOR>(3);
   }
   void TearDown() override {
     ClosePostcardMovie();
-    if (GetDlgItem(window.GetHandle(), kPostcardForwardButton)) RemovePostcardButtons(&window);
+    if (GetDlgItem(window->GetHandle(), kPostcardForwardButton)) RemovePostcardButtons(window);
     FreePostcardPictures();
-    DeleteObject(window.backgroundBitmap);
-    window.backgroundBitmap = nullptr;
-    window.Destroy();
+    DeleteObject(window->backgroundBitmap);
+    window->backgroundBitmap = ownBackground;
+    window->Destroy();
+    real.reset();
+    window = nullptr;
     AppInstance = savedInstance;
     rc.reset();
     ResetInstallPaths();
@@ -145,7 +155,7 @@ class PostcardTest : public app_test::FrameworkTest {
       std::ofstream(dir + "flgnames.txt", std::ios::binary) << text;
     }
   }
-  void Open() { OpenPostcardFolder(rc->module(), &window, kFolder); }
+  void Open() { OpenPostcardFolder(rc->module(), window, kFolder); }
   // Every message the mode gave, one a line.
   static std::string Told(const ErrorTrap& trap) {
     std::string all;
@@ -153,25 +163,25 @@ class PostcardTest : public app_test::FrameworkTest {
     return all;
   }
   void Repaint() {
-    HDC dc = GetDC(window.GetHandle());
-    RepaintPostcardPage(dc, &window);
-    ReleaseDC(window.GetHandle(), dc);
+    HDC dc = GetDC(window->GetHandle());
+    RepaintPostcardPage(dc, window);
+    ReleaseDC(window->GetHandle(), dc);
   }
   // The colour at a point of the page on the screen.
   COLORREF PageColour(int x, int y) {
     POINT p{kPostcardPageX + x, kPostcardPageY + y};
-    ClientToScreen(window.GetHandle(), &p);
+    ClientToScreen(window->GetHandle(), &p);
     return app_test::ScreenColour(p.x, p.y);
   }
   void SaveWindow(const char* name) {
     const fs::path pictures = fs::path(ORBEL_BINARY_DIR) / "screenshots";
     fs::create_directories(pictures);
     RECT frame;
-    GetWindowRect(window.GetHandle(), &frame);
+    GetWindowRect(window->GetHandle(), &frame);
     pt::SaveRegion((pictures / name).string(), frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   }
   HMENU FlagsMenu() {
-    HMENU bar = GetMenu(window.GetHandle());
+    HMENU bar = GetMenu(window->GetHandle());
     for (int i = 0; i < GetMenuItemCount(bar); ++i) {
       char text[32] = "";
       GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
@@ -183,7 +193,9 @@ class PostcardTest : public app_test::FrameworkTest {
   ScratchFolder folder;
   std::unique_ptr<orbel::test::ProgramResources> rc;
   HINSTANCE savedInstance = nullptr;
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
+  HBITMAP ownBackground = nullptr;
 };
 
 TEST_F(PostcardTest, FivePostcardsArePagesOneToFiveAndTheButtonsWrapRound) {
@@ -194,17 +206,17 @@ TEST_F(PostcardTest, FivePostcardsArePagesOneToFiveAndTheButtonsWrapRound) {
   Repaint();
   EXPECT_EQ(GetPostcardPageState().pageCount, 5);
   EXPECT_EQ(GetPostcardPageState().page, 0);
-  ASSERT_NE(GetDlgItem(window.GetHandle(), kPostcardForwardButton), nullptr);
-  ASSERT_NE(GetDlgItem(window.GetHandle(), kPostcardBackButton), nullptr);
-  PreviousPostcardPage(&window);
+  ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardForwardButton), nullptr);
+  ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardBackButton), nullptr);
+  PreviousPostcardPage(window);
   EXPECT_EQ(GetPostcardPageState().page, 5) << "back from the flag page goes to the last postcard";
-  NextPostcardPage(&window);
+  NextPostcardPage(window);
   EXPECT_EQ(GetPostcardPageState().page, 0) << "forward from the last postcard comes to the flag page";
-  NextPostcardPage(&window);
+  NextPostcardPage(window);
   EXPECT_EQ(GetPostcardPageState().page, 1);
   const COLORREF frame1 = PageColour(5, 5);
   SaveWindow("postcard.png");
-  NextPostcardPage(&window);
+  NextPostcardPage(window);
   EXPECT_NE(PageColour(5, 5), frame1) << "each postcard is its own frame of the movie";
 }
 
@@ -228,11 +240,11 @@ TEST_F(PostcardTest, FiftyFlagNamesMakeAMenuOfThreeColumnsAndAFlagChosenShowsOnT
   EXPECT_EQ(PageColour(50, 40), kFirstFlag);
   SaveWindow("flag-page.png");
 
-  NextPostcardPage(&window);
-  SelectFlagFromMenu(&window, kFlagsMenuBase + 3);
+  NextPostcardPage(window);
+  SelectFlagFromMenu(window, kFlagsMenuBase + 3);
   EXPECT_EQ(GetMenuState(flags, kFlagsMenuBase + 3, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(GetMenuState(flags, kFlagsMenuBase + 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  PreviousPostcardPage(&window);
+  PreviousPostcardPage(window);
   EXPECT_EQ(GetPostcardPageState().flagNumber, 3);
   EXPECT_EQ(PageColour(50, 40), kThirdFlag);
 }
@@ -249,11 +261,11 @@ TEST_F(PostcardTest, ACountryWithoutFlagNamesHasNoMenuAndAClickBesideTheFlagKeep
   // The small flag keeps its aspect inside 110 x 85: 60 x 40 becomes 110 wide.
   EXPECT_EQ(state.smallFlag.right - state.smallFlag.left, 110);
   EXPECT_EQ(state.smallFlag.bottom - state.smallFlag.top, 73);
-  EXPECT_EQ(GetPostcardCursor(&window, kPostcardPageX + 300, kPostcardPageY + 250), window.pointerCursor);
-  EXPECT_EQ(GetPostcardCursor(&window, kPostcardPageX + 30, kPostcardPageY + 30), window.insideCursor);
-  EXPECT_EQ(GetPostcardCursor(&window, 10, 10), window.arrowCursor);
+  EXPECT_EQ(GetPostcardCursor(window, kPostcardPageX + 300, kPostcardPageY + 250), window->pointerCursor);
+  EXPECT_EQ(GetPostcardCursor(window, kPostcardPageX + 30, kPostcardPageY + 30), window->insideCursor);
+  EXPECT_EQ(GetPostcardCursor(window, 10, 10), window->arrowCursor);
 
-  PostcardPageClick(&window, 300, 250);
+  PostcardPageClick(window, 300, 250);
   EXPECT_EQ(GetPostcardPageState().bigFlag, 0);
   EXPECT_NE(std::string(theSoundManager.CurrentFileName() ? theSoundManager.CurrentFileName() : "")
                 .find("country.wav"),
@@ -266,7 +278,7 @@ TEST_F(PostcardTest, TheFlagGrowsOntoAWhitePageAndShrinksBack) {
   Repaint();
   const RECT small = GetPostcardPageState().smallFlag;
   const uint64_t before = pt::Now();
-  PostcardPageClick(&window, small.left + 5, small.top + 5);
+  PostcardPageClick(window, small.left + 5, small.top + 5);
   EXPECT_GE(pt::Now() - before, 2000u) << "ten steps of 200 ms";
   const PostcardPageState grown = GetPostcardPageState();
   EXPECT_EQ(grown.bigFlag, 1);
@@ -274,8 +286,8 @@ TEST_F(PostcardTest, TheFlagGrowsOntoAWhitePageAndShrinksBack) {
   EXPECT_EQ(grown.bigFlagRect.top, 156 - 20);
   EXPECT_EQ(PageColour(208, 156), kFirstFlag);
   EXPECT_EQ(PageColour(20, 300), RGB(255, 255, 255));
-  EXPECT_EQ(GetPostcardCursor(&window, kPostcardPageX + 20, kPostcardPageY + 300), window.handCursor);
-  PostcardPageClick(&window, 10, 10);
+  EXPECT_EQ(GetPostcardCursor(window, kPostcardPageX + 20, kPostcardPageY + 300), window->handCursor);
+  PostcardPageClick(window, 10, 10);
   EXPECT_EQ(GetPostcardPageState().bigFlag, 0);
   EXPECT_EQ(PageColour(300, 250), kTexture);
 }
@@ -292,7 +304,7 @@ TEST_F(PostcardTest, MissingFilesAreToldAndThePageShowsWhatItHas) {
   EXPECT_TRUE(toldTexture);
   Repaint();
   EXPECT_EQ(PageColour(300, 250), RGB(255, 255, 255)) << "no texture: a white page";
-  NextPostcardPage(&window);
+  NextPostcardPage(window);
   EXPECT_EQ(GetPostcardPageState().page, 0) << "without a movie the flag page is the only page";
 }
 

@@ -15,6 +15,7 @@
 #include "mainwin/orbelwin.h"
 #include "print_fixture.h"
 #include "stats/chart.h"
+#include "support/mainwin_fixture.h"
 
 namespace {
 
@@ -326,7 +327,9 @@ class PrintChartTest : public PrintTest {
  protected:
   void SetUp() override {
     PrintTest::SetUp();
-    window = std::make_unique<OrbelWin>();
+    // The real main window object, made on the road's installation; no window of its own.
+    real = std::make_unique<orbel::test::RealMainWindow>();
+    window = &real->get();
     window->chart = &chart;
     window->mode = kModeStatistics;
     window->submode = kRankingChartId;
@@ -334,24 +337,26 @@ class PrintChartTest : public PrintTest {
   }
   void TearDown() override {
     window->chart = nullptr;
-    window.reset();
+    real.reset();
+    window = nullptr;
     SetChartDrawn(0);
     PrintTest::TearDown();
   }
   CountingChart chart;
-  std::unique_ptr<OrbelWin> window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  OrbelWin* window = nullptr;
 };
 
 TEST_F(PrintChartTest, TheFirstChartPrintAsksForThePrinterOnceAndTheNextGoStraightToIt) {
   pt::RunStepsWhenIdle({PressOk});
-  EXPECT_EQ(PrintStatisticsChart(window.get()), 7);
+  EXPECT_EQ(PrintStatisticsChart(window), 7);
   EXPECT_EQ(pt::StepsLeft(), 0);
   HDC kept = KeptPrinterSetup().printerDC;
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(chart.lastPrinter, kept);
   EXPECT_NE(KeptPrinterSetup().devMode, nullptr);
   // No dialog now: a dialog with no answer would stop the test.
-  EXPECT_EQ(PrintStatisticsChart(window.get()), 7);
+  EXPECT_EQ(PrintStatisticsChart(window), 7);
   EXPECT_EQ(chart.prints, 2);
   EXPECT_EQ(chart.lastPrinter, kept);
 
@@ -359,7 +364,7 @@ TEST_F(PrintChartTest, TheFirstChartPrintAsksForThePrinterOnceAndTheNextGoStraig
   pt::RunStepsWhenIdle({PressOk});
   RunPrintSetupDialog(nullptr);
   ASSERT_NE(KeptPrinterSetup().printerDC, nullptr);
-  EXPECT_EQ(PrintStatisticsChart(window.get()), 7);
+  EXPECT_EQ(PrintStatisticsChart(window), 7);
   EXPECT_EQ(chart.lastPrinter, KeptPrinterSetup().printerDC);
 }
 
@@ -380,15 +385,15 @@ TEST_F(PrintChartTest, NothingIsPrintedWithoutAChartThatShowsAStatistic) {
     window->mode = kModeStatistics;
     window->submode = kRankingChartId;
     SetChartDrawn(1);
-    c.change(window.get());
-    EXPECT_EQ(PrintStatisticsChart(window.get()), 0);  // and no dialog
+    c.change(window);
+    EXPECT_EQ(PrintStatisticsChart(window), 0);  // and no dialog
     EXPECT_EQ(chart.prints, 0);
   }
   // A cancelled Print dialog prints nothing and keeps no printer.
   window->chart = &chart;
   SetChartDrawn(1);
   pt::RunStepsWhenIdle({PressCancel});
-  EXPECT_EQ(PrintStatisticsChart(window.get()), 0);
+  EXPECT_EQ(PrintStatisticsChart(window), 0);
   EXPECT_EQ(chart.prints, 0);
   EXPECT_EQ(KeptPrinterSetup().printerDC, nullptr);
 }

@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::current_path(dir);
     ResetInstallPaths();
     LoadProgramPalette();
-    static OrbelWin window;
-    MainWindowObject = &window;
+    // The icons only ask whether the main window object exists; it is never read here.
+    alignas(OrbelWin) static unsigned char window[sizeof(OrbelWin)];
+    MainWindowObject = reinterpret_cast<OrbelWin*>(window);
     char path[260];
     FileName("minicons.bmp", path);
     return std::filesystem::path(path).parent_path();

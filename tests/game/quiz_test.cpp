@@ -36,9 +36,8 @@
 #include "support/error_trap.h"
 #include "support/game_fixtures.h"
 #include "support/game_install.h"
-#include "support/globe_home_double.h"
+#include "support/mainwin_fixture.h"
 #include "support/globe_view_fixture.h"
-#include "support/mainwin_double.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -114,6 +113,10 @@ class QuizTest : public app_test::FrameworkTest {
   void SetUp() override {
     setenv("ORBEL_START_TIME", "2001-02-03T04:05:06", 1);
     FrameworkTest::SetUp();
+    // The real main window object, made on the road's installation; the game then runs on its own.
+    real = std::make_unique<orbel::test::RealMainWindow>([] { return new QuizWindow; }, false);
+    window = static_cast<QuizWindow*>(&real->get());
+    window->CloseGlobeAvi();  // as the end of the mode before the game's does
     old = fs::current_path();
     fs::current_path(InstallDir());
     windowsDir = "/tmp/orbel-quiz-windows-" + std::to_string(getpid());
@@ -142,39 +145,33 @@ class QuizTest : public app_test::FrameworkTest {
 
     RECT frame = {0, 0, 640, 480};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
-    ASSERT_EQ(window.createWindow("WOBJClass", "Orbel Main Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+    ASSERT_EQ(window->createWindow("WOBJClass", "Orbel Main Window", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                   0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                   AppInstance, nullptr),
               1);
     HMENU bar = LoadMenu(AppInstance, "MENU_APPW");
     ASSERT_NE(bar, nullptr);
     InsertMenu(bar, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Contents");
-    SetMenu(window.GetHandle(), bar);
-    MainWindowHandle = window.GetHandle();
-    MainWindowObject = &window;
-    window.mode = kModeQuizGame;
-    window.backgroundBitmap = GameBackgroundBitmap();
+    SetMenu(window->GetHandle(), bar);
+    MainWindowHandle = window->GetHandle();
+    MainWindowObject = window;
+    window->mode = kModeQuizGame;
+    ownBackground = window->backgroundBitmap;
+    window->backgroundBitmap = GameBackgroundBitmap();
     theMainGlobe = &view.record;
-    globe_home_double::SetHome(DegreesToBinaryAngle(51.5), DegreesToBinaryAngle(-0.1), "Home", 0);
+    window->homeLatitude = DegreesToBinaryAngle(51.5);
+    window->homeLongitude = DegreesToBinaryAngle(-0.1);
+    std::strcpy(window->homeName, "Home");
+    window->homeIconId = 0;
     pt::RunUntilIdle();
   }
   void TearDown() override {
-    delete window.game;
-    window.game = nullptr;
-    // The game's globe is the main window's to close at the end of the mode.
-    if (window.globePAVI) {
-      if (window.globePAVI->getter) AVIStreamGetFrameClose(window.globePAVI->getter);
-      PAVIFree(window.globePAVI);
-    }
-    if (window.globeStream) AVIStreamRelease(window.globeStream);
-    if (window.globeFile) AVIFileRelease(window.globeFile);
-    if (window.globeDrawDib) DrawDibClose(window.globeDrawDib);
-    window.globePAVI = nullptr;
-    window.globeStream = nullptr;
-    window.globeFile = nullptr;
-    window.globeDrawDib = nullptr;
-    window.Destroy();
-    DeleteObject(window.backgroundBitmap);
+    delete window->game;
+    window->game = nullptr;
+    window->CloseGlobeAvi();  // the game's globe is the main window's to close at the end of the mode
+    window->Destroy();
+    DeleteObject(window->backgroundBitmap);
+    window->backgroundBitmap = ownBackground;
     theMainGlobe = nullptr;
     MainWindowHandle = nullptr;
     MainWindowObject = nullptr;
@@ -197,17 +194,17 @@ class QuizTest : public app_test::FrameworkTest {
     ReleaseDC(nullptr, screen);
     HGLOBAL dib = LoadDibFile("dibs\\game.bmp");
     auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
-    CopyDIBOntoBmp(0, 0, window.GetHandle(), bitmap, nullptr, header);
+    CopyDIBOntoBmp(0, 0, window->GetHandle(), bitmap, nullptr, header);
     GlobalUnlock(dib);
     GlobalFree(dib);
     return bitmap;
   }
 
-  GameObject& Game() { return *window.game; }
+  GameObject& Game() { return *window->game; }
 
   // Makes the game and starts the mode as the main window does.
   void StartMode() {
-    window.game = new GameObject(&window);
+    window->game = new GameObject(window);
     Game().setGameState(INTRO_STATE);
   }
   // One pass of the main loop in mode 2004: the game's step, then what the queue holds.
@@ -257,7 +254,9 @@ class QuizTest : public app_test::FrameworkTest {
   HINSTANCE module = nullptr;
   std::unique_ptr<ErrorTrap> errors;
   HINSTANCE oldInstance = nullptr;
-  QuizWindow window;
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  QuizWindow* window = nullptr;
+  HBITMAP ownBackground = nullptr;
   globe_view_fixture::View view{1};
 };
 
@@ -271,15 +270,15 @@ TEST_F(QuizTest, TheIntroLeadsToTheStartScreenWithTheTableAndFourChoices) {
     EXPECT_TRUE(IsWindowVisible(button));
     RECT r;
     GetWindowRect(button, &r);
-    const POINT topLeft = app_test::OnScreen(window.GetHandle(), 20 + 160 * k, 405);
+    const POINT topLeft = app_test::OnScreen(window->GetHandle(), 20 + 160 * k, 405);
     EXPECT_EQ(r.left, topLeft.x) << k;
     EXPECT_EQ(r.top, topLeft.y) << k;
     EXPECT_STREQ(Game().playerButtons[k]->getText(), texts[k]);
   }
   // "High Scores" in red at the table's corner, and the Game menu with Pause grayed.
-  const POINT table = app_test::OnScreen(window.GetHandle(), 80, 24);
+  const POINT table = app_test::OnScreen(window->GetHandle(), 80, 24);
   EXPECT_GT(pt::CountPixels(table.x, table.y, 120, 40, 0xFF0000), 20);
-  HMENU bar = GetMenu(window.GetHandle());
+  HMENU bar = GetMenu(window->GetHandle());
   char text[32] = "";
   GetMenuString(bar, static_cast<UINT>(GetMenuItemCount(bar) - 2), text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&Game");
@@ -395,10 +394,10 @@ TEST_F(QuizTest, PauseDuringTheCountdownBooksThatAnswerAndHoldsTheGame) {
   ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
   StartGame(1);
   ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
-  SendMessage(window.GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
+  SendMessage(window->GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
   EXPECT_EQ(Game().paused, 1);
   char text[32] = "";
-  GetMenuString(GetMenu(window.GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
+  GetMenuString(GetMenu(window->GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "&Resume Game");
   pt::PressKey('1' + Game().correctAnswer);
   Pass();  // booked
@@ -409,9 +408,9 @@ TEST_F(QuizTest, PauseDuringTheCountdownBooksThatAnswerAndHoldsTheGame) {
     pt::AdvanceClock(100);
   }
   EXPECT_EQ(Game().gameState, ASK_QUESTION_STATE);  // held at the next question
-  SendMessage(window.GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
+  SendMessage(window->GetHandle(), WM_COMMAND, IDM_PAUSE_GAME, 0);
   EXPECT_EQ(Game().paused, 0);
-  GetMenuString(GetMenu(window.GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
+  GetMenuString(GetMenu(window->GetHandle()), IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "&Pause Game");
   ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
   EXPECT_EQ(Game().questionNumber, 1);
@@ -438,14 +437,14 @@ TEST_F(QuizTest, AFlagIsAnsweredByPressingOneDraggingToAnotherAndLettingGo) {
   for (int i = 0; i < 3; ++i) {
     const RECT r = Game().flagRects[i];
     EXPECT_EQ(r.right - r.left, game_test::TestFlagWidth(Game().questionCountries[i]) + 2) << i;
-    const POINT inside = app_test::OnScreen(window.GetHandle(), r.left + 5, r.top + 5);
+    const POINT inside = app_test::OnScreen(window->GetHandle(), r.left + 5, r.top + 5);
     const int grey = game_test::TestFlagGrey(Game().questionCountries[i]);
     EXPECT_EQ(pt::Pixel(inside.x, inside.y), static_cast<uint32_t>(grey << 16 | grey << 8 | grey)) << i;
   }
   EXPECT_EQ(Game().answerTexts[0], std::string("1"));
   const RECT first = Game().flagRects[0], third = Game().flagRects[2];
-  const POINT from = app_test::OnScreen(window.GetHandle(), first.left + 10, first.top + 10);
-  const POINT to = app_test::OnScreen(window.GetHandle(), third.left + 10, third.top + 10);
+  const POINT from = app_test::OnScreen(window->GetHandle(), first.left + 10, first.top + 10);
+  const POINT to = app_test::OnScreen(window->GetHandle(), third.left + 10, third.top + 10);
   pt::MouseDown(from.x, from.y);
   EXPECT_EQ(Game().miniFlagsObject->selectedFlag, 1);
   EXPECT_EQ(Game().miniFlagsObject->highlighted, 1);
@@ -473,9 +472,9 @@ TEST_F(QuizTest, AfterTheRoundThePlayersFlyAndAClickShowsTheFinalTotals) {
   EXPECT_EQ(Game().players[1].milesThisRound, 0);
   // A click 300 ms into the flight cuts the animation short.
   static POINT clickAt;
-  clickAt = app_test::OnScreen(window.GetHandle(), 600, 300);
+  clickAt = app_test::OnScreen(window->GetHandle(), 600, 300);
   pt::SetAutoRun(false);
-  SetTimer(window.GetHandle(), 77, 300, [](HWND w, UINT, UINT_PTR id, DWORD) {
+  SetTimer(window->GetHandle(), 77, 300, [](HWND w, UINT, UINT_PTR id, DWORD) {
     KillTimer(w, id);
     pt::MouseDown(clickAt.x, clickAt.y);
     pt::MouseUp(clickAt.x, clickAt.y);
@@ -492,7 +491,7 @@ TEST_F(QuizTest, AfterTheRoundThePlayersFlyAndAClickShowsTheFinalTotals) {
   EXPECT_EQ(Game().players[1].travelLine->count, 1);   // no miles: it stays at home
   EXPECT_TRUE(IsGameGlobeLoaded);
   // The first player's line is drawn on the globe in its colour (index 249, grey here).
-  const POINT globe = app_test::OnScreen(window.GetHandle(), 164, 84);
+  const POINT globe = app_test::OnScreen(window->GetHandle(), 164, 84);
   EXPECT_GT(pt::CountPixels(globe.x, globe.y, 312, 312, 0xF9F9F9), 20);
   Screenshot("quiz-travel.png");
   EXPECT_EQ(Game().gameState, START_TURN_STATE);
@@ -527,15 +526,15 @@ TEST_F(QuizTest, AScriptedGameRunsToTheEndAndEntersTheTable) {
   EXPECT_EQ(Game().hiScore->entry(0).score, 1000);
   EXPECT_STREQ(Game().hiScore->entry(0).name, "Zoe");
   // Leaving the mode takes the menu and the buttons away and writes the table.
-  delete window.game;
-  window.game = nullptr;
-  HMENU bar = GetMenu(window.GetHandle());
+  delete window->game;
+  window->game = nullptr;
+  HMENU bar = GetMenu(window->GetHandle());
   for (int i = 0; i < GetMenuItemCount(bar); ++i) {
     char text[32] = "";
     GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
     EXPECT_STRNE(text, "&Game");
   }
-  for (int id = 30; id <= 33; ++id) EXPECT_EQ(GetDlgItem(window.GetHandle(), id), nullptr);
+  for (int id = 30; id <= 33; ++id) EXPECT_EQ(GetDlgItem(window->GetHandle(), id), nullptr);
   char name[32] = "";
   GetPrivateProfileString("Names", "Player(1)", "", name, sizeof name, "orbelhi.ini");
   EXPECT_STREQ(name, "Zoe");
@@ -551,17 +550,17 @@ TEST_F(QuizTest, ClearingAndResettingTheTableAskFirst) {
     question = pt::BoxText(pt::OpenDialog());
     EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "No"));
   }});
-  SendMessage(window.GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
+  SendMessage(window->GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
   EXPECT_EQ(question, "Really clear the hi-score table?");
   EXPECT_EQ(Game().hiScore->count(), before);
   pt::RunStepsWhenIdle({[] { EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "Yes")); }});
-  SendMessage(window.GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
+  SendMessage(window->GetHandle(), WM_COMMAND, IDM_CLEAR_HISCORE, 0);
   EXPECT_EQ(Game().hiScore->count(), 0);
   pt::RunStepsWhenIdle({[&] {
     question = pt::BoxText(pt::OpenDialog());
     EXPECT_TRUE(pt::PressButtonByCaption(pt::OpenDialog(), "Yes"));
   }});
-  SendMessage(window.GetHandle(), WM_COMMAND, IDM_RESET_HISCORE, 0);
+  SendMessage(window->GetHandle(), WM_COMMAND, IDM_RESET_HISCORE, 0);
   EXPECT_EQ(question, "Really reset the hi-score table?");
   EXPECT_EQ(Game().hiScore->count(), 10);
   EXPECT_EQ(Game().hiScore->entry(0).score, 800);
@@ -642,13 +641,13 @@ TEST_F(QuizTest, ALongCustomQuestionTakesTwoLinesAndOneWithoutABlankIsCut) {
       std::ofstream out(file, std::ios::binary);
       out << "\t\"" << c.question << "|r|w1|w2\"\r\n";
     }
-    HDC screen = GetDC(window.GetHandle());
+    HDC screen = GetDC(window->GetHandle());
     HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, window.backgroundBitmap);
+    HGDIOBJ old = SelectObject(dc, window->backgroundBitmap);
     HRGN region = Game().drawCustomQuestion(dc);
     SelectObject(dc, old);
     DeleteDC(dc);
-    ReleaseDC(window.GetHandle(), screen);
+    ReleaseDC(window->GetHandle(), screen);
     ASSERT_NE(region, nullptr);
     RECT box;
     GetRgnBox(region, &box);
@@ -656,7 +655,18 @@ TEST_F(QuizTest, ALongCustomQuestionTakesTwoLinesAndOneWithoutABlankIsCut) {
     // One line is about 15 pixels high, two with their gap more than 30.
     EXPECT_EQ((box.bottom - box.top) > 25 ? 2 : 1, c.lines) << c.question.size();
     EXPECT_EQ(box.bottom > 375 + 10 ? 1 : 0, 1);  // the question ends on the line at 375
-    EXPECT_LE(box.right - box.left, 640);
+    // The whole question on one line in the score font: a wrapped or cut question is drawn in
+    // lines of about half or two thirds of that, one that fits is drawn as it is.
+    HDC measure = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(measure, Game().scoreFont);
+    SIZE whole{};
+    GetTextExtentPoint32(measure, c.question.c_str(), static_cast<int>(c.question.size()), &whole);
+    SelectObject(measure, oldFont);
+    ReleaseDC(nullptr, measure);
+    if (c.lines == 1)
+      EXPECT_NEAR(box.right - box.left, whole.cx, 4) << c.question.size();
+    else
+      EXPECT_LT(box.right - box.left, whole.cx * 3 / 4) << c.question.size();
   }
   std::ofstream(file, std::ios::binary) << saved.str();
   EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
@@ -671,7 +681,7 @@ TEST_F(QuizTest, CommentsShareOneGrowingLineOffTheBackBuffer) {
   auto backBufferRow = [&] {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, window.backgroundBitmap);
+    HGDIOBJ old = SelectObject(dc, window->backgroundBitmap);
     std::vector<COLORREF> row;
     for (int x = 100; x < 540; ++x) row.push_back(GetPixel(dc, x, 455));
     SelectObject(dc, old);
@@ -681,7 +691,7 @@ TEST_F(QuizTest, CommentsShareOneGrowingLineOffTheBackBuffer) {
   };
   const std::vector<COLORREF> before = backBufferRow();
   auto whiteOnScreen = [&](const RECT& r) {
-    const POINT at = app_test::OnScreen(window.GetHandle(), r.left, r.top);
+    const POINT at = app_test::OnScreen(window->GetHandle(), r.left, r.top);
     return pt::CountPixels(at.x, at.y, r.right - r.left, r.bottom - r.top, 0xFFFFFF);
   };
   RECT first, second, third;
@@ -698,26 +708,25 @@ TEST_F(QuizTest, CommentsShareOneGrowingLineOffTheBackBuffer) {
   EXPECT_EQ(backBufferRow(), before);
   EXPECT_GT(whiteOnScreen(third), 20);
   // Copying the back buffer under the region erases the comment.
-  CopyBmpRegionOntoWindow(Game().commentRegion, window.GetHandle(), window.backgroundBitmap);
+  CopyBmpRegionOntoWindow(Game().commentRegion, window->GetHandle(), window->backgroundBitmap);
   EXPECT_EQ(whiteOnScreen(third), 0);
 }
 
 TEST_F(QuizTest, OnTheStartScreenTheMainLoopWaitsBetweenPasses) {
   StartMode();
   ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
-  // Ten seconds of the start screen on the virtual clock, counted in passes of the main loop.
+  // Between two passes the loop waits 10 ms for a message: ten seconds of the start screen pass on
+  // the virtual clock (a loop that polled would never let it move) and the game stays where it is.
+  EXPECT_EQ(window->LoopWaitMs(), 10u);
   const uint64_t start = pt::Now();
-  int passes = 0;
-  mainwin_double::SetLoopHook([&](OrbelWin*) {
-    ++passes;
-    Game().gameLoopFunction();
-    // (a loop that polls would never let the virtual clock move: it is stopped by the count)
-    if (pt::Now() - start >= 10000 || passes > 20000) PostQuitMessage(0);
-  });
-  RunMainLoop(&window);
-  mainwin_double::SetLoopHook(nullptr);
-  EXPECT_LE(passes, 1010);  // a pass every 10 ms at the most
-  EXPECT_GE(passes, 900);   // and the wait is no longer than that
+  ASSERT_NE(SetTimer(window->GetHandle(), 79, 10000, [](HWND w, UINT, UINT_PTR id, DWORD) {
+              KillTimer(w, id);
+              PostQuitMessage(0);
+            }),
+            0u);
+  RunMainLoop(window);
+  EXPECT_GE(pt::Now() - start, 10000u);
+  EXPECT_LT(pt::Now() - start, 10100u);
   EXPECT_EQ(Game().gameState, WAIT_PLAYERS_STATE);
 }
 
@@ -744,9 +753,9 @@ TEST_F(QuizTest, ExplodingLinesStandAtTheirSpacingAndAClickLandsThemAtOnce) {
   EXPECT_GE(flown, 3u * 20 * 50);
   // A click during the flight ends it: the lines are drawn in place at once.
   static POINT clickAt;
-  clickAt = app_test::OnScreen(window.GetHandle(), 600, 20);
+  clickAt = app_test::OnScreen(window->GetHandle(), 600, 20);
   pt::SetAutoRun(false);
-  SetTimer(window.GetHandle(), 78, 120, [](HWND w, UINT, UINT_PTR id, DWORD) {
+  SetTimer(window->GetHandle(), 78, 120, [](HWND w, UINT, UINT_PTR id, DWORD) {
     KillTimer(w, id);
     pt::MouseDown(clickAt.x, clickAt.y);
     pt::MouseUp(clickAt.x, clickAt.y);
@@ -755,7 +764,7 @@ TEST_F(QuizTest, ExplodingLinesStandAtTheirSpacingAndAClickLandsThemAtOnce) {
   DeleteObject(Game().explodeTexts(lines, 3, 30, 100, Game().explodingFont, RGB(255, 0, 0)));
   pt::SetAutoRun(true);
   EXPECT_LT(pt::Now() - start, 400u);
-  const POINT at = app_test::OnScreen(window.GetHandle(), 30, 100);
+  const POINT at = app_test::OnScreen(window->GetHandle(), 30, 100);
   EXPECT_GT(pt::CountPixels(at.x, at.y, 200, 60, 0xFF0000), 100);  // "One" landed in red
 }
 

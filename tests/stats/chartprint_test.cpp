@@ -231,13 +231,14 @@ void WritePrintPicture(const fs::path& folder) {
 TEST_F(ChartPrintTest, TheGlobePageColoursThePictureAsTheGlobeAndTracesTheCoasts) {
   Install({MakeSeries(1992, 1992, 1, {51, 53, 54}, [](int row, int) { return float(row * 10 + 10); })});
   WritePrintPicture(install.Folder());
-  GlobeChart* chart = host.ShowGlobeChart();
-  host.ChooseStatistic(1);
-  chart->setLogScale(0);
-  // The ramp, as the screen's colouring of the globe builds it before anything is printed.
+  // The ramp, as the screen's colouring of the globe builds it before anything is printed (the
+  // chart builds it as it is made, when the colouring is not the statistics' already).
   for (const char* table : {"orbelpal.sts", "paltable.sts"})
     fs::copy_file(fs::path(ORBEL_BINARY_DIR) / "install" / "stats" / table, install.Folder() / "stats" / table,
                   fs::copy_options::overwrite_existing);
+  GlobeChart* chart = host.ShowGlobeChart();
+  host.ChooseStatistic(1);
+  chart->setLogScale(0);
   ResetProgramPalette();
   LoadProgramPalette();
   theCountryColouring.marker = 0;

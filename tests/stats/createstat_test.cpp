@@ -89,7 +89,7 @@ class CreateStatisticTest : public app_test::FrameworkTest {
     pt::Click(p.x, p.y);
   }
   INT_PTR Run(std::vector<std::function<void()>> steps) {
-    CreateStatisticDialog dialog(host.window.get());
+    CreateStatisticDialog dialog(host.window);
     pt::RunStepsWhenIdle(std::move(steps));
     return dialog.DoModal();
   }

@@ -142,7 +142,7 @@ TEST_F(Screenshots, TheChartsAndTheDialog) {
   AVIStreamRelease(stream);
   CloseCountryMovie();
 
-  CreateStatisticDialog dialog(host.window.get());
+  CreateStatisticDialog dialog(host.window);
   pt::RunStepsWhenIdle({[&] {
     Save("stats-create.png");
     pt::PressButton(pt::OpenDialog(), IDCANCEL);

@@ -130,7 +130,7 @@ TEST_F(GlobeChartTest, AStatisticItCannotShowGetsItsMessage) {
             "Try using a Line Chart.");
   chart->draw();
   EXPECT_EQ(IsChartDrawn(), 0);
-  EXPECT_EQ(app_test::ScreenColour(200, 100), RGB(0, 0, 0)) << "the message's black box";
+  EXPECT_EQ(app_test::ScreenColour(200, 180), RGB(0, 0, 0)) << "the message's black box";
   host.ChooseStatistic(3);
   chart->draw();
   EXPECT_EQ(chart->isShowingData(), 1);

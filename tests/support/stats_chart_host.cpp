@@ -66,6 +66,8 @@ ChartHost::~ChartHost() {
     window->Destroy();
     MainWindowObject = nullptr;
     MainWindowHandle = nullptr;
+    window = nullptr;
+    real.reset();
   }
 }
 
@@ -79,7 +81,9 @@ bool ChartHost::Open() {
   SetYearResetState(0);
   ShadedStatsRecolourPending = 0;
   std::memset(RememberedLineCountries, 0, sizeof RememberedLineCountries);
-  window = std::make_unique<HostWindow>();
+  real = std::make_unique<orbel::test::RealMainWindow>([] { return new HostWindow; }, false);
+  window = static_cast<HostWindow*>(&real->get());
+  window->CloseGlobeAvi();  // as the end of the mode before the statistics does
   if (window->createWindow("WOBJClass", "3D Orbel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, StatisticsMenu(),
                            GetAppInstance(), nullptr) != 1)
     return false;
@@ -87,7 +91,7 @@ bool ChartHost::Open() {
   GetClientRect(handle(), &client);
   SetWindowPos(handle(), nullptr, 0, 0, 640 + (640 - client.right), 480 + (480 - client.bottom), SWP_NOZORDER | SWP_NOMOVE);
   MainWindowHandle = handle();
-  MainWindowObject = window.get();
+  MainWindowObject = window;
   window->mode = kModeStatistics;
   window->submode = kGlobeChartId;
   if (places.CreateW(handle(), Rect(424, 97, 172, 150)) != 1) return false;
@@ -125,7 +129,7 @@ GlobeChart* ChartHost::ShowGlobeChart() {
   LoadStatisticsResources();
   ShowWindow(yearBar->GetHandle(), SW_SHOW);
   DeleteChart();
-  auto* globe = new GlobeChart(window.get(), yearBar.get());
+  auto* globe = new GlobeChart(window, yearBar.get());
   chart = window->chart = globe;
   globe->initControls();
   yearBar->setListener(globe);
@@ -144,7 +148,7 @@ LineChart* ChartHost::ShowLineChart() {
   ShowWindow(yearBar->GetHandle(), SW_HIDE);
   LoadStatisticsResources();
   DeleteChart();
-  auto* line = new LineChart(window.get(), POINT{kGlobeX - 4, kGlobeY - 8}, 324, 320);
+  auto* line = new LineChart(window, POINT{kGlobeX - 4, kGlobeY - 8}, 324, 320);
   chart = window->chart = line;
   line->initControls();
   line->setLogScale(LogScaleChecked(), 0);
@@ -159,7 +163,7 @@ RankingChart* ChartHost::ShowRankingChart() {
   LoadStatisticsResources();
   ShowWindow(yearBar->GetHandle(), SW_SHOW);
   DeleteChart();
-  auto* ranking = new RankingChart(window.get(), yearBar.get());
+  auto* ranking = new RankingChart(window, yearBar.get());
   chart = window->chart = ranking;
   ranking->initControls();
   yearBar->setListener(ranking);
@@ -176,7 +180,7 @@ ScatterChart* ChartHost::ShowScatterChart() {
   LoadStatisticsResources();
   ShowWindow(yearBar->GetHandle(), SW_SHOW);
   DeleteChart();
-  auto* scatter = new ScatterChart(window.get(), POINT{kGlobeX, kGlobeY}, 312, 312, yearBar.get());
+  auto* scatter = new ScatterChart(window, POINT{kGlobeX, kGlobeY}, 312, 312, yearBar.get());
   chart = window->chart = scatter;
   yearBar->setListener(scatter);
   secondStatistics = new GreyListBox(27);

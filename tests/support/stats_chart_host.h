@@ -10,6 +10,7 @@
 #include "app/popuplist.h"
 #include "app/timebars.h"
 #include "mainwin/orbelwin.h"
+#include "support/mainwin_fixture.h"
 
 class Chart;
 class GlobeChart;
@@ -54,7 +55,10 @@ class ChartHost {
   int LogScaleChecked() const;
   HWND handle() const;
 
-  std::unique_ptr<HostWindow> window;
+  // The real main window object, made on the road's installation (RealMainWindow puts back the
+  // test's folder, instance and globe after making it and takes its own back before deleting it).
+  std::unique_ptr<orbel::test::RealMainWindow> real;
+  HostWindow* window = nullptr;
   GreyListBox places{2};
   GreyListBox statistics{20};
   PopupList categories{26};

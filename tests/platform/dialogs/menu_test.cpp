@@ -281,8 +281,14 @@ TEST_F(MenuTest, TheBarTakesItsHeightFromTheClientAreaAndWrapsIntoRows) {
   GetClientRect(frame, &with_bar);
   int row = GetSystemMetrics(SM_CYMENU);
   EXPECT_EQ(before.bottom - with_bar.bottom, row);
+  // A bar drawn again at its height leaves the client area valid (a chart that draws the bar as
+  // it paints must not paint for ever); a bar that wraps into a second row repaints it.
+  pt::RunUntilIdle();
+  DrawMenuBar(frame);
+  EXPECT_FALSE(GetUpdateRect(frame, nullptr, FALSE));
   for (int i = 0; i < 12; ++i) AppendMenu(bar, MF_STRING, 900 + i, "&Wide item");
   DrawMenuBar(frame);
+  EXPECT_TRUE(GetUpdateRect(frame, nullptr, FALSE));
   RECT two_rows;
   GetClientRect(frame, &two_rows);
   EXPECT_LE(two_rows.bottom, with_bar.bottom - row);
