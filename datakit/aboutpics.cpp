@@ -1,3 +1,4 @@
+// Draws the About box's two pictures from the day imagery and writes them in the program palette.
 #include "datakit/aboutpics.h"
 
 #include "datakit/dibfile.h"

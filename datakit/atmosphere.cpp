@@ -1,3 +1,5 @@
+// The Atmosphere globe's frames: the monthly winds read and interpolated to each day, their speed
+// coloured over the day imagery lit by that day's noon sun, written view by view into one movie.
 #include "datakit/atmosphere.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The modes' background designs (the rectangles each keeps clear and where its title goes), the
+// drawing of the dimmed Earth behind them, and the colour keys with their labels in feet or metres.
 #include "datakit/backgrounds.h"
 
 #include <cmath>

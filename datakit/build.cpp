@@ -1,3 +1,5 @@
+// The build of a whole installation: the sources loaded once, then every product written in turn
+// with a progress line and the globe movies laid out by the tiling tables; a failure stops it.
 #include "datakit/build.h"
 
 #include <cmath>

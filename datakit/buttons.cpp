@@ -1,3 +1,5 @@
+// The vector shapes of the mode buttons (pin, magnifier, ear, chart symbols, enlarge) drawn on a
+// bevelled face for each state, and the list of button files written from them.
 #include "datakit/buttons.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The full-colour canvas of the movie frames: rectangles, blended lines, discs and rings, pasting,
+// glyph sets rendered once per size and weight, and the reduction to palette indices.
 #include "datakit/canvas.h"
 
 #include <ft2build.h>

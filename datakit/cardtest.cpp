@@ -1,3 +1,5 @@
+// The video card test's source pictures and their shrunk forms, made with the layer's StretchBlt
+// and checked against a nearest-sample shrink of our own before they are written.
 #include "datakit/cardtest.h"
 
 #include <map>

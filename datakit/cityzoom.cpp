@@ -1,3 +1,5 @@
+// The city zoom movies and their "ZmCy" tables: the tiles of each level round each city, rendered
+// and written with the table that names the levels.
 #include "datakit/cityzoom.h"
 
 #include <cmath>

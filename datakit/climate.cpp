@@ -1,3 +1,5 @@
+// The climate maps loaded as grey pictures, and their grey values turned into degrees and
+// millimetres through the legends' calibration points.
 #include "datakit/climate.h"
 
 #include <cmath>

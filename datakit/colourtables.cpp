@@ -1,3 +1,5 @@
+// Encodes the political colour table in its big-endian form and computes the World Clock's mix
+// tables from the palette.
 #include "datakit/colourtables.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Draws the Contents menu's bands, a small picture and the item's name each, in the normal and the
+// selected strip.
 #include "datakit/contents.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The countries read from the GeoPackage (its WKB polygons through SQLite), their CountryIDs and
+// names, the point-in-outline test, and the rasters of CountryIDs over the world or a window of it.
 #include "datakit/countries.h"
 
 #include <sqlite3.h>

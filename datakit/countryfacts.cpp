@@ -1,3 +1,5 @@
+// Reads the postcards' country facts from the npm country list, the Gapminder populations and the
+// US states' data set, keyed by the country's two-letter code.
 #include "datakit/countryfacts.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The credits text, written in UTF-8 here, converted to Windows-1252 with CR LF line ends.
 #include "datakit/credits.h"
 
 #include <iconv.h>

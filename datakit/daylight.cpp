@@ -1,3 +1,4 @@
+// The sun's place at a moment and a point's share of daylight, through the World Clock's code.
 #include "datakit/daylight.h"
 
 #include <algorithm>

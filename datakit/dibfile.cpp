@@ -1,3 +1,5 @@
+// Makes 8-bit (optionally RLE) and 24-bit packed DIBs in global memory and saves them through the
+// program's own writer, under a temporary name that is renamed over the file when complete.
 #include "datakit/dibfile.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The kit's 24-bit drawing surface: rectangles, bevels, discs, lines and polygons with smooth
+// edges, and text typeset with FreeType from the installation's font.
 #include "datakit/drawing.h"
 
 #include <ft2build.h>

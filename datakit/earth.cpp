@@ -1,3 +1,5 @@
+// Loads the Earth's sources into one object, derives the relief shading and political colours
+// that differ between neighbouring countries, and samples each look of the globe at a point.
 #include "datakit/earth.h"
 
 #include <algorithm>

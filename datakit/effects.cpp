@@ -1,3 +1,4 @@
+// The list of sound effects, each a sox command, and their writing into the sounds folder.
 #include "datakit/effects.h"
 
 #include <filesystem>

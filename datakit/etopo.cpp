@@ -1,3 +1,4 @@
+// Reads the ETOPO5 variable from its netCDF file into a height grid from 180 W and the north pole.
 #include "datakit/etopo.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The kit's own tables of volcanoes, mountains, seas, lakes and ocean deeps, their check against
+// the elevation grid, and the place tables and resource lines written from them.
 #include "datakit/features.h"
 
 #include <algorithm>

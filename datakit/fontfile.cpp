@@ -1,3 +1,5 @@
+// Rasterises each face of the program's font into an FNT 2.0 raster font and packs them as the
+// resources of a 16-bit executable module.
 #include "datakit/fontfile.h"
 
 #include <ft2build.h>

@@ -1,3 +1,5 @@
+// Builds the help's HTML pages (contents, a page per group of modes, menus and keys, sources) from
+// the modes' info texts, and writes them into the help folder.
 #include "datakit/help.h"
 
 #include <filesystem>

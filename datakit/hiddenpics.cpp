@@ -1,3 +1,5 @@
+// Renders the grid's two hidden photographs through the globe camera, encodes the night one in
+// RLE8, and makes the picture cache's relief tile; all written as binary resources.
 #include "datakit/hiddenpics.h"
 
 #include <algorithm>

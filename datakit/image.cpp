@@ -1,3 +1,5 @@
+// Whole-Earth pictures loaded from PNG and JPEG files and sampled by latitude and longitude, with
+// columns wrapping round the date line and rows clamped at the poles.
 #include "datakit/image.h"
 
 #include <jpeglib.h>

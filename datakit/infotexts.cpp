@@ -1,3 +1,5 @@
+// The modes' info texts and the narrations spoken from them, written in UTF-8 here and stored in
+// Mac Roman with LF line ends, each checked against the info dialog's limit.
 #include "datakit/infotexts.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The JSON reader: one pass over the text building JsonValue trees, \u escapes written as UTF-8.
 #include "datakit/json.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The kit's profile and folders, where each source is found, progress lines, and the plain file
+// reading and writing with little- and big-endian number writers.
 #include "datakit/kit.h"
 
 #include <chrono>

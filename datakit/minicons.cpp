@@ -1,3 +1,5 @@
+// Draws the mini icon strip (place symbols, pin icons, category pictures, a flag per country),
+// encodes it as a BMP file and writes the id table that names each icon's position.
 #include "datakit/minicons.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Renders a movie's frames in batches on a pool of threads and writes them in order through the
+// layer's AVI writer, under a temporary name renamed when complete.
 #include "datakit/movies.h"
 
 #include <algorithm>

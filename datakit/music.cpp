@@ -1,3 +1,5 @@
+// Renders each mode tune with fluidsynth, cuts it at a bar line within its length limits and
+// writes it beside its MIDI file.
 #include "datakit/music.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Turns each mode's info text into spoken text (brackets dropped, the test installation's first
+// sentence only) and speaks it into the mode's narration file.
 #include "datakit/narration.h"
 
 #include <filesystem>

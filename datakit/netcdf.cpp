@@ -1,3 +1,5 @@
+// A reader of netCDF-3 classic files: the header's dimensions, attributes and variables, the
+// coordinate axes, and one time record of a variable as a field sampled by latitude and longitude.
 #include "datakit/netcdf.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reads the packed ".pn2" outline files, fills their areas into whole-Earth or windowed masks, and
+// draws their lines onto a globe frame.
 #include "datakit/outlines.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Builds the program palette (fixed entries, ramps, then a median cut of the imagery's colours),
+// its text file and colour lookup table, and the indexer that maps any colour to its nearest entry.
 #include "datakit/palette.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Makes the picon pairs (a flag or an exhibit picture with its opacity frames, normal and
+// highlighted), writes them as a movie with their record tables.
 #include "datakit/picons.h"
 
 #include <algorithm>

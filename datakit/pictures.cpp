@@ -1,3 +1,4 @@
+// Reads globe frames back out of a built installation's movies and saves them as PNG files.
 #include "datakit/pictures.h"
 
 #include <vector>

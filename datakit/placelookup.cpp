@@ -1,3 +1,4 @@
+// Reads one record of a place table of the installation back by its kind and number.
 #include "datakit/placelookup.h"
 
 #include <cstring>

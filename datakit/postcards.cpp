@@ -1,3 +1,5 @@
+// The postcards of each place: the relief, from-space and city maps, the fact card, the flag and
+// its parts, the captions and the spoken name, written into its folder; and the folder table.
 #include "datakit/postcards.h"
 
 #include <jpeglib.h>

@@ -1,3 +1,4 @@
+// Writes the country print map from the country raster that the index frames use.
 #include "datakit/printmap.h"
 
 #include "datakit/dibfile.h"

@@ -1,3 +1,4 @@
+// Runs Rscript to export an R data set as CSV into a temporary file, and parses the CSV it wrote.
 #include "datakit/rdata.h"
 
 #include <unistd.h>

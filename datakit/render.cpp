@@ -1,3 +1,5 @@
+// Renders globe frames pixel by pixel through the globe camera: in colour through the palette, in
+// grey, or as CountryIDs for the index frames.
 #include "datakit/render.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The kit's own table of well-known rivers, each with its label point and its length.
 #include "datakit/rivers.h"
 
 namespace datakit {

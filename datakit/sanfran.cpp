@@ -1,3 +1,5 @@
+// The cameras of the three-dimensional city movie and the rendering of its frames over the Bay
+// Area's relief.
 #include "datakit/sanfran.h"
 
 #include <cmath>

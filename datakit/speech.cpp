@@ -1,3 +1,4 @@
+// Runs espeak-ng on a text and reads back the samples it spoke.
 #include "datakit/speech.h"
 
 #include <unistd.h>

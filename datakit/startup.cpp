@@ -1,3 +1,4 @@
+// Renders the start-up pictures and movie from the globe camera and draws the star background.
 #include "datakit/startup.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Writes the installation's statistics set through the statistics writer.
 #include "datakit/statistics.h"
 
 #include "stats/statwriter.h"

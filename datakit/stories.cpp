@@ -1,3 +1,5 @@
+// The stories' data (loaded from R data sets), their charts, the globe's visits to each place with
+// its year on a time line, and the movies written with their narration.
 #include "datakit/stories.h"
 
 #include <algorithm>

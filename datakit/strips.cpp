@@ -1,3 +1,4 @@
+// Draws each places list strip's paper texture and writes it in 8 and 24 bits.
 #include "datakit/strips.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The terrain scene: the height grid of a piece of the Earth in a local plane, the camera's basis,
+// the ray march that draws each pixel, and the projection of a place into the view.
 #include "datakit/terrain.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Builds the tiling tables: the world grid of the first levels, the blocks of the deeper levels
+// laid over the land's share, each cell's frame, and the encoding of the tables.
 #include "datakit/tiles.h"
 
 #include <algorithm>

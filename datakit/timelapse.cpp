@@ -1,3 +1,5 @@
+// The time-lapse movies, one function each: the frames drawn from the sources that exist, labelled
+// and with markers, and written one frame per bar position.
 #include "datakit/timelapse.h"
 
 #include <algorithm>

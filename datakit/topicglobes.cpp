@@ -1,3 +1,5 @@
+// The Earth-science and story globes: the views of their tables, the layers and ramps each topic
+// draws, and the timed globes written with a run of steps per view.
 #include "datakit/topicglobes.h"
 
 #include <algorithm>

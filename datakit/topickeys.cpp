@@ -1,3 +1,4 @@
+// The Geosphere's and Hydrosphere's colour classes and the lookup of a height's class.
 #include "datakit/topickeys.h"
 
 #include "datakit/palette.h"

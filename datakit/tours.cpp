@@ -1,3 +1,5 @@
+// The fly-over and biome tour movies: the routes between stops, the terrain camera along them, the
+// captions and markers, and the sound track of each.
 #include "datakit/tours.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// WAV files read and written, the outside sound tools run without a shell, peak levels and fades,
+// and the bar times read from a MIDI file.
 #include "datakit/wave.h"
 
 #include <fcntl.h>
