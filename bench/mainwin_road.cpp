@@ -68,8 +68,8 @@ struct PeerReader {
 void SpinStep(benchmark::State& state, int32_t mode) {
   if (!InMode(state, mode)) return;
   OrbelWin* w = Road();
-  char path[260] = "";
-  PeerReader peer(GetModeSpecificAVIFileName(mode, path));
+  // The mode's own globe file: the political globe's shaded relief is in no movie table.
+  PeerReader peer(w->modeParameters.globeAviPath);
   if (!peer.getter) {
     state.SkipWithError("the globe movie did not open");
     return;
@@ -157,8 +157,7 @@ void BM_MainWindowToFirstGlobeFrame(benchmark::State& state) {
     state.SkipWithError("no test installation");
     return;
   }
-  char path[260] = "";
-  PeerReader peer(GetModeSpecificAVIFileName(kModeEnvironmental, path));
+  PeerReader peer(w->modeParameters.globeAviPath);
   yardstick::Compare(
       state, 0,
       [&] {
