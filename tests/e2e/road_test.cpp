@@ -4,8 +4,10 @@
 // chosen in the Contents menu, and File, Exit. Each run of the program is a child process of its
 // own (a death test), so that the program's exit handlers run as they do at a real exit; the
 // child reports what it found wrong on its error stream and exits 0 only when all was right.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "media/filename.h"
 #include "media/soundmgr.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/layer.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/mainwin_fixture.h"
@@ -493,6 +496,269 @@ void TheRoad() {
 TEST(Road, TheMainRoadFromStartUpToExit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(TheRoad(), testing::ExitedWithCode(0), "");
+}
+
+// ---- the same road on the SDL2 back end, in a real window ----------------------------------------------------
+//
+// Run by scripts/look-sdl2 under an X server of its own (Xvfb): the program in a real SDL2 window
+// at scale 1 on the real clock, the input given as SDL events (what a person's mouse and keys
+// give the back end), and at each stop the X server's own picture of the window grabbed and
+// compared pixel for pixel with the layer's screen, on which the globe checks of the road run.
+// Without ORBEL_ROAD_SDL2=1 and a display it is skipped.
+
+namespace sdl2_road {
+
+using Clock = std::chrono::steady_clock;
+
+SDL_Window* ProgramWindow() {
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+void Push(SDL_Event e) {
+  if (SDL_Window* w = ProgramWindow()) e.key.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&e);
+}
+// The X server's pointer goes there too: SDL reports its moves (the pointer of Xvfb starts in the
+// middle of the screen, over the globe), and a pointer left elsewhere would undo the pushed move.
+void MouseTo(POINT p) {
+  if (SDL_Window* w = ProgramWindow()) SDL_WarpMouseInWindow(w, p.x, p.y);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = p.x;
+  e.motion.y = p.y;
+  if (SDL_Window* w = ProgramWindow()) e.motion.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&e);
+}
+void Button(POINT p, bool down) {
+  MouseTo(p);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = p.x;
+  e.button.y = p.y;
+  if (SDL_Window* w = ProgramWindow()) e.button.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&e);
+}
+void Key(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  Push(e);
+}
+void AltAnd(SDL_Keycode key) {
+  Key(SDLK_LALT, true);
+  Key(key, true);
+  Key(key, false);
+  Key(SDLK_LALT, false);
+}
+void ClickMenu(int index) {
+  POINT p{};
+  const int level = pt::OpenMenuLevels() - 1;
+  if (level < 0 || !pt::MenuItemCenter(level, index, &p)) {
+    Check(false, "no open menu to choose item " + std::to_string(index) + " from");
+    return;
+  }
+  Button(p, true);
+  Button(p, false);
+}
+
+// What the X server shows of the window, grabbed into a PNG and compared with the layer's screen.
+void Grab(const char* name) {
+  SDL_Window* w = ProgramWindow();
+  const char* display = std::getenv("DISPLAY");
+  if (!w || !display) {
+    Check(false, std::string("no window to grab for ") + name);
+    return;
+  }
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  Check(width == pt::ScreenWidth() && height == pt::ScreenHeight(),
+        "the window is the screen at scale 1 (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+  const std::vector<uint32_t> screen = pt::ReadScreen();
+  const std::string path = ScreenshotPath(name);
+  const std::string command = "ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size " +
+                              std::to_string(width) + "x" + std::to_string(height) + " -i '" + display + "+" +
+                              std::to_string(x) + "," + std::to_string(y) + "' -frames:v 1 '" + path + "'";
+  if (std::system(command.c_str()) != 0) {
+    Check(false, std::string("the X server's picture could not be grabbed for ") + name);
+    return;
+  }
+  const pt::Comparison same = pt::ComparePixels(screen, pt::ScreenWidth(), pt::ScreenHeight(), path);
+  Check(same.same, std::string("the real window shows the layer's screen in ") + name + ": " + same.message);
+}
+
+// Stages run from a timer of the real clock, each once its condition holds (or its time is up).
+struct Stage {
+  std::function<bool()> ready;  // null: at once
+  std::function<void()> act;
+  int waitMs = 0;  // at least this long after the previous stage
+  int giveUpMs = 20000;
+  const char* what = "";
+};
+std::vector<Stage>& Stages() {
+  static std::vector<Stage> stages;
+  return stages;
+}
+size_t& Current() {
+  static size_t next = 0;
+  return next;
+}
+Clock::time_point& Since() {
+  static Clock::time_point t = Clock::now();
+  return t;
+}
+void Tick(HWND, UINT, UINT_PTR, DWORD) {
+  static bool running = false;
+  if (running || Current() >= Stages().size()) return;
+  running = true;
+  Stage& stage = Stages()[Current()];
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Since()).count();
+  if (ms >= stage.waitMs) {
+    const bool ready = !stage.ready || stage.ready();
+    if (ready || ms >= stage.giveUpMs) {
+      Check(ready, std::string("waited in vain: ") + stage.what);
+      ++Current();
+      Since() = Clock::now();
+      stage.act();
+    }
+  }
+  running = false;
+}
+
+struct State {
+  int column = 0, columns = 16;
+  LONG slave = 0, frame = 0;
+  int level = 0;
+  POINT band{};
+};
+
+bool MainWindowShown() { return MainWindowObject && MainWindowHandle && IsWindowVisible(MainWindowHandle); }
+
+void TheRoadOnSdl2() {
+  setenv("ORBEL_SCALE", "1", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  plat::LayerOptions options;
+  options.backend = "sdl2";
+  options.screen_width = 640;
+  options.screen_height = 480;
+  options.screen_bpp = 32;
+  if (!plat::StartLayer(options)) EndChild(-1);
+  orbel::test::RoadFolder folder;
+  if (!folder.Enter("/tmp/orbel_e2e_sdl2_")) EndChild(-1);
+  orbel::test::WriteMissingRoadContent();
+  ResetProgramPalette();
+  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
+  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
+
+  static State s;
+  std::vector<Stage>& stages = Stages();
+  stages.push_back({[] { return GetStartupWindow() && IsWindowVisible(GetStartupWindow()); },
+                    [] { Grab("road-sdl2-startup.png"); }, 300, 20000, "the start-up window"});
+  stages.push_back({MainWindowShown,
+                    [] {
+                      OrbelWin* w = MainWindowObject;
+                      if (!w) return;
+                      Check(w->modeParameters.mode == 2000, "the program starts on the environmental globe");
+                      const int background = DifferingBackgroundPixels("bgenv.bmp");
+                      Check(background == 0, "the environmental background shows (" + std::to_string(background) +
+                                                 " pixels differ)");
+                      const int globe = DifferingGlobePixels("genv.avi", theMainGlobe->frame);
+                      Check(globe == 0, "the globe area is its genv.avi frame (" + std::to_string(globe) +
+                                            " pixels differ)");
+                      const int small = DifferingSmallGlobePixels(w->slaveFrame);
+                      Check(small == 0, "the small globe is its gslave.avi frame (" + std::to_string(small) +
+                                            " pixels differ)");
+                      Grab("road-sdl2-environmental.png");
+                      // A held button in the left border band spins the globe west at its pace.
+                      s.column = theMainGlobe->column;
+                      s.columns = theMainGlobe->cols;
+                      s.slave = w->slaveFrame;
+                      s.band = ClientOnScreen(66, 243 - (SmallScreen ? CaptionMenuHeight : 0));
+                      Button(s.band, true);
+                    },
+                    1000, 30000, "the main window"});
+  stages.push_back({nullptr,
+                    [] {
+                      const int moved = ColumnsMoved(s.column, theMainGlobe->column, s.columns);
+                      // About ten views a second, never more; a busy machine gives fewer passes,
+                      // so fewer steps, on the real clock.
+                      Check(moved >= 1 && moved <= 11, "a held second spins the globe at ten views a second or "
+                                                       "fewer (" + std::to_string(moved) + ")");
+                      std::fprintf(stderr, "road on SDL2: %d views in the held second (held %d at %d, %d)\n", moved,
+                   MainWindowObject->buttonHeld, MainWindowObject->mouseX, MainWindowObject->mouseY);
+                      Check(MainWindowObject->slaveFrame == s.slave, "the small globe waits for the release");
+                      Button(s.band, false);
+                    },
+                    1000});
+  stages.push_back({nullptr,
+                    [] {
+                      Check(MainWindowObject->slaveFrame != s.slave, "the small globe follows at the release");
+                      Check(DifferingGlobePixels("genv.avi", theMainGlobe->frame) == 0,
+                            "the globe shows the view it spun to");
+                      s.frame = theMainGlobe->frame;
+                      s.level = theMainGlobe->zoomLevel;
+                      AltAnd(SDLK_c);
+                    },
+                    500});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; },
+                    [] {
+                      Grab("road-sdl2-contents-menu.png");
+                      ClickMenu(1);  // the physical globe
+                    },
+                    500, 5000, "Alt+C opens the Contents menu"});
+  stages.push_back({[] { return MainWindowObject->modeParameters.mode == 2001; },
+                    [] {
+                      Check(DifferingBackgroundPixels("bgphy.bmp") == 0, "the physical background shows");
+                      // The view is the frame (the record keeps its latitude and longitude on the
+                      // grid's cell); the level stays.
+                      Check(theMainGlobe->frame == s.frame && theMainGlobe->zoomLevel == s.level,
+                            "the physical globe keeps the view and level (frame " + std::to_string(s.frame) +
+                                " to " + std::to_string(theMainGlobe->frame) + ", level " + std::to_string(s.level) +
+                                " to " + std::to_string(theMainGlobe->zoomLevel) + ")");
+                      Check(DifferingGlobePixels("gphys.avi", theMainGlobe->frame) == 0,
+                            "the globe area is the gphys.avi frame");
+                      Grab("road-sdl2-physical.png");
+                      AltAnd(SDLK_c);
+                    },
+                    500, 10000, "the Contents menu changes to the physical globe"});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; }, [] { ClickMenu(2); }, 300, 5000,
+                    "Alt+C opens the Contents menu again"});
+  stages.push_back({[] { return MainWindowObject->modeParameters.mode == 2002; },
+                    [] {
+                      Check(DifferingBackgroundPixels("bgpol.bmp") == 0, "the political background shows");
+                      Grab("road-sdl2-political.png");
+                      AltAnd(SDLK_f);
+                    },
+                    500, 10000, "the Contents menu changes to the political globe"});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; },
+                    [] { ClickMenu(GetMenuItemCount(GetSubMenu(GetMenu(MainWindowHandle), 0)) - 1); }, 300, 5000,
+                    "Alt+F opens the File menu"});
+
+  SetErrorBoxFunction(RecordBox);
+  SetErrorEndHook(EndedByError);
+  SetTimer(nullptr, 0, 50, Tick);
+  const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
+  Check(Current() == Stages().size(), "the road ended after stage " + std::to_string(Current()) + " of " +
+                                          std::to_string(Stages().size()));
+  Check(answer == 1, "File, Exit makes WinMain answer 1 (" + std::to_string(answer) + ")");
+  EndChild(answer);
+}
+
+}  // namespace sdl2_road
+
+TEST(RoadOnSdl2, TheRealWindowShowsTheRoad) {
+  const char* wanted = std::getenv("ORBEL_ROAD_SDL2");
+  if (!wanted || std::string(wanted) != "1" || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "the real window's road runs under scripts/look-sdl2 (ORBEL_ROAD_SDL2=1 and an X display)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(sdl2_road::TheRoadOnSdl2(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
