@@ -16,6 +16,7 @@
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "platform/layer.h"
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
 #include "platform/win.h"
@@ -23,12 +24,22 @@
 
 namespace road_bench {
 
-// Starts the layer and moves into a fresh road folder; false when there is no test installation.
-inline bool StartRoad() {
-  plat::testing::StartOptions screen;
-  screen.width = 640;
-  screen.height = 480;
-  if (!plat::testing::Start(screen)) return false;
+// Starts the layer (headless, or on the SDL2 back end with `sdl2`) and moves into a fresh road
+// folder; false when there is no test installation.
+inline bool StartRoad(bool sdl2 = false) {
+  if (sdl2) {
+    plat::LayerOptions options;
+    options.backend = "sdl2";
+    options.screen_width = 640;
+    options.screen_height = 480;
+    options.screen_bpp = 32;
+    if (!plat::StartLayer(options)) return false;
+  } else {
+    plat::testing::StartOptions screen;
+    screen.width = 640;
+    screen.height = 480;
+    if (!plat::testing::Start(screen)) return false;
+  }
   plat::user::InstallDialogLayer();
   RegisterObjectWindowClass();
   RegisterChildWindowClass();
