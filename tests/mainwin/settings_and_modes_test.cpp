@@ -4,6 +4,7 @@
 // installation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -128,6 +129,91 @@ TEST_F(SettingsAndModesTest, AModeTheTableDoesNotKnowIsRefusedAndTheOldModeKeeps
   // A known mode still changes afterwards.
   EXPECT_EQ(ChangeMode(w, 2001), 1);
   EXPECT_EQ(w->modeParameters.mode, 2001);
+}
+
+TEST_F(SettingsAndModesTest, TheModeTableSetsEachRowsFieldsAndKeepsTheRest) {
+  OrbelWin* w = Make(false);
+  constexpr COLORREF kept = 0x123456;
+  constexpr int32_t last = 7;
+  struct Row {
+    int32_t id, index;
+    const char* globe;  // the end of the resolved globe file's path
+    COLORREF colour;
+    int32_t layout, soundKind, music, picons, distance, infoLine, overlay, globeFlag, submode;
+    bool smallGlobe;
+  } rows[] = {
+      {2000, 0, "genv.avi", kPanelTan, 1001, 1, 3, 1, 1, 1, 1, 1, last, true},
+      {2001, 1, "gphys.avi", kPanelBlueGrey, 1001, 1, 4, 1, 1, 1, 1, 1, last, true},
+      {2002, 2, "gshaded.avi", kPanelBrown, 1001, 1, 1, 1, 1, 1, 1, 1, last, true},
+      {2003, 57, "gshaded.avi", kPanelBlueGrey, 1004, 0, 0, 0, 0, 0, 1, 1, 13, false},
+      {2101, 3, "gatmos.avi", kPanelBlueGrey, 1003, 3, 0, 0, 0, 0, 1, 1, last, false},
+      {2108, 10, "gtplates.avi", kept, 1003, 2, 0, 0, 1, 1, 1, 1, 5, false},
+      {2109, 11, "GDAY.AVI", kPanelBlueGrey, 1003, 2, 0, 0, 1, 1, 1, 1, last, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    ModeParameters& p = w->modeParameters;
+    p.panelColour = kept;
+    p.lastGlobeSubmode = last;
+    std::strcpy(p.slaveAviPath, "unchanged");
+    ASSERT_EQ(SetModeParameters(w, r.id), 1);
+    EXPECT_EQ(p.mode, r.id);
+    EXPECT_EQ(p.modeIndex, r.index);
+    const std::string globe = p.globeAviPath;
+    EXPECT_TRUE(globe.size() >= std::strlen(r.globe) && globe.compare(globe.size() - std::strlen(r.globe),
+                                                                      std::string::npos, r.globe) == 0)
+        << globe;
+    EXPECT_EQ(p.panelColour, r.colour);
+    EXPECT_EQ(p.layout, r.layout);
+    EXPECT_EQ(p.soundKind, r.soundKind);
+    EXPECT_EQ(p.musicFlag, r.music);
+    EXPECT_EQ(p.piconFlag, r.picons);
+    EXPECT_EQ(p.distanceFlag, r.distance);
+    EXPECT_EQ(p.infoLineFlag, r.infoLine);
+    EXPECT_EQ(p.overlayFlag, r.overlay);
+    EXPECT_EQ(p.globeFlag, r.globeFlag);
+    EXPECT_EQ(p.submode, r.submode);
+    EXPECT_EQ(std::string(p.slaveAviPath).find("gslave.avi") != std::string::npos, r.smallGlobe) << p.slaveAviPath;
+  }
+  // An id below 2000 is a postcard: the postcards mode with the id as its submode.
+  ASSERT_EQ(SetModeParameters(w, 1500), 1);
+  EXPECT_EQ(w->modeParameters.mode, 2006);
+  EXPECT_EQ(w->modeParameters.submode, 1500);
+  EXPECT_EQ(w->modeParameters.modeIndex, 59);
+  EXPECT_EQ(w->modeParameters.layout, 1002);
+  EXPECT_EQ(w->modeParameters.globeFlag, 0);
+  EXPECT_EQ(w->modeParameters.infoLineFlag, 1);
+}
+
+TEST_F(SettingsAndModesTest, AnEarthScienceGlobeStartsOnTheViewAtLevelZeroAndHandsItsViewBack) {
+  OrbelWin* w = Make();
+  // Zoomed in and spun a step in the environmental globe.
+  SendMessage(Handle(), WM_COMMAND, 135, 0);
+  ASSERT_EQ(theMainGlobe->zoomLevel, 1);
+  w->mouseX = kGlobeAreaX + 6;
+  w->mouseY = w->globeY + kGlobeAreaSize / 2;
+  HDC dc = GetDC(Handle());
+  w->loopF(dc, theMainGlobe);
+  ReleaseDC(Handle(), dc);
+  // The record keeps its latitude and longitude to the grid's cell.
+  constexpr int64_t cell = int64_t{1} << 23;
+  auto withinCell = [](BinaryAngle a, BinaryAngle b) {
+    return std::llabs(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)))) <
+           cell;
+  };
+  const BinaryAngle latitude = theMainGlobe->currentLatitude, longitude = theMainGlobe->currentLongitude;
+  ASSERT_EQ(ChangeMode(w, 2101), 1);
+  EXPECT_EQ(theMainGlobe->zoomLevel, 0);
+  EXPECT_TRUE(withinCell(theMainGlobe->currentLatitude, latitude) && withinCell(theMainGlobe->currentLongitude, longitude));
+  // Spun on in the atmosphere globe; back in 2000 the globe shows that view at its level.
+  dc = GetDC(Handle());
+  w->loopF(dc, theMainGlobe);
+  ReleaseDC(Handle(), dc);
+  const BinaryAngle atmosLatitude = theMainGlobe->currentLatitude, atmosLongitude = theMainGlobe->currentLongitude;
+  ASSERT_FALSE(withinCell(atmosLongitude, longitude));
+  ASSERT_EQ(ChangeMode(w, 2000), 1);
+  EXPECT_EQ(theMainGlobe->zoomLevel, 0);
+  EXPECT_TRUE(withinCell(theMainGlobe->currentLatitude, atmosLatitude) && withinCell(theMainGlobe->currentLongitude, atmosLongitude));
 }
 
 TEST(PictureNames, TheExtensionSettersLeaveNamesTooShortForAnExtension) {
