@@ -216,6 +216,56 @@ TEST_F(SettingsAndModesTest, AnEarthScienceGlobeStartsOnTheViewAtLevelZeroAndHan
   EXPECT_TRUE(withinCell(theMainGlobe->currentLatitude, atmosLatitude) && withinCell(theMainGlobe->currentLongitude, atmosLongitude));
 }
 
+TEST_F(SettingsAndModesTest, TheContentsMenuHoldsTheModesInItsBandsAtItsPlaceOnTheBar) {
+  Make();
+  HMENU bar = GetMenu(Handle());
+  const char* popups[] = {"&File", "&Edit", "&Contents", "&Display", "&Sound", "&Help"};
+  ASSERT_EQ(GetMenuItemCount(bar), 6);
+  char text[64];
+  for (int i = 0; i < 6; ++i) {
+    GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, popups[i]);
+  }
+  HMENU contents = Popup("&Contents");
+  ASSERT_NE(contents, nullptr);
+  ASSERT_EQ(GetMenuItemCount(contents), 12);
+  // Each item's command (-1 for a group) and, for a group, its first and last commands and count.
+  struct Item {
+    int command, first, last, count;
+    unsigned height;
+  } items[] = {{2000, 0, 0, 0, 29},       {2001, 0, 0, 0, 29},       {2002, 0, 0, 0, 29},
+               {-1, 2101, 2109, 9, 17},   {-1, 2201, 2204, 4, 17},   {-1, 2301, 2309, 9, 17},
+               {-1, 2501, 2506, 6, 17},   {-1, 2601, 2611, 11, 17},  {-1, 2401, 2407, 7, 17},
+               {2005, 0, 0, 0, 26},       {2003, 0, 0, 0, 29},       {2004, 0, 0, 0, 27}};
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const Item& it = items[i];
+    const UINT state = GetMenuState(contents, static_cast<UINT>(i), MF_BYPOSITION);
+    EXPECT_EQ(static_cast<int>(GetMenuItemID(contents, i)), it.command);
+    if (it.command != -1) {
+      EXPECT_TRUE(state & MF_OWNERDRAW);
+    } else {  // a group answers its item count in the high byte
+      EXPECT_EQ(static_cast<int>(state >> 8), it.count);
+      HMENU group = GetSubMenu(contents, i);
+      ASSERT_NE(group, nullptr);
+      EXPECT_EQ(GetMenuItemCount(group), it.count);
+      EXPECT_EQ(static_cast<int>(GetMenuItemID(group, 0)), it.first);
+      EXPECT_EQ(static_cast<int>(GetMenuItemID(group, it.count - 1)), it.last);
+    }
+    // The strips are 164 wide, the platform adds its check-mark width to the measure.
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemData = static_cast<ULONG_PTR>(i);
+    SendMessage(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemWidth + LOWORD(GetMenuCheckMarkDimensions()), 164u);
+    EXPECT_EQ(measure.itemHeight, it.height);
+  }
+  EXPECT_TRUE(GetMenuState(contents, 2000, MF_BYCOMMAND) & MF_CHECKED);
+  HMENU sciences = GetSubMenu(contents, 3);
+  GetMenuString(sciences, 2109, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&World Clock");
+}
+
 TEST(PictureNames, TheExtensionSettersLeaveNamesTooShortForAnExtension) {
   struct Case {
     const char* name;
