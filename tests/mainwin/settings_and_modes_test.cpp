@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/program.h"
@@ -15,6 +17,8 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/error_trap.h"
+#include "support/imaging_fixtures.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -264,6 +268,42 @@ TEST_F(SettingsAndModesTest, TheContentsMenuHoldsTheModesInItsBandsAtItsPlaceOnT
   HMENU sciences = GetSubMenu(contents, 3);
   GetMenuString(sciences, 2109, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "&World Clock");
+}
+
+TEST_F(SettingsAndModesTest, APictureIsTakenFromItsJpegBeforeItsBitmap) {
+  char path[260];
+  ASSERT_NE(GetBackgoundFileName(0, path), nullptr);
+  std::string host = path;
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  std::filesystem::copy_file(host, "pic.bmp");
+  auto width = [](const char* name) {
+    HGLOBAL picture = LoadPictureJpgThenBmp(name);
+    if (!picture) return -1;
+    const int w = static_cast<BITMAPINFOHEADER*>(GlobalLock(picture))->biWidth;
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    return w;
+  };
+  const int bitmap = width("pic.bmp");
+  ASSERT_GT(bitmap, 8);
+  ASSERT_TRUE(imaging_fixtures::WriteJpeg("pic.jpg", 8, 4, [](int, int) { return 0x336699u; }));
+  EXPECT_EQ(width("pic.bmp"), 8) << "the JPEG first";
+  EXPECT_EQ(width("pic.jpg"), 8) << "whichever extension the name has";
+  {
+    ErrorTrap trap;
+    std::FILE* broken = std::fopen("pic.jpg", "wb");
+    std::fputs("not a picture", broken);
+    std::fclose(broken);
+    EXPECT_EQ(width("pic.bmp"), bitmap) << "a JPEG that does not read gives way to the bitmap";
+  }
+  std::filesystem::remove("pic.jpg");
+  EXPECT_EQ(width("pic.bmp"), bitmap);
+  std::filesystem::remove("pic.bmp");
+  {
+    ErrorTrap trap;
+    EXPECT_EQ(width("pic.bmp"), -1);
+  }
 }
 
 TEST(PictureNames, TheExtensionSettersLeaveNamesTooShortForAnExtension) {
