@@ -28,3 +28,9 @@ int GetMapPinIndexInListbox(HWND listBox, int id);
 const char* GetCurrentPinFileName();
 // At exit: frees the pin list and the pins a mode put aside.
 void FreeMapPinLists();
+// The caption of the pin list (the list-type popup's pin row): a copy is kept; null (after a
+// report) when none was ever set.
+void SetComboMenuText(const char* text);
+const char* GetComboMenuText();
+// The pin file's pins replace the pin list: 1 when the file was read whole and its pins added.
+int LoadMapPinFile(const char* path);

@@ -504,6 +504,7 @@ void OrbelWin::LoadStripBitmap() {
   }
   if (stripBitmap) DeleteObject(stripBitmap);
   stripBitmap = bitmap;
+  popupList.background = stripBitmap;
   placeList.setBackgroundBitmap(stripBitmap);
   if (DisplayBitsPerPixel == 8) placeList.setPalette(GetPalette());
 }

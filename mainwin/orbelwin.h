@@ -255,8 +255,16 @@ class OrbelWin : public Appw {
   // 1 when the globe was redrawn on the way, else 0.
   int MoveGlobeTo(GlobeRecord* record, BinaryAngle latitude, BinaryAngle longitude);
   void SelectPlaceInList(int32_t place, int32_t placeType);
-  void ListPlacesOfType(HWND listBox, int ignored, int32_t placeType);
+  // Appends the places of a kind in the order of its place list; 1, or 0 after a failure.
+  int ListPlacesOfType(HWND listBox, int ignored, int32_t placeType);
   void ListPinFile(HWND listBox, const char* fileName);
+  // The two lists' windows with their rows, the start mode's controls, the focus on the search.
+  int CreateChildControls();
+  void UpdateControls() override;
+  // Selects the row of selectedCountry (when there is one) and all of the search text.
+  void SelectCurrentPlaceInList();
+  // The places list becomes the pin list's live pins.
+  int ListMapPins();
   // ---- the context picons and the picon timer ----
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);
   int32_t ShowPiconOfPlace(HWND window, int32_t place);
@@ -508,7 +516,17 @@ int AddDateBar(int32_t count, int x, int y, int width, int height);
 int AddYearBar(int32_t count, int x, int y, int width, int height);
 
 // ---- the places list's search edit and the picon timer ----
+// The row the list box gave the text (LB_ERR when none).
 int AddListBoxString(HWND window, HWND listBox, const char* text);
+// Before the first row that sorts after the text with accents folded; the row used, 0 without a
+// list or a text.
+int InsertListBoxStringSorted(HWND listBox, const char* text);
+// The mode's default pin-list caption into out; a caption that is not empty becomes the current one.
+void PinListCaptionForMode(int32_t mode, char* out, size_t size);
+// The pin list's row of the list-type popup (row 4); 0 when its caption is empty.
+int InsertPinListTypeItem(PopupList* popup, int32_t mode);
+int InsertPinListItemText(PopupList* popup, const char* text);
+int RemoveListTypeItem(HWND popupWindow, const char* text);
 HWND GetMainSearchEdit(HWND window);
 void FocusMainSearchEdit(HWND window);
 void SelectAllMainSearchEdit(HWND window);

@@ -197,13 +197,15 @@ TEST_F(PlacesList, SubjectsFillTheListAndMapPinsComeFromThePinList) {
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     window->ProcessSubjectCombo(kSubjectListId, MAKEWPARAM(kSubjectListId, CBN_SELCHANGE), combo);
   };
+  // The test tables list the countries 51 to 308 but 125, each row with its country's id.
+  constexpr LRESULT kCountries = 257;
   choose(2);
   EXPECT_EQ(window->submode, COUNTRIES);
-  EXPECT_EQ(Recorded().kindsListed, std::vector<int32_t>{COUNTRIES});
-  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+  ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), kCountries);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), 51);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, kCountries - 1, 0), 308);
   choose(2);  // the same kind again: refilled, not doubled
-  EXPECT_EQ(Recorded().kindsListed, (std::vector<int32_t>{COUNTRIES, COUNTRIES}));
-  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), kCountries);
 
   char a[] = "Alpha", b[] = "Beta";
   const int first = AddMapPin(Deg(10), Deg(10), a, 0, nullptr, nullptr) & 0xFFFF;
@@ -217,13 +219,13 @@ TEST_F(PlacesList, SubjectsFillTheListAndMapPinsComeFromThePinList) {
   // The statistics subjects take their kind from the entry's item data.
   choose(10);
   EXPECT_EQ(window->submode, 13);
-  EXPECT_EQ(Recorded().kindsListed.back(), 13);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), kCountries) << "the statistics views list the countries";
 
   // Other notifications change nothing.
-  const size_t listed = Recorded().kindsListed.size();
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
   SendMessage(combo, CB_SETCURSEL, 0, 0);
   window->ProcessSubjectCombo(kSubjectListId, MAKEWPARAM(kSubjectListId, CBN_DROPDOWN), combo);
-  EXPECT_EQ(Recorded().kindsListed.size(), listed);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
 }
 
 TEST_F(PlacesList, SelectingInTheListFollowsTheListsKind) {

@@ -18,7 +18,7 @@ TEST_F(ChangeModeTest, TheModesControlsGoWithTheMainWindow) {
   OrbelWin* w = Make();
   const int before = LiveWindowCount();
   ASSERT_EQ(ChangeMode(w, 2001), 1);
-  EXPECT_EQ(LiveWindowCount(), before + 3) << "the map-pin and zoom buttons";
+  EXPECT_EQ(LiveWindowCount(), before) << "the map-pin and zoom buttons of 2000 give way to those of 2001";
   DestroyWindow(w->GetHandle());
   EXPECT_EQ(LiveWindowCount(), 0);
 }

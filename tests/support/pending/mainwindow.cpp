@@ -8,7 +8,6 @@
 void resetMenusForMode(OrbelWin*, int32_t) {}
 void OrbelWin::StartPiconTimer() {}
 void OrbelWin::StopPiconTimer() {}
-void OrbelWin::ShowPlaceListForSubmode() {}
 int OrbelWin::DynamicControlFunctions(UINT, WPARAM, LPARAM) { return 0; }
 // A selected place leaves the Edit menu's map-pin and home items as they are.
 void resetMappinMenuItems(int32_t, int32_t, HWND) {}
@@ -16,7 +15,6 @@ void resetHomeLocAndDistMenuItems(int32_t, int32_t, int32_t, HWND) {}
 
 void OrbelWin::ChangePicon(const PiconRecord*, PiconFrames*, int, int) { PendingCall("OrbelWin::ChangePicon"); }
 void setupStorySpecificPicon(HWND, int32_t) { PendingCall("setupStorySpecificPicon"); }
-int AddListBoxString(HWND, HWND, const char*) { PendingCall("AddListBoxString"); }
 int setUpTimeLineBar(int32_t) { PendingCall("setUpTimeLineBar"); }
 int AddDateBar(int32_t, int, int, int, int) { PendingCall("AddDateBar"); }
 int AddYearBar(int32_t, int, int, int, int) { PendingCall("AddYearBar"); }

@@ -1,14 +1,28 @@
-// The map pins still to come: the lists' release at exit and the Map Pins dialog. The road passes
-// through the release and finds the dialog closed.
+// The map pins still to come: the lists' release at exit, the pin list's caption, the pin files and
+// the Map Pins dialog. The road passes through the release, keeps the caption it is given and finds
+// the dialog closed.
 #include "features/mappindialog.h"
 #include "features/pininfo.h"
 #include "support/pending_call.h"
 
+#include <string>
+
+namespace {
+std::string caption;
+bool captionSet = false;
+}  // namespace
+
 void FreeMapPinLists() {}
 HWND GetMapPinDialog() { return nullptr; }
 int CloseMapPinDialog() { return 0; }
+void SetComboMenuText(const char* text) {
+  caption = text ? text : "";
+  captionSet = true;
+}
+const char* GetComboMenuText() { return captionSet ? caption.c_str() : nullptr; }
 
 int MovePinCrossHairs(POINT, BinaryAngle[2]) { PendingCall("MovePinCrossHairs"); }
 void ShowPinDialogPosition(const BinaryAngle[2]) { PendingCall("ShowPinDialogPosition"); }
 void RedrawPinCrossHairs(int) { PendingCall("RedrawPinCrossHairs"); }
 void CommitDraggedMapPin() { PendingCall("CommitDraggedMapPin"); }
+int LoadMapPinFile(const char*) { PendingCall("LoadMapPinFile"); }
