@@ -34,3 +34,10 @@ void SetComboMenuText(const char* text);
 const char* GetComboMenuText();
 // The pin file's pins replace the pin list: 1 when the file was read whole and its pins added.
 int LoadMapPinFile(const char* path);
+// Pin kinds by the icon word: a pin of the user's own, or one the program brought.
+int IsUserPin(int flags);
+int IsAppPin(int flags);
+// The pin's text file name, and 260 bytes further its picture file name; null for an unknown id.
+char* GetPinFileNames(int id);
+// Nonzero for the name that stands for no file ("nullpinfilename").
+int IsNullPinFileName(const char* name);

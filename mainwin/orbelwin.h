@@ -504,6 +504,10 @@ void resetEditMenuForClipboard(HWND window);
 void resetMappinMenuItems(int32_t placeType, int32_t place, HWND window);
 void resetHomeLocAndDistMenuItems(int32_t placeType, int32_t mode, int32_t place, HWND window);
 void setHomeAndDistanceItems(int enable);
+// The "S&tatistics" popup of the statistics mode.
+void addStatisticsMenu(OrbelWin* mainWindow);
+// The chart items' checks, the Display popup and Print Chart when the chart shown changes (13-16).
+void resetMenusForChartKind(OrbelWin* mainWindow, int32_t oldKind, int32_t newKind);
 
 // ---- the Contents menu ----
 // 1 when the picture index's group of the Contents menu holds the mode.

@@ -20,9 +20,14 @@ void SetComboMenuText(const char* text) {
   captionSet = true;
 }
 const char* GetComboMenuText() { return captionSet ? caption.c_str() : nullptr; }
+// The pins have no files: a selected pin leaves the Edit menu's pin items as they are.
+char* GetPinFileNames(int) { return nullptr; }
 
 int MovePinCrossHairs(POINT, BinaryAngle[2]) { PendingCall("MovePinCrossHairs"); }
 void ShowPinDialogPosition(const BinaryAngle[2]) { PendingCall("ShowPinDialogPosition"); }
 void RedrawPinCrossHairs(int) { PendingCall("RedrawPinCrossHairs"); }
 void CommitDraggedMapPin() { PendingCall("CommitDraggedMapPin"); }
 int LoadMapPinFile(const char*) { PendingCall("LoadMapPinFile"); }
+int IsUserPin(int) { PendingCall("IsUserPin"); }
+int IsAppPin(int) { PendingCall("IsAppPin"); }
+int IsNullPinFileName(const char*) { PendingCall("IsNullPinFileName"); }
