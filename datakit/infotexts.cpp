@@ -13,7 +13,7 @@ const std::vector<InfoText>& InfoTexts() {
   static const std::vector<InfoText> texts = {
     {1000, "environ", "Environmental Globe",
      "The environmental globe shows the Earth as it looks from space on a cloudless day: forests, deserts, ice and the colours of the seas. Turn it by pressing the mouse button near its edge, zoom in and out with the buttons under it, and pick a place from the list at the right to fly there. The small globe shows where the large view lies.",
-     "Imagery: NASA's Blue Marble Next Generation imagery (public domain). Country outlines: Natural Earth (public domain). Cities: the SimpleMaps World Cities Database, basic edition (CC BY 4.0).",
+     "Imagery: NASA's Blue Marble Next Generation imagery (public domain). Country outlines: Natural Earth (public domain). Cities: names, positions and capitals from the SimpleMaps World Cities Database, basic edition (CC BY 4.0); their populations, each the city proper as counted in January 2006, from the World Gazetteer as R's maps package holds it (GPL-2). A city that gazetteer does not count shows a population of 0.",
      "Clouds, seasons and night are not shown: the picture is a composite of clear days. The closest zoom levels are the same imagery enlarged, not sharper photographs."},
     {1001, "physical", "Physical Globe",
      "The physical globe colours the land by its height and the sea floor by its depth, and shades the relief as if lit from the north-west. Blue runs from the deepest trenches to the shallow shelves; green, ochre, brown and white climb from the coasts to the highest mountains. The key at the top left gives the colours in feet, or in metres when metric units are chosen in the preferences.",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/citypopulation.h"
 #include "datakit/kit.h"
 #include "datakit/places.h"
 #include "support/installed_places_fixture.h"
@@ -311,6 +312,56 @@ TEST_F(PlaceTables, CityNamesKeepTheirLettersAndTheirPresentForms) {
   for (int n = 1; n <= kCityCount; ++n) names.insert(Name(n, CITIES));
   for (const char* now : {"Astana", "Yangon", "Kyiv", "Kolkata", "Chennai"}) EXPECT_TRUE(names.count(now)) << now;
   for (const char* old : {"Nur-Sultan", "Rangoon", "Calcutta", "Madras", "Kiev"}) EXPECT_FALSE(names.count(old)) << old;
+}
+
+}  // namespace
+
+namespace {
+
+// Every city shows one measure from one source: the World Gazetteer's city proper of 2006, not
+// a metropolitan area beside a district (Cape Town and Johannesburg alike, Valletta a town).
+TEST_F(PlaceTables, CityPopulationsAreTheCityProperOfOneGazetteer) {
+  struct Case {
+    const char* name;
+    int32_t population;  // maps::world.cities
+  } cases[] = {
+      {"Valletta", 6748},     {"Cape Town", 3546429},  {"Johannesburg", 2091491}, {"Paris", 2141839},
+      {"Tokyo", 8372440},     {"New York, NY", 8124427}, {"Bombay", 12883645},    {"Kolkata", 4638350},
+      {"Kyiv", 2491404},      {"Astana", 351343},      {"Reykjav\x92k", 114576},
+  };
+  std::map<std::string, int32_t> shown;
+  for (int n = 1; n <= kCityCount; ++n)
+    if (const PlaceRecord* r = getPlaceRecordFromPlaceID(module_, n, CITIES)) shown[Name(n, CITIES)] = r->value;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(shown.count(c.name)) << c.name;
+    EXPECT_EQ(shown[c.name], c.population) << c.name;
+  }
+}
+
+TEST(CityPopulations, EachCountedCityGoesToTheCityItIsAndToOneOnly) {
+  auto city = [](const char* ascii, double lat, double lon, long people) {
+    datakit::GazetteerCity c;
+    c.name = c.ascii = ascii;
+    c.latitude = lat;
+    c.longitude = lon;
+    c.population = people;
+    return c;
+  };
+  const std::vector<datakit::CountedCity> counted = {
+      {"Addis Abeba", 9.03, 38.74, 2823167},  // a spelling variant 0 km away
+      {"Kolobe", 9.05, 38.74, 50000},         // a suburb of another name, 5.5 km from the next city
+      {"Calcutta", 22.57, 88.36, 4638350},    // an older name 1 km away
+      {"Haora", 22.59, 88.31, 1031223},
+      {"Suva", -18.14, 179.99, 77366},        // across the date line
+  };
+  std::vector<datakit::GazetteerCity> cities = {
+      city("Addis Ababa", 9.03, 38.74, 3041002), city("Addis Ababa North", 9.10, 38.74, 10),
+      city("Kolkata", 22.5675, 88.37, 18502000), city("Howrah", 22.59, 88.31, 1077075),
+      city("Suva", -18.14, -179.99, 93970),     city("Nowhere", 0.0, 0.0, 5000)};
+  datakit::AttachCityPopulations(counted, &cities);
+  // The second Addis Ababa finds its spelling taken and no counted city within 4 km.
+  const long want[] = {2823167, 0, 4638350, 1031223, 77366, 0};
+  for (size_t i = 0; i < cities.size(); ++i) EXPECT_EQ(cities[i].population, want[i]) << cities[i].ascii;
 }
 
 }  // namespace
