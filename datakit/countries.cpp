@@ -99,6 +99,20 @@ bool ReadGeometry(const uint8_t* blob, size_t size, Shape* shape) {
   return w.ok;
 }
 
+// The world map stops its outlines a tenth of a degree short of the date line and of the South
+// Pole (Antarctica, Russia and Fiji end at 179.9 E and W, Antarctica at 89.9 S), which would leave
+// a strip of no country along the date line and a hole at the pole: those edges go to where the
+// land ends.
+void CloseClippedEdges(Shape* s) {
+  constexpr double kEdge = 179.9, kSouth = -89.9, kSlack = 1e-6;
+  for (Ring& r : s->rings)
+    for (size_t i = 0; i < r.lon.size(); ++i) {
+      if (r.lon[i] >= kEdge - kSlack) r.lon[i] = 180;
+      if (r.lon[i] <= -kEdge + kSlack) r.lon[i] = -180;
+      if (r.lat[i] <= kSouth + kSlack) r.lat[i] = -90;
+    }
+}
+
 // Area on the sphere by the trapezoids of each ring, in km², holes subtracted by orientation.
 void Measure(Shape* s) {
   constexpr double R = 6371.0088, k = M_PI / 180;
@@ -142,6 +156,7 @@ bool Query(sqlite3* db, const char* sql, std::vector<Shape>* out, std::string* e
     const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st.s, 3));
     size_t size = static_cast<size_t>(sqlite3_column_bytes(st.s, 3));
     if (!blob || !ReadGeometry(blob, size, &shape)) continue;
+    CloseClippedEdges(&shape);
     Measure(&shape);
     out->push_back(std::move(shape));
   }

@@ -21,12 +21,21 @@ EarthGrid MakeShade(const EarthGrid& h) {
   const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
   for (int y = 0; y < h.height; ++y) {
     double lat = h.north - h.step * (y + 0.5);
-    double dxm = cell * std::max(0.05, std::cos(lat * M_PI / 180));
+    const double c = std::cos(lat * M_PI / 180);
+    // East-west slopes between the means of the cells on either side, over a span that widens
+    // towards the poles as the cells narrow (one cell each way below 75.5 degrees, about a
+    // cell's height on the ground beyond), so the slivers round a pole shade as one surface and
+    // not as streaks of their own.
+    const double span = c <= 1e-6 ? 0 : std::min(std::max(1.0, 1.0 / c - 3.0), h.width / 2.0);
     int yn = std::max(0, y - 1), ys = std::min(h.height - 1, y + 1);
     for (int x = 0; x < h.width; ++x) {
       int xw = (x + h.width - 1) % h.width, xe = (x + 1) % h.width;
       double exaggerate = h.At(x, y) > 0 ? 12.0 : 4.0;
-      double dzdx = (h.At(xe, y) - h.At(xw, y)) / (2 * dxm) * exaggerate;
+      double dzdx = 0;
+      if (span == 1.0)
+        dzdx = (h.At(xe, y) - h.At(xw, y)) / (2 * cell * std::max(0.05, c)) * exaggerate;
+      else if (span > 0)
+        dzdx = (h.RowMean(y, x, x + span) - h.RowMean(y, x - span, x)) / (span * cell * c) * exaggerate;
       double dzdy = (h.At(x, yn) - h.At(x, ys)) / (2 * cell) * exaggerate;
       double nx = -dzdx, ny = -dzdy, nz = 1.0;
       double len = std::sqrt(nx * nx + ny * ny + nz * nz);

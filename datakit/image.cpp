@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -38,6 +39,36 @@ int WrapColumn(int x, int w) {
 
 int ClampRow(int y, int h) { return y < 0 ? 0 : (y >= h ? h - 1 : y); }
 
+// Towards the poles a cell of these layouts grows narrow beside its height, and next to the pole
+// the cells of a row are slivers meeting in a point: sampled within one row, a view of the pole
+// shows each sliver as a streak. Beyond 75.5 degrees a row is sampled as the mean of its columns
+// over a window that grows as the cells narrow (to nearly one cell's height on the ground), so
+// the pole is one colour from every side; nearer the equator the window is empty and the sample
+// is the plain bilinear one.
+double PolarWindow(double latitude) {
+  const double c = std::cos(latitude * M_PI / 180);
+  return c <= 1e-9 ? 1e9 : std::max(0.0, 1.0 / c - 4.0);
+}
+
+// Mean of a row's linear interpolation over columns [x - w / 2, x + w / 2], round the row.
+template <class Value>
+double LinearRowMean(const Value& value, int width, double x, double w) {
+  if (w >= width) {
+    double sum = 0;
+    for (int i = 0; i < width; ++i) sum += value(i);
+    return sum / width;
+  }
+  const double a = x - w / 2, b = x + w / 2;
+  double sum = 0;
+  for (int i = int(std::floor(a)); i <= int(std::floor(b)); ++i) {
+    const double f0 = std::max(a, double(i)) - i, f1 = std::min(b, double(i + 1)) - i;
+    if (f1 <= f0) continue;
+    const double p = value(WrapColumn(i, width)), q = value(WrapColumn(i + 1, width));
+    sum += p * (f1 - f0) + (q - p) * (f1 * f1 - f0 * f0) / 2;
+  }
+  return sum / w;
+}
+
 }  // namespace
 
 Rgb EarthImage::Sample(double latitude, double longitude) const {
@@ -49,6 +80,18 @@ Rgb EarthImage::Sample(double latitude, double longitude) const {
   int ya = ClampRow(y0, height), yb = ClampRow(y0 + 1, height);
   double acc[3] = {0, 0, 0};
   const int c = channels;
+  auto q = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : std::lround(v))); };
+  if (const double w = PolarWindow(latitude); w > 0) {
+    for (int k = 0; k < 3; ++k) {
+      const int channel = c == 3 ? k : 0;
+      auto row = [&](int py) {
+        const uint8_t* line = &pixels[size_t(py) * size_t(width) * size_t(c)];
+        return LinearRowMean([&](int px) { return double(line[size_t(px) * size_t(c) + size_t(channel)]); }, width, x, w);
+      };
+      acc[k] = row(ya) * (1 - fy) + row(yb) * fy;
+    }
+    return {q(acc[0]), q(acc[1]), q(acc[2])};
+  }
   auto add = [&](int px, int py, double w) {
     const uint8_t* p = &pixels[(size_t(py) * size_t(width) + size_t(px)) * size_t(c)];
     for (int k = 0; k < 3; ++k) acc[k] += w * p[c == 3 ? k : 0];
@@ -57,7 +100,6 @@ Rgb EarthImage::Sample(double latitude, double longitude) const {
   add(xb, ya, fx * (1 - fy));
   add(xa, yb, (1 - fx) * fy);
   add(xb, yb, fx * fy);
-  auto q = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : std::lround(v))); };
   return {q(acc[0]), q(acc[1]), q(acc[2])};
 }
 
@@ -69,6 +111,10 @@ double EarthImage::SampleGrey(double latitude, double longitude) const {
   int xa = WrapColumn(x0, width), xb = WrapColumn(x0 + 1, width);
   int ya = ClampRow(y0, height), yb = ClampRow(y0 + 1, height);
   auto v = [&](int px, int py) { return double(pixels[(size_t(py) * size_t(width) + size_t(px)) * size_t(channels)]); };
+  if (const double w = PolarWindow(latitude); w > 0) {
+    auto row = [&](int py) { return LinearRowMean([&](int px) { return v(px, py); }, width, x, w); };
+    return row(ya) * (1 - fy) + row(yb) * fy;
+  }
   return (v(xa, ya) * (1 - fx) + v(xb, ya) * fx) * (1 - fy) + (v(xa, yb) * (1 - fx) + v(xb, yb) * fx) * fy;
 }
 
@@ -79,7 +125,16 @@ double EarthGrid::Sample(double latitude, double longitude) const {
   double fx = x - x0, fy = y - y0;
   int xa = WrapColumn(x0, width), xb = WrapColumn(x0 + 1, width);
   int ya = ClampRow(y0, height), yb = ClampRow(y0 + 1, height);
+  // Whole-Earth grids only: a window of the Earth keeps its plain sampling.
+  if (const double w = PolarWindow(latitude); w > 0 && std::fabs(width * step - 360) < step / 2) {
+    auto row = [&](int py) { return LinearRowMean([&](int px) { return double(At(px, py)); }, width, x, w); };
+    return row(ya) * (1 - fy) + row(yb) * fy;
+  }
   return (At(xa, ya) * (1 - fx) + At(xb, ya) * fx) * (1 - fy) + (At(xa, yb) * (1 - fx) + At(xb, yb) * fx) * fy;
+}
+
+double EarthGrid::RowMean(int row, double from, double to) const {
+  return datakit::LinearRowMean([&](int px) { return double(At(px, row)); }, width, (from + to) / 2, to - from);
 }
 
 bool LoadPng(const std::filesystem::path& path, RgbaImage* image, std::string* error) {

@@ -41,6 +41,9 @@ struct EarthGrid {
 
   double Sample(double latitude, double longitude) const;
   float At(int column, int row) const { return values[size_t(row) * size_t(width) + size_t(column)]; }
+  // Mean of row `row`'s linear interpolation between column positions `from` and `to` (from <
+  // to, cell centres at whole numbers), round the row.
+  double RowMean(int row, double from, double to) const;
 };
 
 }  // namespace datakit
