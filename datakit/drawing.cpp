@@ -198,6 +198,7 @@ void Drawing::Polygon(const std::vector<Point2>& points, Rgb c, double alpha) {
 void Drawing::Globe(double cx, double cy, double radius, double latitude, double longitude,
                    const std::function<Rgb(double, double)>& look) {
   const double la0 = latitude * M_PI / 180, lo0 = longitude * M_PI / 180;
+  const double cosLa0 = std::cos(la0), sinLa0 = std::sin(la0);
   for (int y = int(std::floor(cy - radius)); y <= int(std::ceil(cy + radius)); ++y)
     for (int x = int(std::floor(cx - radius)); x <= int(std::ceil(cx + radius)); ++x) {
       double acc[3] = {0, 0, 0};
@@ -208,8 +209,8 @@ void Drawing::Globe(double cx, double cy, double radius, double latitude, double
           const double d2 = dx * dx + dy * dy;
           if (d2 > 1) continue;
           const double z = std::sqrt(1 - d2);
-          const double lat = std::asin(std::clamp(-dy * std::cos(la0) + z * std::sin(la0), -1.0, 1.0));
-          const double lon = lo0 + std::atan2(dx, z * std::cos(la0) + dy * std::sin(la0));
+          const double lat = std::asin(std::clamp(-dy * cosLa0 + z * sinLa0, -1.0, 1.0));
+          const double lon = lo0 + std::atan2(dx, z * cosLa0 + dy * sinLa0);
           double deg = lon * 180 / M_PI;
           while (deg > 180) deg -= 360;
           while (deg < -180) deg += 360;

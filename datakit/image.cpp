@@ -46,6 +46,7 @@ int ClampRow(int y, int h) { return y < 0 ? 0 : (y >= h ? h - 1 : y); }
 // the pole is one colour from every side; nearer the equator the window is empty and the sample
 // is the plain bilinear one.
 double PolarWindow(double latitude) {
+  if (std::fabs(latitude) < 75.5) return 0;  // 1 / cos(75.5 degrees) is 3.994
   const double c = std::cos(latitude * M_PI / 180);
   return c <= 1e-9 ? 1e9 : std::max(0.0, 1.0 / c - 4.0);
 }

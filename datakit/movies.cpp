@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace datakit {
@@ -55,23 +56,40 @@ bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int
   size_t soundDone = 0;
   const size_t frameBytes = size_t(spec.width) * size_t(spec.height);
   const int batch = std::max(1, threads) * 8;
-  std::vector<uint8_t> buffer(frameBytes * size_t(batch));
-  for (int first = 0; first < spec.frames; first += batch) {
-    int count = std::min(batch, spec.frames - first);
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i; (i = next.fetch_add(1)) < count;) render(first + i, &buffer[frameBytes * size_t(i)]);
-    };
+  // Frames are drawn a batch at a time on the workers while the batch before is compressed and
+  // written here, in frame order.
+  std::vector<uint8_t> buffers[2] = {std::vector<uint8_t>(frameBytes * size_t(batch)),
+                                     std::vector<uint8_t>(frameBytes * size_t(batch))};
+  auto draw = [&](int first, uint8_t* into) {
+    const int count = std::min(batch, spec.frames - first);
+    auto next = std::make_shared<std::atomic<int>>(0);
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    for (int t = 0; t < std::max(1, threads); ++t)
+      pool.emplace_back([&render, next, count, first, into, frameBytes] {
+        for (int i; (i = next->fetch_add(1)) < count;) render(first + i, into + frameBytes * size_t(i));
+      });
+    return pool;
+  };
+  auto join = [](std::vector<std::thread>& pool) {
     for (std::thread& t : pool) t.join();
+    pool.clear();
+  };
+  std::vector<std::thread> drawing;
+  if (spec.frames > 0) drawing = draw(0, buffers[0].data());
+  for (int first = 0, b = 0; first < spec.frames; first += batch, b ^= 1) {
+    join(drawing);
+    if (first + batch < spec.frames) drawing = draw(first + batch, buffers[b ^ 1].data());
+    const int count = std::min(batch, spec.frames - first);
     for (int i = 0; i < count; ++i) {
-      if (!writer.AddFrame(&buffer[frameBytes * size_t(i)], spec.width)) return fail(writer.error());
+      bool ok = writer.AddFrame(&buffers[b][frameBytes * size_t(i)], spec.width);
       const size_t end = soundUpTo(first + i + 1);
-      if (sound && end > soundDone) {
-        if (!writer.AddAudio(&spec.sound[soundDone], (end - soundDone) * 2)) return fail(writer.error());
+      if (ok && sound && end > soundDone) {
+        ok = writer.AddAudio(&spec.sound[soundDone], (end - soundDone) * 2);
         soundDone = end;
+      }
+      if (!ok) {
+        join(drawing);
+        return fail(writer.error());
       }
     }
   }

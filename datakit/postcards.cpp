@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -561,20 +562,22 @@ bool WritePostcards(const Kit& kit, const Earth& earth, const std::vector<Countr
   }
   const std::vector<City> none;
   std::vector<std::string> errors(folders.size());
-  const size_t width = size_t(std::max(1, kit.threads));
-  for (size_t start = 0; start < folders.size(); start += width) {
-    std::vector<std::thread> workers;
-    for (size_t i = start; i < std::min(folders.size(), start + width); ++i)
-      workers.emplace_back([&, i] {
+  // Each worker takes the next folder as it becomes free; every folder is made on its own, so
+  // the files do not depend on which worker made them.
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < std::max(1, kit.threads); ++w)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < folders.size();) {
         const CountryPlace& p = *folders[i].place;
         auto it = byCountry.find(p.iso2);
         auto known = p.id <= 51 ? states.find(p.name) : facts.find(p.iso2);
         OneFolder(kit, earth, folders[i], it == byCountry.end() || p.id <= 51 ? none : it->second,
                   known == (p.id <= 51 ? states.end() : facts.end()) ? nullptr : &known->second, palette, indexer,
                   &errors[i]);
-      });
-    for (std::thread& w : workers) w.join();
-  }
+      }
+    });
+  for (std::thread& w : workers) w.join();
   for (const std::string& e : errors)
     if (!e.empty()) {
       *error = e;
