@@ -154,28 +154,39 @@ TEST_F(OrbelRc, DialogYesNo) {
   }
 }
 
-TEST_F(OrbelRc, Windows95WarningHasYesNoAndTheCheckBox) {
+TEST_F(OrbelRc, Windows95WarningHasYesNoTheCheckBoxAndItsText) {
   std::vector<uint16_t> w = Words(MAKEINTRESOURCE(225), RT_DIALOG);
   ASSERT_GT(w.size(), 14u);
   ASSERT_EQ(w[4], 4);
+  EXPECT_EQ((std::vector<uint16_t>(w.begin() + 5, w.begin() + 9)), (std::vector<uint16_t>{0, 0, 231, 79}));
   // Walk past the header (no menu or class, the caption, the font) to each item's id and text.
   size_t at = 11;
-  while (w[at++]) {}
+  std::string caption;
+  while (uint16_t u = w[at++]) caption.push_back(char(u));
+  EXPECT_EQ(caption, "3D Orbel Warning");
   ++at;  // point size
   while (w[at++]) {}
-  std::vector<std::pair<uint16_t, std::string>> items;
+  struct Item {
+    uint16_t id;
+    std::vector<uint16_t> box;
+    std::string text;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
   for (int i = 0; i < 4; ++i) {
     at = (at + 1) & ~size_t(1);
-    uint16_t id = w[at + 8];
+    Item item{w[at + 8], std::vector<uint16_t>(w.begin() + at + 4, w.begin() + at + 8), {}};
     at += 11;
-    std::string text;
-    while (uint16_t u = w[at++]) text.push_back(char(u));
+    while (uint16_t u = w[at++]) item.text.push_back(char(u));
     ++at;
-    items.push_back({id, text});
+    items.push_back(item);
   }
-  EXPECT_EQ(items[1], (std::pair<uint16_t, std::string>{1053, "&Display this dialog in the future"}));
-  EXPECT_EQ(items[2], (std::pair<uint16_t, std::string>{1, "&Yes"}));
-  EXPECT_EQ(items[3], (std::pair<uint16_t, std::string>{2, "&No"}));
+  EXPECT_EQ(items[0], (Item{1, {177, 6, 50, 14}, "&Yes"}));
+  EXPECT_EQ(items[1], (Item{2, {177, 23, 50, 14}, "&No"}));
+  EXPECT_EQ(items[2], (Item{1053, {4, 62, 208, 12}, "&Display this dialog in the future"}));
+  EXPECT_EQ(items[3], (Item{0xFFFF, {4, 4, 169, 52},
+                            "You are currently running 3D Orbel for Windows 3.1 under Windows 95.  You can "
+                            "re-install 3D Orbel to use the Windows 95 version of 3D Orbel."}));
 }
 
 }  // namespace
