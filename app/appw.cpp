@@ -104,7 +104,13 @@ LRESULT Appw::Process_DRAWITEM(UINT, WPARAM, LPARAM lParam) {
 }
 
 LRESULT Appw::Process_CTLCOLOR(UINT message, WPARAM wParam, LPARAM lParam) {
-  const int32_t id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+#ifdef ORBEL_WIN16
+  // The 16-bit message carries the control in the low word of lParam and its kind in the high word.
+  const HWND control = reinterpret_cast<HWND>(static_cast<uintptr_t>(LOWORD(lParam)));
+#else
+  const HWND control = reinterpret_cast<HWND>(lParam);
+#endif
+  const int32_t id = GetDlgCtrlID(control);
   const bool offset = id > ControlIdOffset;
   Control* c = findControl(offset ? id - ControlIdOffset : id);
   if (!c) return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/errors.h"
 #include "app/listbox.h"
 #include "app/placelist.h"
 #include "platform/win.h"
@@ -16,6 +17,12 @@ EditWindow::EditWindow(int32_t id) : Control(id) {}
 
 HBRUSH EditWindow::CtlColor(UINT, HDC dc, LPARAM) {
   HBRUSH brush = GetBrush();
+#ifdef ORBEL_WIN16
+  if (!IsGDIObject(brush)) {
+    ReportError(kErrorOwnText, 0, "EditWindow() : BRUSH IS NOT A GDI OBJECT");
+    return nullptr;
+  }
+#endif
   LOGBRUSH lb{};
   if (brush && GetObject(brush, sizeof lb, &lb) == sizeof lb) SetBkColor(dc, lb.lbColor);
   SetTextColor(dc, GetTextColour());

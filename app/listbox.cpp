@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/errors.h"
 #include "app/program.h"
 #include "app/textconv.h"
 #include "imaging/palette.h"
@@ -66,6 +67,12 @@ int OrbelZRW::OREDrawImage(DRAWITEMSTRUCT* item) {
 HBRUSH OrbelZRW::CtlColor(UINT, HDC dc, LPARAM) {
   SetTextColor(dc, GetTextColour());
   HBRUSH brush = GetBrush();
+#ifdef ORBEL_WIN16
+  if (!IsGDIObject(brush)) {
+    ReportError(kErrorOwnText, 1, "OrbelZRW() : BRUSH IS NOT A GDI OBJECT");
+    return nullptr;  // the list is painted with the system's brush
+  }
+#endif
   LOGBRUSH lb{};
   if (brush && GetObject(brush, sizeof lb, &lb) == sizeof lb) SetBkColor(dc, lb.lbColor);
   return brush;

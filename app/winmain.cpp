@@ -17,6 +17,9 @@
 #include "media/aviplay.h"
 #include "media/soundmgr.h"
 #include "platform/win.h"
+#ifdef ORBEL_WIN16
+#include "win16/win16.h"
+#endif
 #include "stats/chart.h"
 
 DibCacheWithTemporary* ProgramDibCache = nullptr;
@@ -48,6 +51,9 @@ void ExitCleanup() {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
+#ifdef ORBEL_WIN16
+  WindowsNinetyFiveWarning();  // before anything else, so No leaves no trace of the program
+#endif
   FindSettingsFolderAndOpenPicons();
   theSoundManager.Init();
   InstallAviSoundHandler();

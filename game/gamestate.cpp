@@ -18,6 +18,9 @@
 #include "media/soundmgr.h"
 #include "platform/crt.h"
 #include "platform/win.h"
+#ifdef ORBEL_WIN16
+#include "win16/win16.h"
+#endif
 
 namespace {
 
@@ -49,6 +52,9 @@ int32_t RatingOf(uint32_t totalMiles, int rounds) {
 
 void GameObject::gameLoopFunction() {
   GlobalCompact(kCompactBytes);
+#ifdef ORBEL_WIN16
+  WarnOnceOfShortGameMemory(mainWindowHandle);
+#endif
   switch (gameState) {
     case INTRO_STATE: {
       playGameMovie("intro.avi", 320, 240);

@@ -25,6 +25,9 @@
 #include "media/filename.h"
 #include "platform/crt.h"
 #include "platform/win.h"
+#ifdef ORBEL_WIN16
+#include "win16/win16.h"
+#endif
 
 namespace {
 
@@ -50,6 +53,9 @@ void GameObject::askQuestion() {
   disableTopLevelMenusNested(theOrbl);
   questionType = static_cast<int16_t>(RandomInRange(0, 4));
   if (questionType == 4) questionType = WHICH_COUNTRY_FOR_THIS_POSTCARD;
+#ifdef ORBEL_WIN16
+  if (GameMemoryShort()) questionType = ASK_CUSTOM_TEXT_QUESTION;  // no picture while memory is short
+#endif
   correctAnswer = static_cast<int16_t>(RandomInRange(0, 2));
 
   bool allUsed = true;

@@ -53,7 +53,9 @@ bool StartLayer(const LayerOptions& options) {
   // The standard controls, the dialog class and the menu bar belong to the window manager from
   // the start, as on the platform; the 16-bit profile's controls ask for colours with WM_CTLCOLOR.
   plat::user::InstallDialogLayer();
-  plat::controls::UseWin16ColourMessage(plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16);
+  const bool win16 = plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16;
+  plat::controls::UseWin16ColourMessage(win16);
+  plat::user::UseShortWindowHandles(win16);
   plat::shell::InstallDropHandler();
   plat::print::RegisterEntryPoints();
   // The desktop background shows at once.

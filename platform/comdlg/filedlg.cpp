@@ -494,7 +494,9 @@ user::dlg::DialogTemplate BuiltInTemplate(bool save) {
 }
 
 BOOL Run(LPOPENFILENAME ofn, bool save) {
-  if (!ofn || (ofn->lStructSize != sizeof(OPENFILENAME) && ofn->lStructSize != OPENFILENAME_SIZE_32)) {
+  const bool win16 = plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16;
+  const DWORD platform_size = win16 ? OPENFILENAME_SIZE_16 : OPENFILENAME_SIZE_32;
+  if (!ofn || (ofn->lStructSize != sizeof(OPENFILENAME) && ofn->lStructSize != platform_size)) {
     SetExtendedError(CDERR_STRUCTSIZE);
     return FALSE;
   }

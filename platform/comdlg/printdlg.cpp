@@ -253,7 +253,10 @@ std::vector<char> DevNamesFor(const print::PrinterInfo& p) {
 BOOL WINAPI PrintDlg(LPPRINTDLG pd) {
   using namespace plat::comdlg;
   namespace print = plat::print;
-  if (!pd || (pd->lStructSize != sizeof(PRINTDLG) && pd->lStructSize != PRINTDLG_SIZE_32)) {
+  // The record's own size, or the size the profile's platform gives its program.
+  const bool win16 = plat::kernel::CurrentProfile() == plat::kernel::Profile::Win16;
+  const DWORD platform_size = win16 ? PRINTDLG_SIZE_16 : PRINTDLG_SIZE_32;
+  if (!pd || (pd->lStructSize != sizeof(PRINTDLG) && pd->lStructSize != platform_size)) {
     SetExtendedError(CDERR_STRUCTSIZE);
     return FALSE;
   }

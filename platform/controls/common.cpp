@@ -37,9 +37,9 @@ HBRUSH CtlColor(HWND hwnd, HDC dc, CtlColorKind kind) {
   if (parent == nullptr) return fallback;
   LRESULT brush;
   if (g_win16_colours) {
-    // The 16-bit message carries the control in the low half of lParam and its kind above it.
-    LPARAM lp = static_cast<LPARAM>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd))) |
-                (static_cast<LPARAM>(kind) << 32);
+    // The 16-bit message carries the control in the low word of lParam and its kind in the high
+    // word; window handles of that profile fit a word.
+    LPARAM lp = static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(reinterpret_cast<uintptr_t>(hwnd)), kind));
     brush = SendMessage(parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), lp);
   } else {
     brush = SendMessage(parent, WM_CTLCOLORMSGBOX + kind, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));

@@ -33,6 +33,9 @@ void StopLayerAtExit() { plat::StopLayer(); }
 int main(int argc, char** argv) {
   std::string line = CommandLine(argc, argv);
   plat::LayerOptions options;
+#ifdef ORBEL_WIN16
+  options.profile = "win16";  // the 16-bit build believes it runs on the 16-bit platform
+#endif
   if (!plat::StartLayer(options)) {
     std::fprintf(stderr, "orbel: the system layer could not start (no screen or backend)\n");
     return 1;

@@ -31,10 +31,19 @@ class HandleTable {
   static constexpr size_t kSlots = 0xFFFF;          // slot + 1 must fit the low 16 bits
   static constexpr uint32_t kGenerations = 0xFFF;   // 1..4095, never 0
 
+  // From now on, handles below 0x10000 (the 16-bit platform's window handles): the slot times four,
+  // with no generation, from slots never used before while there are any. Handles already given
+  // keep their form.
+  void UseShortHandles(bool on) { short_ = on; }
+
   // Takes the item and answers its handle; null when every slot is taken.
   void* Add(Owner item) {
     size_t i;
-    if (!free_.empty()) {
+    if (short_ && slots_.size() < kShortSlots) {
+      // A fresh slot, so that a short handle (which has no generation) is not soon given again.
+      i = slots_.size();
+      slots_.emplace_back();
+    } else if (!free_.empty()) {
       // The slot freed longest ago: a handle has to go through every free slot's generations
       // before its value can come back.
       i = free_.front();
@@ -47,7 +56,8 @@ class HandleTable {
     Slot& s = slots_[i];
     s.generation = s.generation % kGenerations + 1;
     s.item = std::move(item);
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(Kind) << 28 | uintptr_t{s.generation} << 16 | (i + 1));
+    s.short_handle = short_ && i < kShortSlots;
+    return HandleOf(i);
   }
 
   T* Find(const void* h) const {
@@ -86,28 +96,43 @@ class HandleTable {
   void ForEach(F f) const {
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].item)
-        f(reinterpret_cast<void*>(static_cast<uintptr_t>(Kind) << 28 | uintptr_t{slots_[i].generation} << 16 | (i + 1)),
-          &*slots_[i].item);
+        f(HandleOf(i), &*slots_[i].item);
   }
 
   size_t size() const { return slots_.size() - free_.size(); }
 
  private:
+  static constexpr size_t kShortSlots = 0x3FF0;  // (slot + 1) * 4 stays below 0x10000
+
   struct Slot {
     Owner item{};
     uint32_t generation = 0;
+    bool short_handle = false;
   };
+
+  void* HandleOf(size_t i) const {
+    const Slot& s = slots_[i];
+    if (s.short_handle) return reinterpret_cast<void*>(static_cast<uintptr_t>(i + 1) << 2);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(Kind) << 28 | uintptr_t{s.generation} << 16 | (i + 1));
+  }
 
   const Slot* SlotOf(const void* h) const {
     const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (v != 0 && v < 0x10000 && (v & 3) == 0) {
+      const size_t i = (v >> 2) - 1;
+      if (i >= slots_.size()) return nullptr;
+      const Slot& s = slots_[i];
+      return s.item && s.short_handle ? &s : nullptr;
+    }
     const size_t i = (v & 0xFFFF) - 1;  // a value with no slot wraps to a huge index and fails below
     if (v >> 28 != static_cast<uintptr_t>(Kind) || i >= slots_.size()) return nullptr;
     const Slot& s = slots_[i];
-    return s.item && s.generation == ((v >> 16) & 0xFFF) ? &s : nullptr;
+    return s.item && !s.short_handle && s.generation == ((v >> 16) & 0xFFF) ? &s : nullptr;
   }
 
   std::vector<Slot> slots_;
   std::deque<size_t> free_;
+  bool short_ = false;
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/kernel.h"
@@ -127,9 +128,36 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   return it->second;
 }
 
-// No segments to bind here: a procedure instance is the procedure itself.
-FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }
-void WINAPI FreeProcInstance(FARPROC) {}
+// No segments to bind here: a procedure instance is the procedure itself. The 16-bit profile
+// keeps a record of each until it is freed, so that a leaked instance can be seen; it makes one
+// only for the program's own instance, as the 16-bit platform bound procedures to its data.
+namespace {
+std::multiset<FARPROC>& ProcInstances() {
+  static std::multiset<FARPROC> live;
+  return live;
+}
+}  // namespace
+
+FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance) {
+  if (plat::kernel::CurrentProfile() != plat::kernel::Profile::Win16) return lpProc;
+  if (!lpProc || hInstance != plat::kernel::MainModule()) return nullptr;
+  std::lock_guard<std::mutex> g(g_proc_mutex);
+  ProcInstances().insert(lpProc);
+  return lpProc;
+}
+
+void WINAPI FreeProcInstance(FARPROC lpProc) {
+  std::lock_guard<std::mutex> g(g_proc_mutex);
+  auto it = ProcInstances().find(lpProc);
+  if (it != ProcInstances().end()) ProcInstances().erase(it);
+}
+
+namespace plat::kernel {
+std::vector<FARPROC> LiveProcInstances() {
+  std::lock_guard<std::mutex> g(g_proc_mutex);
+  return std::vector<FARPROC>(ProcInstances().begin(), ProcInstances().end());
+}
+}  // namespace plat::kernel
 
 void WINAPI OutputDebugString(LPCSTR lpOutputString) {
   if (lpOutputString) std::fputs(lpOutputString, stderr);

@@ -455,9 +455,10 @@ bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* out) {
   return true;
 }
 
-// A modal dialog belongs to the owner's top-level window.
+// A modal dialog belongs to the owner's top-level window. One owned by the desktop has no owner:
+// the desktop is neither disabled while the dialog runs nor an origin for its position.
 HWND TopLevelOwner(HWND parent) {
-  if (parent == nullptr || !IsWindow(parent)) return nullptr;
+  if (parent == nullptr || !IsWindow(parent) || parent == GetDesktopWindow()) return nullptr;
   while (GetWindowLong(parent, GWL_STYLE) & WS_CHILD) {
     HWND up = GetParent(parent);
     if (up == nullptr) break;

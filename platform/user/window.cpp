@@ -271,6 +271,8 @@ void UpdateTitle() {
   be.set_title(plat::kernel::Cp1252ToUtf8(a->text).c_str());
 }
 
+void UseShortWindowHandles(bool on) { Windows().UseShortHandles(on); }
+
 void ResetWindows() {
   Window* d = Windows().Find(Win().desktop);
   if (d) {

@@ -140,6 +140,8 @@ void SetError(DWORD code);
 
 // Window-manager state reset (StopLayer): destroys every window, forgets classes and the queue.
 void ResetWindows();
+// Windows made from now on get handles below 0x10000, as on the 16-bit platform (its profile).
+void UseShortWindowHandles(bool on);
 void ResetQueue();
 void ResetInput();
 

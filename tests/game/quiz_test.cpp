@@ -7,12 +7,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "imaging/regioncopy.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "platform/kernel.h"
 #include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
@@ -39,6 +42,9 @@
 #include "support/mainwin_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/rc_support.h"
+
+// The 16-bit build's warned-once flag; the 32-bit build has no free-memory test, so no flag.
+extern int16_t GameShortMemoryWarned __attribute__((weak));
 
 namespace {
 
@@ -766,6 +772,70 @@ TEST_F(QuizTest, ExplodingLinesStandAtTheirSpacingAndAClickLandsThemAtOnce) {
   EXPECT_LT(pt::Now() - start, 400u);
   const POINT at = app_test::OnScreen(window->GetHandle(), 30, 100);
   EXPECT_GT(pt::CountPixels(at.x, at.y, 200, 60, 0xFF0000), 100);  // "One" landed in red
+}
+
+// The 16-bit build measures the free memory on every pass: short of 5 MB it warns once in the run
+// and asks only the text question, decided again for every question.
+TEST_F(QuizTest, ShortFreeMemoryWarnsOnceAndAsksOnlyTextQuestionsIn16BitBuild) {
+  if (&GameShortMemoryWarned == nullptr) GTEST_SKIP() << "the 32-bit build does not test the free memory";
+  struct FreeMemory {
+    explicit FreeMemory(uint64_t bytes) { plat::kernel::OverrideFreeMemory(bytes); }
+    ~FreeMemory() { plat::kernel::OverrideFreeMemory(std::nullopt); }
+  };
+  GameShortMemoryWarned = 0;
+  std::vector<std::string> warnings;
+  auto warned = [&] {
+    HWND box = pt::OpenDialog();
+    warnings.push_back(pt::Caption(box) + "|" + pt::BoxText(box) + "|" + (GetParent(box) == window->GetHandle() || GetWindow(box, GW_OWNER) == window->GetHandle() ? "owned" : "not owned"));
+    pt::PressKey(VK_RETURN);
+  };
+  auto kindsAsked = [&](int questions) {
+    std::vector<int> kinds;
+    for (unsigned seed = 1; seed <= static_cast<unsigned>(questions); ++seed) {
+      delete Game().miniFlagsObject;
+      Game().miniFlagsObject = nullptr;
+      Game().restoreUnder(Game().questionRegion);
+      srand(seed * 7919);
+      Game().askQuestion();
+      kinds.push_back(Game().questionType);
+    }
+    return kinds;
+  };
+  {
+    FreeMemory low(5 * 1024 * 1024 - 1);
+    pt::RunStepsWhenIdle({warned});
+    StartMode();
+    ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "Warning|The game will operate with a reduced set of questions\nPlease increase free Windows memory to "
+              "play to the full...|owned");
+    StartGame(1);
+    ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+    EXPECT_EQ(Game().questionType, ASK_CUSTOM_TEXT_QUESTION);
+    for (int kind : kindsAsked(12)) EXPECT_EQ(kind, ASK_CUSTOM_TEXT_QUESTION);
+    // A second game in the same run: no second warning (a box would wait for a step that never comes).
+    delete window->game;
+    window->game = nullptr;
+    StartMode();
+    ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  {
+    // Exactly 5 MB is enough: the picture questions come back at once.
+    FreeMemory enough(5 * 1024 * 1024);
+    GameShortMemoryWarned = 0;
+    delete window->game;
+    window->game = nullptr;
+    StartMode();
+    ASSERT_TRUE(RunTo(WAIT_PLAYERS_STATE));
+    StartGame(1);
+    ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
+    const std::vector<int> kinds = kindsAsked(12);
+    EXPECT_NE(std::count(kinds.begin(), kinds.end(), static_cast<int>(ASK_CUSTOM_TEXT_QUESTION)), 12);
+    EXPECT_EQ(GameShortMemoryWarned, 0);
+  }
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ typedef struct tagOFNA {
   LPCSTR lpTemplateName;
 } OPENFILENAME, *LPOPENFILENAME;
 #define OPENFILENAME_SIZE_32 76  // the size the 32-bit program gives
+#define OPENFILENAME_SIZE_16 72  // and the 16-bit one (16-bit window and instance handles)
 
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002
@@ -89,6 +90,7 @@ typedef struct tagPDA {
   HGLOBAL hSetupTemplate;
 } PRINTDLG, *LPPRINTDLG;
 #define PRINTDLG_SIZE_32 66
+#define PRINTDLG_SIZE_16 52  // the 16-bit record; only the size tells the layouts apart here
 
 #define PD_ALLPAGES 0x00000000
 #define PD_SELECTION 0x00000001

@@ -210,6 +210,25 @@ int _chdrive(int drive);  // 1 = A:
 int _getdrive(void);
 char* _getcwd(char* buffer, int maxlen);  // a NULL buffer is allocated with malloc
 
+// ---- software interrupts of the 16-bit platform ------------------------------------------------------
+// The registers of an int86 call, as the 16-bit compilers' run time gave them.
+struct WORDREGS {
+  unsigned short ax, bx, cx, dx, si, di, cflag;
+};
+struct BYTEREGS {
+  unsigned char al, ah, bl, bh, cl, ch, dl, dh;
+};
+union REGS {
+  WORDREGS x;
+  BYTEREGS h;
+};
+// Answers what the 16-bit profile's DOS extender and CD-ROM extension answer, and out's AX:
+//   0x2F, AX 0x150B, CX = drive (0 = A:): BX 0xADAD; AX nonzero when the drive table calls the drive
+//     a CD-ROM, else 0.
+//   0x31, AX 0x0003: AX 8 (the selector step), carry clear.
+// Any other call, and every call on the 32-bit profile (which has no such interrupts): carry set.
+int int86(int interrupt, union REGS* in, union REGS* out);
+
 // ---- random numbers ------------------------------------------------------------------------------
 // The platform's generator: seed * 214013 + 2531011, answering bits 16-30 (0..32767).
 int plat_rand(void);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -361,6 +362,10 @@ bool Win16UnderWindows95();
 // is read at most once a second; HostMemoryReads counts the reads.
 void OverrideFreeMemory(std::optional<uint64_t> bytes);
 uint64_t HostMemoryReads();
+
+// The procedure instances MakeProcInstance made on the 16-bit profile and FreeProcInstance has not
+// yet released, one entry per instance (a procedure made twice is listed twice).
+std::vector<FARPROC> LiveProcInstances();
 
 // Functions another area of the layer offers through GetProcAddress(GetModuleHandle(module), name).
 void RegisterProcedure(const char* module, const char* name, FARPROC proc);

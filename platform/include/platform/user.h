@@ -29,7 +29,14 @@
 #define WM_SYSCOLORCHANGE 0x0015
 #define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
-#define WM_CTLCOLOR 0x0019  // the 16-bit colour message
+#define WM_CTLCOLOR 0x0019  // the 16-bit colour message: lParam holds the control and, above it, its kind
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 #define WM_WININICHANGE 0x001A
 #define WM_SETTINGCHANGE 0x001A
 #define WM_DEVMODECHANGE 0x001B

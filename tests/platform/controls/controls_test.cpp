@@ -286,7 +286,8 @@ TEST_F(ControlsTest, ReadOnlyOrDisabledEditAsksForStaticColours) {
   SendMessage(edit, EM_SETREADONLY, FALSE, 0);
   EnableWindow(edit, FALSE);
   EXPECT_EQ(colour_messages(), std::vector<UINT>{WM_CTLCOLORSTATIC});
-  // The 16-bit profile asks with the one WM_CTLCOLOR, the kind above the handle.
+  // The 16-bit profile asks with the one WM_CTLCOLOR: the handle in the low word (its handles fit
+  // one), the kind in the high word.
   plat::controls::UseWin16ColourMessage(true);
   Log().clear();
   InvalidateRect(edit, nullptr, TRUE);
@@ -294,8 +295,7 @@ TEST_F(ControlsTest, ReadOnlyOrDisabledEditAsksForStaticColours) {
   plat::controls::UseWin16ColourMessage(false);
   auto old = Only(WM_CTLCOLOR);
   ASSERT_EQ(old.size(), 1u);
-  EXPECT_EQ(static_cast<uint32_t>(old[0].lp), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(edit)));
-  EXPECT_EQ(old[0].lp >> 32, plat::controls::kStatic);
+  EXPECT_EQ(old[0].lp, MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(edit)), plat::controls::kStatic));
 }
 
 // ---- buttons and statics ---------------------------------------------------------------------------
