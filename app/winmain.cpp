@@ -32,6 +32,10 @@ constexpr int kProgramDibCacheEntries = 3;
 }  // namespace
 
 void ExitCleanup() {
+  // Run once: by a fatal report before the exit, and by the exit itself.
+  static bool done = false;
+  if (done) return;
+  done = true;
   if (OrbelWin* window = MainWindowObject) {
     // The window goes before its object, so that no message reaches a deleted object.
     if (HWND handle = window->GetHandle(); handle && IsWindow(handle)) DestroyWindow(handle);
@@ -92,6 +96,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
 
   checkOnFirstImage();
   std::atexit(ExitCleanup);
+  SetFatalExitRoutine(ExitCleanup);
   checkOnFirstImage();
   WhiteBrush = CreateSolidBrush(0xFFFFFF);
   checkOnFirstImage();

@@ -498,6 +498,44 @@ TEST(Road, TheMainRoadFromStartUpToExit) {
   EXPECT_EXIT(TheRoad(), testing::ExitedWithCode(0), "");
 }
 
+// ---- a fatal error inside the road -------------------------------------------------------------------------
+
+// The program ended by a fatal report while the main window runs: its exit handlers take the
+// window down before its object, the object goes once (a second deletion or a message to a
+// deleted object would end the child with a signal instead), and the status is the report's.
+void AFatalErrorInTheRoad() {
+  pt::StartOptions screen;
+  screen.width = 640;
+  screen.height = 480;
+  if (!pt::Start(screen)) std::_Exit(2);
+  static orbel::test::RoadFolder folder;
+  if (!folder.Enter("/tmp/orbel_e2e_fatal_")) std::_Exit(2);
+  orbel::test::WriteMissingRoadContent();
+  ResetProgramPalette();
+  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
+  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
+  // Registered before the program's own handlers, so it runs after them.
+  std::atexit([] {
+    std::fprintf(stderr, MainWindowObject == nullptr && (!MainWindowHandle || !IsWindow(MainWindowHandle))
+                             ? "road: the main window and its object are gone\n"
+                             : "road: the main window or its object is left\n");
+  });
+  SetErrorBoxFunction([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+  pt::SetIdleHook([] {
+    if (MainWindowObject && IsWindowVisible(MainWindowHandle)) ReportError(kErrorOwnText, 0, "The road ends here.");
+    PostQuitMessage(0);
+    return true;
+  });
+  WinMain(module, nullptr, const_cast<char*>(""), 1);
+  std::fprintf(stderr, "road: WinMain returned after a fatal report\n");
+  std::_Exit(3);
+}
+
+TEST(Road, AFatalErrorEndsTheProgramWithItsStatusAndTheMainWindowGoesOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(AFatalErrorInTheRoad(), testing::ExitedWithCode(255), "the main window and its object are gone");
+}
+
 // ---- the same road on the SDL2 back end, in a real window ----------------------------------------------------
 //
 // Run by scripts/look-sdl2 under an X server of its own (Xvfb): the program in a real SDL2 window
