@@ -3,7 +3,10 @@
 // the clock while held and stopping on release.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,7 +143,7 @@ TEST_F(ButtonsTest, TheDestructorDeletesEachBitmapOnce) {
 }
 
 TEST_F(ButtonsTest, BitmapsLoadByResourceNameAndAMissingNameLeavesNoBitmap) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbel_buttons_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orbel_buttons_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(app_test::WriteSolidBmp((dir / "up.bmp").string(), 6, 6, kUp));
   orbel::test::ScopedRcScript rc("BTN_UP BITMAP \"up.bmp\"\n", dir.string());

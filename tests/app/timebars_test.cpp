@@ -2,6 +2,8 @@
 // dragged and the strip clicked as a person would, with the listener told only when the thumb moves.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,7 +34,7 @@ class TimeBarTest : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / "orbel_timebars_test";
+    dir = std::filesystem::temp_directory_path() / ("orbel_timebars_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     // The thumb: 32 x 32 on white (its transparent key) with a red band along its top.
     ASSERT_TRUE(app_test::WriteSolidBmp((dir / "thumb.bmp").string(), 32, 32, RGB(255, 255, 255), kThumbMark, 32, 6));
