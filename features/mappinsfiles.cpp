@@ -69,11 +69,6 @@ std::string PinFolder() {
   return probe;
 }
 
-void Box(const char* format, const char* name, const char* caption) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, name);
-  MessageBox(nullptr, text, caption, MB_SYSTEMMODAL | MB_OK | MB_ICONEXCLAMATION);
-}
 
 // The packed DIB as a bitmap file: the file header, then the header, colours and pixels.
 std::vector<uint8_t> BitmapFileBytes(HGLOBAL dib) {
@@ -179,56 +174,6 @@ bool findFirstAvailableFile(char* path, size_t size, const char* stem, const cha
     if (_access(path, 0) != 0) return true;
   }
   return false;
-}
-
-char* LoadUpTextFile(const char* path, int limit) {
-  HCURSOR was = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  FILE* file = path ? fopen(path, "rb") : nullptr;
-  if (!file) {
-    SetCursor(was);
-    Box("Text file : %s appears to be missing.", path ? path : "", "Text file information");
-    return nullptr;
-  }
-  std::string bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-  std::fclose(file);
-  // Every line end (CR, LF, CR LF or LF CR) becomes CR LF. Only a text whose lines end in CR
-  // alone is a Macintosh text; LF alone is the norm here.
-  const size_t room = limit > 0 ? static_cast<size_t>(limit - 1) : 0;
-  std::string text;
-  bool sawCR = false, sawLF = false, clipped = false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    const bool end = c == '\r' || c == '\n';
-    if (end) {
-      (c == '\r' ? sawCR : sawLF) = true;
-      const char next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-      if ((next == '\r' || next == '\n') && next != c) {  // CR LF or LF CR: one line end
-        ++i;
-        sawCR = sawLF = true;
-      }
-    }
-    const size_t need = end ? 2 : 1;
-    if (text.size() + need > room) {
-      clipped = true;
-      break;
-    }
-    text += end ? std::string("\r\n") : std::string(1, c);
-  }
-  char* out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (!out) {
-    SetCursor(was);
-    ReportError(kErrorOwnText, 0, "LoadUpTextFile Failed to allocate enough memory for : %s.", path);
-    return nullptr;
-  }
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  if (sawCR && !sawLF) MacToAnsiString(out);
-  SetCursor(was);
-  if (clipped)
-    Box("Sorry, the file %s is too large for this display.", GetTextFile(), "Clipping the file. Please try a smaller text file.");
-  return out;
 }
 
 int saveOutText(const char* text, char* name) {

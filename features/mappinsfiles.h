@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "features/pintext.h"
 #include "platform/win.h"
 
 constexpr int kPinTextLimit = 30000;  // a pin text holds at most limit - 1 characters
@@ -35,10 +36,6 @@ bool IsPinFileWritable(const char* path);
 // The first free "<user data folder>\<stem><n><extension>", n from 0 to 998; false when none.
 bool findFirstAvailableFile(char* path, size_t size, const char* stem, const char* extension);
 
-// The text of the file with its line ends as CR LF, at most limit - 1 characters; CR-only texts
-// are Macintosh texts and converted. Null (with the box saying so) when the file is missing.
-// The caller frees the text with std::free.
-char* LoadUpTextFile(const char* path, int limit);
 // Saves a changed text under name (260 bytes, updated): in place when the program may write
 // there, else as a new numbered file in the user data folder. An empty text drops the reference
 // ("nullpinfilename") and leaves the file. 1 when saved; 0 leaves name as it was.

@@ -195,42 +195,6 @@ TEST_F(PinOwnFiles, AFailedSaveKeepsTheOldFileAndTheOldName) {
   EXPECT_EQ(left, std::vector<std::string>{"pint0.txt"});
 }
 
-TEST_F(PinOwnFiles, TextsAreReadWithCrLfLinesAndOnlyCrOnlyTextsAreMacintoshTexts) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string text;
-  } cases[] = {
-      {"CR only: a Macintosh text", "Caf\x8E\rBar\r", "Caf\xE9\r\nBar\r\n"},
-      {"CR LF", "Caf\x8E\r\nBar", "Caf\x8E\r\nBar"},
-      {"LF only", "Caf\x8E\nBar\n", "Caf\x8E\r\nBar\r\n"},
-      {"LF CR", "a\n\rb", "a\r\nb"},
-  };
-  for (const auto& c : cases) {
-    Write("t.txt", c.bytes);
-    char* text = LoadUpTextFile("t.txt", kPinTextLimit);
-    ASSERT_NE(text, nullptr) << c.what;
-    EXPECT_EQ(std::string(text), c.text) << c.what;
-    std::free(text);
-  }
-}
-
-TEST_F(PinOwnFiles, ALongTextIsClippedAndAMissingOneIsSaid) {
-  Write("long.txt", std::string(40000, 'x'));
-  SetupPinInfoDialog(kUserPin, "Long", "long.txt", nullptr);
-  char* text = nullptr;
-  std::vector<std::string> boxes = Answering([&] { text = LoadUpTextFile("long.txt", kPinTextLimit); }, 1);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::strlen(text), 29999u);
-  std::free(text);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Clipping the file. Please try a smaller text file.|Sorry, the file long.txt is too large for this display.");
-  boxes = Answering([&] { text = LoadUpTextFile("gone.txt", kPinTextLimit); }, 1);
-  EXPECT_EQ(text, nullptr);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Text file information|Text file : gone.txt appears to be missing.");
-}
-
 TEST_F(PinOwnFiles, PictureNamesAndAppPinNames) {
   const struct {
     const char* name;
