@@ -19,12 +19,12 @@
 #include "features/mappins.h"
 #include "features/miniicons.h"
 #include "features/pinfile.h"
+#include "mainwin/orbelwin.h"
 #include "imaging/palette.h"
 #include "media/filename.h"
 #include "platform/resource.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
-#include "tests/support/globe_bench_services.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/win.h"
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
+#include "support/mainwin_fixture.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -79,11 +81,12 @@ std::string IdScript(const std::vector<int16_t>& ids) {
 class MiniIcons : public ::testing::Test {
  protected:
   imaging_fixtures::GreyInstall install;
-  OrbelWin window;
+  std::unique_ptr<orbel::test::RealMainWindow> window;
   HINSTANCE module = nullptr;
 
   void SetUp() override {
     ASSERT_TRUE(pt::Start());
+    window = std::make_unique<orbel::test::RealMainWindow>();
     char path[260];
     FileName("minicons.bmp", path);
     ASSERT_NE(std::string(path).find("dibs\\minicons.bmp"), std::string::npos) << path;
@@ -93,13 +96,14 @@ class MiniIcons : public ::testing::Test {
     ASSERT_NE(module, nullptr);
     AppInstance = module;
     LoadProgramPalette();
-    MainWindowObject = &window;
+    MainWindowObject = &window->get();
   }
   void TearDown() override {
     UnloadMiniIcons();
-    MainWindowObject = nullptr;
     AppInstance = nullptr;
     if (module) plat::UnregisterResourceArchive(module);
+    window.reset();
+    MainWindowObject = nullptr;
     pt::Stop();
   }
   // The colour of the icon's middle pixel, or 0xFFFFFFFF for no icon.
