@@ -16,7 +16,6 @@
 #include "platform/user/menubar_hooks.h"
 #include "platform/resource.h"
 #include "platform/win.h"
-#include "tests/support/stats_bench_services.h"
 #include "tools/rc/rc.h"
 #include "yardstick.h"
 

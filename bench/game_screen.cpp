@@ -22,7 +22,6 @@
 #include "imaging/bbits.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
-#include "tests/support/globe_bench_services.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "road_bench.h"
-#include "tests/support/globe_bench_services.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "platform/win.h"
 #include "road_bench.h"
-#include "tests/support/globe_bench_services.h"
 #include "yardstick.h"
 
 namespace {

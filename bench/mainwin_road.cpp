@@ -17,7 +17,6 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "road_bench.h"
-#include "tests/support/globe_bench_services.h"
 #include "yardstick.h"
 
 namespace {

@@ -34,7 +34,6 @@
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "road_bench.h"
-#include "tests/support/stats_bench_services.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
 #include "platform/win.h"
+#include "stats/shadedchart.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ HBITMAP GetMiniIcon(int iconId) {
   return icon;
 }
 
-HBITMAP GetCountryMiniIcon(int country) { return GetMiniIcon(1000 + (country == 329 ? 80 : country)); }
+HBITMAP GetCountryMiniIcon(int country) { return GetMiniIcon(1000 + StatCountryId(static_cast<CountryID>(country))); }
 
 int GetCityIcon(HINSTANCE instance, int city) {
   const PlaceRecord* r = getPlaceRecordFromPlaceID(instance, city, CITIES);

@@ -11,6 +11,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel/drives.h"
+#include "platform/kernel/filefaults.h"
 #include "platform/kernel/hostpath.h"
 
 namespace {
@@ -141,10 +142,40 @@ int plat_remove(const char* path) {
   return unlink(host.c_str());
 }
 
+size_t plat_fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+  if (int err = plat::kernel::FileFault(plat::kernel::FileCall::Write)) {
+    errno = err;
+    return 0;
+  }
+  return std::fwrite(data, size, count, stream);
+}
+
+int plat_fflush(FILE* stream) {
+  if (int err = plat::kernel::FileFault(plat::kernel::FileCall::Flush)) {
+    errno = err;
+    return EOF;
+  }
+  return std::fflush(stream);
+}
+
+int _fileno(FILE* stream) { return stream ? fileno(stream) : -1; }
+
+int _commit(int fd) {
+  if (int err = plat::kernel::FileFault(plat::kernel::FileCall::Flush)) {
+    errno = err;
+    return -1;
+  }
+  return fsync(fd);
+}
+
 // Like the platform, rename never replaces a file that exists.
 int plat_rename(const char* old_name, const char* new_name) {
   std::string from, to;
   if (!Host(old_name, &from) || !Host(new_name, &to) || ReadOnly(from) || ReadOnly(to)) return -1;
+  if (int err = plat::kernel::FileFault(plat::kernel::FileCall::Rename)) {
+    errno = err;
+    return -1;
+  }
   struct stat st;
   if (lstat(to.c_str(), &st) == 0) {
     errno = EACCES;

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <filesystem>
 #include <set>
 
 #include "platform/kernel.h"
 #include "platform/kernel/drives.h"
+#include "platform/kernel/filefaults.h"
 #include "platform/kernel/hostpath.h"
 #include "platform/kernel/winerror.h"
 
@@ -445,4 +447,80 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT ofs, UINT uStyle) {
   if (h == HFILE_ERROR) return fail(GetLastError());
   if (uStyle & OF_EXIST) _lclose(h);  // the answer names the file, which is closed again
   return h;
+}
+
+// ---- full and resolved paths, replacing renames ------------------------------------------------------
+
+namespace {
+
+DWORD AnswerPath(const std::filesystem::path& host, DWORD size, LPSTR buffer) {
+  std::string win = plat::kernel::WindowsPathOf(host.string());
+  if (win.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  return plat::kernel::CopyOrNeed(win, buffer, size);
+}
+
+}  // namespace
+
+DWORD WINAPI GetFullPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart) {
+  std::string host;
+  if (!Mapped(lpFileName, &host)) return 0;
+  std::filesystem::path full = std::filesystem::path(host).lexically_normal();
+  if (full.has_filename() == false && full.string().size() > 1) full = full.parent_path();
+  DWORD n = AnswerPath(full, nBufferLength, lpBuffer);
+  if (lpFilePart && n && n < nBufferLength) {
+    char* last = std::strrchr(lpBuffer, '\\');
+    *lpFilePart = last && last[1] ? last + 1 : nullptr;
+  }
+  return n;
+}
+
+DWORD GetResolvedPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer) {
+  std::string host;
+  if (!Mapped(lpFileName, &host)) return 0;
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(host, ec);
+  if (ec) {
+    SetLastError(ErrorFromErrno(ec.value(), ERROR_PATH_NOT_FOUND));
+    return 0;
+  }
+  return AnswerPath(resolved, nBufferLength, lpBuffer);
+}
+
+BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+  std::string from, to;
+  if (!Mapped(lpExistingFileName, &from) || !Mapped(lpNewFileName, &to)) return FALSE;
+  if (plat::kernel::OnReadOnlyDrive(from) || plat::kernel::OnReadOnlyDrive(to)) {
+    SetLastError(ERROR_WRITE_PROTECT);
+    return FALSE;
+  }
+  struct stat st;
+  if (!(dwFlags & MOVEFILE_REPLACE_EXISTING) && lstat(to.c_str(), &st) == 0) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (int err = plat::kernel::FileFault(plat::kernel::FileCall::Rename)) {
+    SetLastError(ErrorFromErrno(err));
+    return FALSE;
+  }
+  // The host's rename replaces the target in one step: a reader sees the old file or the new one.
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    FailWithErrno();
+    return FALSE;
+  }
+  if (dwFlags & MOVEFILE_WRITE_THROUGH) {
+    std::string folder = std::filesystem::path(to).parent_path().string();
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+  }
+  return TRUE;
 }

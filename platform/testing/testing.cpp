@@ -11,6 +11,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/kernel/filefaults.h"
 #include "platform/layer.h"
 #include "platform/print.h"
 #include "platform/user/queue.h"
@@ -74,11 +75,23 @@ bool Start(const StartOptions& options) {
 }
 
 void Stop() {
+  plat::kernel::ClearFileFaults();
   plat::user::SetIdleHook(nullptr);
   if (g_started) StopLayer();
   g_started = false;
   hl::Reset();
 }
+
+// ---- files ----------------------------------------------------------------------------------
+
+void FailFileCall(FileCall call, int nth, int err) {
+  plat::kernel::FileCall kind = call == FileCall::Write   ? plat::kernel::FileCall::Write
+                                : call == FileCall::Flush ? plat::kernel::FileCall::Flush
+                                                          : plat::kernel::FileCall::Rename;
+  plat::kernel::ArmFileFault(kind, nth, err);
+}
+
+void ClearFileFaults() { plat::kernel::ClearFileFaults(); }
 
 // ---- input ---------------------------------------------------------------------------------
 

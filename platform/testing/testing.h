@@ -76,6 +76,14 @@ void SetIdleHook(std::function<bool()> hook);
 // The URLs the program had opened in the browser (help pages), in order.
 std::vector<std::string> OpenedUrls();
 
+// ---- files ----------------------------------------------------------------------------------
+// Makes the n-th (from 1) write, flush or rename of the file calls from now on fail with the host
+// error `err` (ENOSPC, EIO…): the run time's plat_fwrite, plat_fflush, _commit and rename, and the
+// kernel's MoveFileEx. Each kind is armed on its own; Start, Stop and ClearFileFaults disarm all.
+enum class FileCall { Write, Flush, Rename };
+void FailFileCall(FileCall call, int nth, int err);
+void ClearFileFaults();
+
 // ---- sound ----------------------------------------------------------------------------------
 // The headless sound device plays by the virtual clock: every millisecond the clock moves pulls
 // that much audio from the layer's mixer. With capture on, the newest `max_frames` frames pulled

@@ -8,7 +8,6 @@
 #include "globe/worldclock.h"
 #include "media/filename.h"
 #include "tests/fuzz/support/fuzz_support.h"
-#include "tests/support/globe_bench_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::filesystem::path file = [] {

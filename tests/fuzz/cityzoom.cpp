@@ -10,7 +10,6 @@
 #include "platform/aviwriter.h"
 #include "platform/win.h"
 #include "tests/fuzz/support/fuzz_support.h"
-#include "tests/support/globe_bench_services.h"
 
 namespace {
 

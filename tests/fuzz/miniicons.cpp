@@ -12,7 +12,6 @@
 #include "media/filename.h"
 #include "platform/win.h"
 #include "tests/fuzz/support/fuzz_support.h"
-#include "tests/support/globe_bench_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::filesystem::path bitmaps = [] {

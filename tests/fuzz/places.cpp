@@ -9,7 +9,6 @@
 #include "globe/labels.h"
 #include "globe/places.h"
 #include "tests/fuzz/support/fuzz_support.h"
-#include "tests/support/globe_bench_services.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "globe/tiling.h"
 #include "tests/fuzz/support/fuzz_support.h"
-#include "tests/support/globe_bench_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Setup();

@@ -16,7 +16,7 @@
 #include "platform/kernel/hostpath.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_frame_dib.h"
 #include "support/globe_view_fixture.h"
 #include "support/imaging_fixtures.h"
@@ -70,14 +70,15 @@ struct HiddenPicture : ::testing::Test {
                                            install.dir().string());
     ASSERT_NE(module, nullptr);
     AppInstance = module;
-    features_mappins_double::Reset();
-    features_mappins_double::SetCurrentPinFile("C:\\Windows\\TAVOLMIK.PIN");
+    RemoveAllMapPins();
+    ResetCurrentPinFileName("C:\\Windows\\TAVOLMIK.PIN");
     theMainGlobe = &view.record;
     Hold(VK_SHIFT, true);
     Hold(VK_CONTROL, true);
   }
   void TearDown() override {
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
     theMainGlobe = nullptr;
     AppInstance = nullptr;
     if (module) plat::UnregisterResourceArchive(module);
@@ -134,7 +135,7 @@ TEST_F(HiddenPicture, TakesTheGridsPlaceOnlyWhenEverythingHolds) {
   for (const Case& c : cases) {
     Hold(VK_SHIFT, c.shift);
     Hold(VK_CONTROL, c.ctrl);
-    features_mappins_double::SetCurrentPinFile(c.pin);
+    ResetCurrentPinFileName(c.pin);
     Frame frame(8);
     EXPECT_EQ(DrawHiddenPicture(&frame.reader, c.flags), 0) << c.flags << c.shift << c.ctrl;
     EXPECT_EQ(frame.At(36 + 100, 66 + 50), 7u);

@@ -12,7 +12,7 @@
 #include "imaging/avireader.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_frame_dib.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
@@ -67,7 +67,8 @@ struct Highlighting : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(plat::testing::Start());
     AppInstance = tables.module();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
     real = std::make_unique<orbel::test::RealMainWindow>();
     window = &real->get();
     view.Show(0, 0, 0);

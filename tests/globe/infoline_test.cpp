@@ -15,7 +15,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_places_fixture.h"
 #include "support/mainwin_fixture.h"
 
@@ -310,7 +310,8 @@ struct WhatTheLineShows : ::testing::Test {
     real = std::make_unique<orbel::test::RealMainWindow>();
     window = &real->get();
     AppInstance = tables.module();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
     MainWindowObject = window;
     window->mode = 2000;
     window->modeParameters.infoLineFlag = 1;

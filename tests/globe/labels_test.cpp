@@ -12,7 +12,7 @@
 #include "platform/testing/gdi_capture.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/mainwin_fixture.h"
@@ -51,7 +51,8 @@ struct LabelLayout : ::testing::Test {
     ASSERT_TRUE(plat::testing::Start());
     ASSERT_NE(tables.module(), nullptr);
     AppInstance = tables.module();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
     theMainGlobe = &view.record;
     real = std::make_unique<orbel::test::RealMainWindow>();
     window = &real->get();

@@ -14,7 +14,7 @@
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_frame_dib.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
@@ -168,7 +168,8 @@ struct Measuring : OnTheGlobe {
   void SetUp() override {
     OnTheGlobe::SetUp();
     AppInstance = tables.module();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
   }
   void TearDown() override {
     AppInstance = nullptr;

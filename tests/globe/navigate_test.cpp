@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 
@@ -150,7 +150,8 @@ TEST(GlobeNavigation, SmallGlobeFollowsTheMainView) {
 
 TEST(GlobeNavigation, PickingACountryMakesItTheTarget) {
   globe_places_fixture::Tables tables(globe_places_fixture::StandardPlaces());
-  features_mappins_double::Reset();
+  RemoveAllMapPins();
+  ResetCurrentPinFileName(nullptr);
   View v;
   BinaryAngle target = v.record.targetLatitude;
   EXPECT_STREQ(SetCurrentCountry(tables.module(), &v.record, 0, 0, 125), "Country 125");

@@ -18,7 +18,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_placenav_double.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
@@ -91,7 +91,8 @@ struct PlacesList : ::testing::Test {
     window->mode = 2000;
     window->layout = kLayoutMainWithSmallGlobe;
     globe_placenav_double::Reset();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
     FlyingGlobeMovements = ContinuousGridlinesUpdate = ContinuousSlaveUpdate = 0;
   }
   void TearDown() override {
@@ -236,7 +237,11 @@ TEST_F(PlacesList, SelectingInTheListFollowsTheListsKind) {
   window->SelectPlaceInList(1, MOUNTAINS);  // not the list's kind
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
   window->submode = MAPPINS;
-  window->SelectPlaceInList(7, MAPPINS);  // a pin that is not in the list
+  {
+    ErrorTrap trap;
+    window->SelectPlaceInList(7, MAPPINS);  // a pin that is not in the list: said, and nothing moves
+    EXPECT_EQ(trap.firstText().find("GetMapPinIndexInListbox - failed to find pin of ID : 7"), 0u) << trap.firstText();
+  }
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
   window->mode = kModeStatistics;
   window->submode = CITIES;

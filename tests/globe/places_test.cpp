@@ -10,7 +10,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/globe_places_fixture.h"
 #include "support/mainwin_fixture.h"
 
@@ -24,7 +24,8 @@ struct PlaceTables : ::testing::Test {
   HINSTANCE m = tables.module();
   void SetUp() override {
     ASSERT_NE(m, nullptr);
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
   }
 };
 
@@ -86,7 +87,7 @@ TEST_F(PlaceTables, CountryRecordsCarryParentsAndShareTheirNames) {
 TEST_F(PlaceTables, PinsAndHomeComeFromTheirOwnLists) {
   char name[] = "My Pin";
   int id = AddMapPin(DegreesToBinaryAngle(10), DegreesToBinaryAngle(20), name, 197, "", "");
-  EXPECT_STREQ(GetPlaceName(m, id, MAPPINS), "My Pin");
+  EXPECT_STREQ(GetPlaceName(m, id, MAPPINS), "My\xA0Pin");  // blanks are kept as character 160
   BinaryAngle lat, lon;
   GetPlaceLatLong(m, id, MAPPINS, &lat, &lon);
   EXPECT_EQ(lat, DegreesToBinaryAngle(10));

@@ -12,7 +12,7 @@
 #include "mainwin/orbelwin.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
-#include "support/features_mappins_double.h"
+#include "features/mappins.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -21,7 +21,8 @@ class MenuStatesTest : public orbel::test::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    features_mappins_double::Reset();
+    RemoveAllMapPins();
+    ResetCurrentPinFileName(nullptr);
   }
   // 'G' grayed, 'E' enabled, '-' not found.
   char State(const char* path) {

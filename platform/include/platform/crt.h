@@ -199,6 +199,14 @@ FILE* plat_fopen(const char* path, const char* mode);
 int plat_remove(const char* path);
 int plat_rename(const char* old_name, const char* new_name);
 
+// The run time's write and flush of a stream, for the program's saves that must see each failure;
+// _commit takes what the stream's descriptor holds down to the disk (a flush alone leaves it in
+// the host's cache). Tests can make the n-th write, flush or rename fail (platform/testing).
+size_t plat_fwrite(const void* data, size_t size, size_t count, FILE* stream);
+int plat_fflush(FILE* stream);
+int _fileno(FILE* stream);
+int _commit(int fd);
+
 // Modes of _access: 0 exists, 2 writable, 4 readable, 6 both.
 int _access(const char* path, int mode);
 int _mkdir(const char* path);

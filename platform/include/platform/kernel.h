@@ -190,6 +190,17 @@ BOOL WINAPI RemoveDirectory(LPCSTR lpPathName);
 DWORD WINAPI GetCurrentDirectory(DWORD nBufferLength, LPSTR lpBuffer);
 BOOL WINAPI SetCurrentDirectory(LPCSTR lpPathName);
 UINT WINAPI GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
+// The absolute form of a path, "." and ".." taken out by their names (links are not followed).
+DWORD WINAPI GetFullPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart);
+// The layer's own: the absolute path as opening it would reach the file, with "." and ".." taken
+// out and every symbolic link of the existing part followed; parts that do not exist yet are kept.
+DWORD GetResolvedPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer);
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+// Renames a file; with MOVEFILE_REPLACE_EXISTING a file of the new name is replaced in one step,
+// with MOVEFILE_WRITE_THROUGH the rename is on the disk when the call returns.
+BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 UINT WINAPI GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
 DWORD WINAPI GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);
 UINT WINAPI GetDriveType(LPCSTR lpRootPathName);
