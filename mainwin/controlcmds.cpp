@@ -51,6 +51,7 @@ void PlayOzone(OrbelWin* w) {
 int OrbelWin::DynamicControlFunctions(UINT message, WPARAM wParam, LPARAM lParam) {
   const int32_t m = modeParameters.mode;
   const int id = LOWORD(wParam);
+  if (m == kModeStatistics) return StatisticsControlCommand(message, wParam, lParam);
   if (m == kModeQuizGame) {
     if (id < 30 || id > 33) return 0;
     if (!game) {

@@ -53,6 +53,8 @@ void Show(OrbelWin* window, int id, bool shown) {
 
 }  // namespace
 
+HBITMAP LoadButtonBitmapFile(const char* name) { return FileBitmap(name); }
+
 RECT GoBackButtonRect(int32_t mode, int32_t layout) {
   const int size = layout == kLayoutTimeLapse ? 45 : 66;
   const int d = size / 2;

@@ -124,6 +124,8 @@ int OrbelWin::SetupVisualModeChanges() {
     const StemNames zoom = Names(stem, {"zin_u.bmp", "zin_d.bmp", "zin_x.bmp", "zot_u.bmp", "zot_d.bmp", "zot_x.bmp"});
     AddZoomButtons(zoom.names[0], zoom.names[1], zoom.names[2], zoom.names[3], zoom.names[4], zoom.names[5]);
     ShowPlaceListForSubmode();
+  } else if (m == kModeStatistics) {
+    SetupStatisticsControls();
   } else if (m == kModeQuizGame) {
     if (game) {
       ReportError(kErrorOwnText, 1, "OrbelWin::SetupVisualModeChanges found game object already constructed.");
@@ -206,6 +208,9 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
   if (m >= kModeEnvironmental && m <= kModePolitical) {
     RemoveZoomAndPinButtons();
     ShowLists(this, SW_HIDE);
+  } else if (m == kModeStatistics) {
+    ShowLists(this, SW_HIDE);
+    RemoveStatisticsControls(oldSubmode);
   } else if (m == kModeQuizGame) {
     if (game) {
       if (newMode == kModeQuizGame) {
@@ -279,5 +284,4 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
       }
     }
   }
-  (void)oldSubmode;
 }

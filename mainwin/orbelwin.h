@@ -205,6 +205,17 @@ class OrbelWin : public Appw {
   void SetupTimeStepBar(int32_t positions, int yearBar);
   // The mode's movie at its top-left corner, 320 x 240 with its play bar.
   void OpenModeMovie(int x, int y);
+  // ---- the statistics mode's controls and its charts ----
+  void SetupStatisticsControls();
+  void RemoveStatisticsControls(int32_t oldSubmode);
+  // The chart of the submode (13 globe, 14 line, 15 ranking, 16 scatter) made and shown; 1.
+  int SetStatisticsSubmode(int32_t submode);
+  // The chart of the old submode taken down; the place selected in the places list, or -1.
+  int32_t EndStatisticsSubmode(int32_t oldSubmode);
+  void SwitchChart(int32_t newSubmode);
+  int StatisticsControlCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  YearBar* StatisticsYearBar();
+  void DeleteChart();
   // The places list's rows for the current submode.
   void ShowPlaceListForSubmode();
   // The mode's own controls' commands; 1 when handled.
@@ -395,6 +406,10 @@ enum : int {
   kOzochButton = 12,
   kTimeBar = 20,  // the date, year or time-line bar
   kMovieSuperPlayButton = 29,  // on the play bar of a mode's movie
+  kGlobeChartButton = 22,  // the statistics chart buttons
+  kLineChartButton = 23,
+  kRankingChartButton = 24,
+  kScatterChartButton = 25,
   kFramePlayerPlay = 21,
   kFramePlayerNarrationOff = 22,
   kFramePlayerStop = 23,
@@ -441,6 +456,9 @@ HGLOBAL LoadPictureJpgThenBmp(const char* path);
 // ---- the mode buttons ----
 // Where the go-back button of a mode and layout sits (the y already on the screen's layout).
 RECT GoBackButtonRect(int32_t mode, int32_t layout);
+// A button's picture from its file in the program palette; one that cannot be read ends the
+// program naming its path.
+HBITMAP LoadButtonBitmapFile(const char* name);
 
 // The zoom data of a city mode (2501-2504, 2506): its TILE resource and its movie's file name.
 int CityZoomTileId(int32_t mode);
