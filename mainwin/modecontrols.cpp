@@ -140,7 +140,7 @@ int OrbelWin::SetupVisualModeChanges() {
     SetupTimeStepBar(m == 2101 ? 182 : 26, 0);
   } else if (m == 2103) {
     SetupTimeStepBar(41, 1);
-  } else if (InRange(m, 2104, 2107) || m == kModeWorldClock) {
+  } else if (InRange(m, 2104, 2108) || m == kModeWorldClock) {
     LoadStripBitmap();
     AddGoBackButton();
     ShowLists(this, SW_SHOW);
@@ -183,6 +183,16 @@ int OrbelWin::SetupVisualModeChanges() {
   } else if (InRange(m, 2601, 2611)) {
     AddGoBackButton();
     OpenModeMovie(60, 120);
+  } else if (m == 2612 || m == 2616 || m == 2618) {
+    LoadStripBitmap();
+    AddGoBackButton();
+    ShowLists(this, SW_SHOW);
+  } else if (InRange(m, 2613, 2615) || m == 2619) {
+    LoadStripBitmap();
+    OpenCountryMovie();
+    AddGoBackButton();
+    AddCityZoomButtons();
+    ShowLists(this, SW_SHOW);
   } else {
     ShowPlaceListForSubmode();
   }
@@ -237,10 +247,11 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     timeBarPlayer = nullptr;
     framePlayerPaused = 0;
     ShowLists(this, SW_HIDE);
-  } else if (InRange(m, 2104, 2107)) {
+  } else if (InRange(m, 2104, 2108)) {
     RemoveNarrationButtons();
     RemoveGoBackButton();
     ShowLists(this, SW_HIDE);
+    if (m == 2108) ClearMainSearchEdit(GetHandle());
   } else if (m == kModeWorldClock) {
     TeardownWorldClock();
     RemoveNarrationButtons();
@@ -273,6 +284,11 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     RemoveGoBackButton();
     RemoveZoomAndPinButtons();
     RemoveNarrationButtons();
+  } else if (m == 2612 || m == 2616 || m == 2618 || InRange(m, 2613, 2615) || m == 2619) {
+    RemoveGoBackButton();
+    ShowLists(this, SW_HIDE);
+    ClearMainSearchEdit(GetHandle());
+    if (m != 2612 && m != 2616 && m != 2618) RemoveZoomAndPinButtons();
   } else if (m == kModeCityView3D) {
     if (sanFran) {
       for (int id : {int(kMapPinButton), int(kZoomInButton), int(kZoomOutButton), int(kGoBackButton),

@@ -88,7 +88,7 @@ TEST_F(ModeControlsTest, EachModeGroupBuildsItsControlsAndLeavingTakesThemDown) 
   const int atRest = LiveWindowCount();
   const struct {
     int32_t mode;
-    std::vector<int> shown, hidden;
+    std::vector<int> shown, hidden, absent = {};
   } cases[] = {
       {2101, {kTimeBar, kFramePlayerPlay, kFramePlayerNarrationOn}, {kFramePlayerStop, kFramePlayerNarrationOff}},
       {2103, {kTimeBar, kFramePlayerPlay}, {kFramePlayerStop}},
@@ -97,6 +97,9 @@ TEST_F(ModeControlsTest, EachModeGroupBuildsItsControlsAndLeavingTakesThemDown) 
       {2402, {kTimeBar, kGoBackButton}, {}},
       {2404, {kOzoneButton, kChlorButton, kOzochButton, kFramePlayerPlay}, {kFramePlayerStop}},
       {2502, {kFramePlayerNarrationOn, kZoomInButton, kZoomOutButton}, {kFramePlayerNarrationOff}},
+      {2108, {kGoBackButton, kFramePlayerNarrationOn}, {kFramePlayerNarrationOff}},
+      {2612, {kGoBackButton}, {}, {kFramePlayerNarrationOff, kFramePlayerNarrationOn}},
+      {2613, {kGoBackButton, kZoomInButton, kZoomOutButton}, {}, {kFramePlayerNarrationOff}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -106,6 +109,7 @@ TEST_F(ModeControlsTest, EachModeGroupBuildsItsControlsAndLeavingTakesThemDown) 
       EXPECT_NE(Item(id), nullptr) << "control " << id << " made";
       EXPECT_FALSE(Visible(id)) << "control " << id << " hidden";
     }
+    for (int id : c.absent) EXPECT_EQ(Item(id), nullptr) << "no control " << id;
     ASSERT_EQ(ChangeMode(w, 2001), 1);
     EXPECT_EQ(LiveWindowCount(), atRest) << "leaving the mode removes what it built";
     EXPECT_FALSE(Visible(kMapPinButton));
