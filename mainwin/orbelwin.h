@@ -410,6 +410,7 @@ enum : int {
   kLineChartButton = 23,
   kRankingChartButton = 24,
   kScatterChartButton = 25,
+  kModeControlLast = 29,  // the mode controls' ids run from 3 to this
   kFramePlayerPlay = 21,
   kFramePlayerNarrationOff = 22,
   kFramePlayerStop = 23,
