@@ -52,7 +52,7 @@ bool FillDates(int32_t mode, std::vector<uint16_t>& dates) {
 template <typename Bar>
 Bar* PlaceBar(Bar* bar, int x, int y, int width, int height) {
   OrbelWin* main = MainWindowObject;
-  main->addControl(bar, kTimeBar);
+  main->AddModeControl(bar, kTimeBar);
   bar->CreateW(main->GetHandle(), x, y - SmallScreenShift(), width, height);
   return bar;
 }
@@ -159,7 +159,7 @@ int setUpTimeLineBar(int32_t mode) {
   bar->firstPosition = 0;
   bar->lastPosition = movie->length > 0 ? movie->length - 1 : 0;
   bar->positionStep = 1;
-  main->addControl(bar, kTimeBar);
+  main->AddModeControl(bar, kTimeBar);
   bar->CreateW(main->GetHandle(), 92, 411 - shift, 59, 411 - shift, 130, 410 - shift, 346, 45);
   if (HWND handle = bar->GetHandle()) ShowWindow(handle, SW_SHOW);
   return 1;

@@ -40,7 +40,7 @@ HBITMAP DibResourceBitmap(const char* name) {
 }
 
 void Place(OrbelWin* window, BitmapButton* button, int id, int x, int y, int width, int height, bool visible) {
-  window->addControl(button, id);
+  window->AddModeControl(button, id);
   const Rect rect(x, y - SmallScreenShift(), width, height);
   button->CreateW(window->GetHandle(), WS_CHILD | (visible ? WS_VISIBLE : 0) | BS_OWNERDRAW, &rect);
   // The framework makes its bitmap buttons visible whatever the style asks.
@@ -54,6 +54,16 @@ void Show(OrbelWin* window, int id, bool shown) {
 }  // namespace
 
 HBITMAP LoadButtonBitmapFile(const char* name) { return FileBitmap(name); }
+
+void OrbelWin::AddModeControl(Control* control, int32_t id) {
+  addControl(control, id);
+  if (id >= 0 && id < 32 && findControl(id) == control) modeControlIds |= 1u << id;
+}
+
+int OrbelWin::RemoveModeControl(int32_t id) {
+  if (id >= 0 && id < 32) modeControlIds &= ~(1u << id);
+  return removeControl(id);
+}
 
 RECT GoBackButtonRect(int32_t mode, int32_t layout) {
   const int size = layout == kLayoutTimeLapse ? 45 : 66;
@@ -188,15 +198,15 @@ int OrbelWin::AddSoundButtons(int narrationPlaying, int earStyle) {
 }
 
 void OrbelWin::RemoveZoomAndPinButtons() {
-  removeControl(kMapPinButton);
-  removeControl(kZoomInButton);
-  removeControl(kZoomOutButton);
+  RemoveModeControl(kMapPinButton);
+  RemoveModeControl(kZoomInButton);
+  RemoveModeControl(kZoomOutButton);
 }
 
 void OrbelWin::RemoveOzoneButtons() {
-  removeControl(kOzoneButton);
-  removeControl(kChlorButton);
-  removeControl(kOzochButton);
+  RemoveModeControl(kOzoneButton);
+  RemoveModeControl(kChlorButton);
+  RemoveModeControl(kOzochButton);
 }
 
-void OrbelWin::RemoveGoBackButton() { removeControl(kGoBackButton); }
+void OrbelWin::RemoveGoBackButton() { RemoveModeControl(kGoBackButton); }

@@ -241,7 +241,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
   } else if (InRange(m, 2101, 2103)) {
     for (int id : {int(kTimeBar), int(kFramePlayerPlay), int(kFramePlayerNarrationOff), int(kFramePlayerStop),
                    int(kFramePlayerNarrationOn)})
-      removeControl(id);
+      RemoveModeControl(id);
     RemoveGoBackButton();
     delete timeBarPlayer;
     timeBarPlayer = nullptr;
@@ -267,7 +267,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     if (auto* bar = dynamic_cast<TimeLineBar*>(findControl(kTimeBar))) {
       TimeLineMovie* movie = bar->movie;
       bar->movie = nullptr;
-      removeControl(kTimeBar);
+      RemoveModeControl(kTimeBar);
       delete movie;
       RemoveGoBackButton();
     }
@@ -275,7 +275,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     CloseOzoneTimeLine();
     for (int id : {int(kFramePlayerPlay), int(kFramePlayerNarrationOff), int(kFramePlayerStop),
                    int(kFramePlayerNarrationOn)})
-      removeControl(id);
+      RemoveModeControl(id);
     RemoveOzoneButtons();
     RemoveGoBackButton();
   } else if (InRange(m, 2501, 2504) || m == 2506) {
@@ -293,7 +293,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     if (sanFran) {
       for (int id : {int(kMapPinButton), int(kZoomInButton), int(kZoomOutButton), int(kGoBackButton),
                      int(kFramePlayerNarrationOff), int(kFramePlayerNarrationOn)})
-        removeControl(id);
+        RemoveModeControl(id);
       if (newMode != kModeCityView3D) {
         delete sanFran;
         sanFran = nullptr;

@@ -348,12 +348,13 @@ OrbelWin::~OrbelWin() {
   modeMovie = nullptr;
   delete cityZoomView;
   cityZoomView = nullptr;
-  if (auto* bar = dynamic_cast<TimeLineBar*>(findControl(kTimeBar))) {
+  auto* bar = (modeControlIds & (1u << kTimeBar)) ? dynamic_cast<TimeLineBar*>(findControl(kTimeBar)) : nullptr;
+  if (bar) {
     delete bar->movie;
     bar->movie = nullptr;
   }
   for (int id = kMapPinButton; id <= kModeControlLast; ++id)
-    if (findControl(id)) removeControl(id);
+    if ((modeControlIds & (1u << id)) && findControl(id)) RemoveModeControl(id);
   CloseMovie(&slaveFile, &slaveStream, slavePAVI, &slaveDrawDib);
   CloseMovie(&countryFile, &countryStream, countryPAVI, nullptr);
   if (globeFile) CloseGlobeAvi();

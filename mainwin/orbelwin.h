@@ -201,6 +201,9 @@ class OrbelWin : public Appw {
   void RemoveOzoneButtons();
   void RemoveGoBackButton();
   void AddCityZoomButtons();
+  // A control of the mode's own, registered (and so owned) under its id; taken down again.
+  void AddModeControl(Control* control, int32_t id);
+  int RemoveModeControl(int32_t id);
   // The date (or year) bar of an Earth-science topic with its frame player and buttons.
   void SetupTimeStepBar(int32_t positions, int yearBar);
   // The mode's movie at its top-left corner, 320 x 240 with its play bar.
@@ -305,6 +308,7 @@ class OrbelWin : public Appw {
   DistMeasure* distanceMeasure = nullptr;
   TimeBarPlayer* timeBarPlayer = nullptr;
   int32_t framePlayerPaused = 0;  // the frame player was stopped by PauseFramePlayer(1)
+  uint32_t modeControlIds = 0;    // bit n: control n was made by the mode's set-up
   MciMovie* modeMovie = nullptr;
   Chart* chart = nullptr;  // mode 2003; null when none
   CityZoomView* cityZoomView = nullptr;

@@ -79,10 +79,10 @@ void OrbelWin::SetupStatisticsControls() {
   auto* list = new GreyListBox(kStatisticList);
   list->setBackgroundBitmap(stripBitmap);
   list->setPalette(GetPalette());
-  addControl(list, kStatisticList);
+  AddModeControl(list, kStatisticList);
   list->CreateW(handle, Rect(424, 278 - shift, 172, 151));
   auto* categories = new PopupList(kCategoryPopup);
-  addControl(categories, kCategoryPopup);
+  AddModeControl(categories, kCategoryPopup);
   categories->CreateW(handle, Rect(474, 254 - shift, 123, 18));
 
   LoadStatisticsResources();
@@ -95,7 +95,7 @@ void OrbelWin::SetupStatisticsControls() {
   FillStatCategoryCombo(kCategoryPopup);
 
   auto* bar = new YearBar(nullptr, 0, MAKEINTRESOURCE(185));
-  addControl(bar, kYearBar);
+  AddModeControl(bar, kYearBar);
   bar->CreateW(handle, 60, 421 - shift, 312, 38);
   if (bar->GetHandle()) ShowWindow(bar->GetHandle(), SW_SHOW);
 
@@ -115,7 +115,7 @@ void OrbelWin::SetupStatisticsControls() {
     HBITMAP state1 = LoadButtonBitmapFile(b.state1);
     HBITMAP state0 = LoadButtonBitmapFile(b.state0);
     made[i] = new TwoStateButton(b.id, state1, state0, b.id == kGlobeChartButton ? 1 : 0);
-    addControl(made[i], b.id);
+    AddModeControl(made[i], b.id);
     const Rect rect(b.x, kChartButtonY - shift, kChartButtonSize, kChartButtonSize);
     made[i]->CreateW(handle, WS_CHILD | BS_OWNERDRAW, &rect);
     if (made[i]->GetHandle()) ShowWindow(made[i]->GetHandle(), SW_HIDE);
@@ -207,7 +207,7 @@ int OrbelWin::SetStatisticsSubmode(int32_t newSubmode) {
       auto* second = new GreyListBox(kSecondList);
       second->setBackgroundBitmap(stripBitmap);
       second->setPalette(GetPalette());
-      addControl(second, kSecondList);
+      AddModeControl(second, kSecondList);
       if (second->CreateW(handle, Rect(424, 366 - shift, 172, 64)) != 1) {
         MessageBox(handle, "oh dear", "oh dear", MB_OK);
       } else {
@@ -215,7 +215,7 @@ int OrbelWin::SetStatisticsSubmode(int32_t newSubmode) {
         ValidateRect(second->GetHandle(), nullptr);
       }
       auto* secondCategories = new PopupList(kSecondPopup);
-      addControl(secondCategories, kSecondPopup);
+      AddModeControl(secondCategories, kSecondPopup);
       if (secondCategories->CreateW(handle, Rect(474, 341 - shift, 123, 18)) == 1) {
         ShowWindow(secondCategories->GetHandle(), SW_HIDE);
         ValidateRect(secondCategories->GetHandle(), nullptr);
@@ -256,8 +256,8 @@ int32_t OrbelWin::EndStatisticsSubmode(int32_t oldSubmode) {
       InvalidateRect(GetHandle(), nullptr, FALSE);
       break;
     case kScatterChartId:
-      removeControl(kSecondList);
-      removeControl(kSecondPopup);
+      RemoveModeControl(kSecondList);
+      RemoveModeControl(kSecondPopup);
       if (HWND list = Child(this, kStatisticList)) MoveWindow(list, 424, 278 - Shift(), 172, 151, FALSE);
       InvalidateRect(GetHandle(), nullptr, FALSE);
       break;
@@ -273,7 +273,7 @@ void OrbelWin::RemoveStatisticsControls(int32_t oldSubmode) {
   deleteLastTopLevelMenu(this);
   for (int id : {kStatisticList, kYearBar, kCategoryPopup, int(kGlobeChartButton), int(kLineChartButton),
                  int(kRankingChartButton), int(kScatterChartButton)})
-    removeControl(id);
+    RemoveModeControl(id);
   if (HWND popup = popupList.GetHandle()) MoveWindow(popup, 454, 92 - Shift(), 148, 18, FALSE);
   UnloadStatisticsResources();
   modeParameters.submode = COUNTRIES;
