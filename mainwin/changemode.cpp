@@ -186,6 +186,7 @@ int startMode(OrbelWin* window, const char* path) {
 }
 
 int OrbelWin::OpenGlobeAvi(const char* path, int withLabels, int depth) {
+  CloseGlobeAvi();  // a movie open before is closed, not dropped
   globeFile = nullptr;
   if (AVIFileOpen(&globeFile, path, OF_READ, nullptr) != 0) {
     globeFile = nullptr;

@@ -1,43 +1,30 @@
-// The controls of the main globe modes: the map-pin and zoom buttons built at the start of the
-// mode and taken down at its end, the zoom buttons kept in step with the globe, and the mode's
-// narration.
+// The controls and objects of each mode, built when the mode starts and taken down when it ends:
+// the buttons, the time bars with their frame player, the mode's movie, the city zoom view, the
+// three-dimensional city, the quiz game, the World Clock panel; and the mode's narration.
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/buttons.h"
 #include "app/errors.h"
+#include "app/frameplayer.h"
 #include "app/program.h"
+#include "app/timebars.h"
+#include "app/timelinebar.h"
+#include "features/postcard.h"
+#include "game/game.h"
 #include "globe/cityview.h"
 #include "globe/colouring.h"
-#include "globe/tiling.h"
-#include "imaging/bbits.h"
+#include "globe/worldclock.h"
+#include "globe/worldclockpanel.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "media/mcimovie.h"
+#include "media/ozone.h"
 #include "media/soundmgr.h"
+#include "media/tmlnmovi.h"
 #include "platform/win.h"
 
 namespace {
 
-int SmallScreenShift() { return SmallScreen ? CaptionMenuHeight : 0; }
-
-// A button picture from its file, in the program palette; a picture that cannot be had ends the
-// program.
-HBITMAP ButtonBitmap(const char* name) {
-  char path[260];
-  FileName(name, path);
-  HGLOBAL dib = LoadDibFile(path);
-  HBITMAP bitmap = dib ? BitmapHandleFromDibHandle(dib, OrbelWin::GetPalette(), DIB_RGB_COLORS, 0) : nullptr;
-  if (dib) FreeGlobalHandle(dib);
-  if (!bitmap) ReportError(kErrorOwnText, 0, "Could not load required bitmap %s.", path);
-  return bitmap;
-}
-
-void AddButton(OrbelWin* window, int id, HBITMAP up, HBITMAP down, HBITMAP disabled, int x, int y) {
-  auto* button = new BitmapButton(id, up, down, disabled, up, 0);
-  window->addControl(button, id);
-  const Rect rect(x, y - SmallScreenShift(), 27, 27);
-  button->CreateW(window->GetHandle(), WS_CHILD | BS_OWNERDRAW, &rect);
-}
 
 // The file names of a stem ("env" + "mpn_u.bmp").
 struct StemNames {
@@ -52,6 +39,79 @@ StemNames Names(const char* stem, std::initializer_list<const char*> endings) {
 
 }  // namespace
 
+// The zoom data of a city: its TILE resource and its movie; any other mode gets London's.
+int CityZoomTileId(int32_t mode) {
+  switch (mode) {
+    case 2501: return 28104;
+    case 2502: return 28100;
+    case 2503: return 28103;
+    case 2504: return 28101;
+    case 2506: return 28102;
+    default:
+      ReportError(kErrorOwnText, 1, "Unrecognised city mode (%d), using london...", static_cast<int>(mode));
+      return 28100;
+  }
+}
+
+const char* CityMovieFileName(int32_t mode) {
+  switch (mode) {
+    case 2501: return "cbombay.avi";
+    case 2502: return "clondon.avi";
+    case 2503: return "cmoscow.avi";
+    case 2504: return "cnewyork.avi";
+    case 2506: return "ctokyo.avi";
+    default:
+      ReportError(kErrorOwnText, 1, "Unrecognised city mode (%d), using london...", static_cast<int>(mode));
+      return "clondon.avi";
+  }
+}
+
+namespace {
+
+bool InRange(int32_t m, int32_t first, int32_t last) { return m >= first && m <= last; }
+
+void ShowLists(OrbelWin* w, int how) {
+  for (HWND list : {w->popupList.GetHandle(), w->placeList.GetHandle(), w->placeList.GetSearchEdit().GetHandle()})
+    if (list) ShowWindow(list, how);
+}
+
+int NarrationOn() {
+  theSoundManager.RefreshSettings();
+  return theSoundManager.narrationOff ? 0 : 1;
+}
+
+}  // namespace
+
+// The date or year bar of an Earth-science topic with its frame player, play pair and narration.
+void OrbelWin::SetupTimeStepBar(int32_t positions, int yearBar) {
+  LoadStripBitmap();
+  AddGoBackButton();
+  ShowLists(this, SW_SHOW);
+  TimeBar* bar = nullptr;
+  if (yearBar) {
+    bar = AddYearBar(positions, 129, 410, 243, 38);
+  } else {
+    bar = AddDateBar(positions, 129, 410, 243, 38);
+  }
+  delete timeBarPlayer;
+  char sound[260] = "";
+  const char* soundFile = GetModeSpecificSoundFileName(modeParameters.mode, sound);
+  timeBarPlayer = new TimeBarPlayer(soundFile, bar, bar ? bar->getCount() : 0);
+  framePlayerPaused = 0;
+  if (yearBar && bar) bar->setPosition(positions - 1);
+  AddPlayButtons(1);
+  AddSoundButtons(NarrationOn(), 0);
+  if (bar && bar->GetHandle()) ShowWindow(bar->GetHandle(), SW_SHOW);
+}
+
+void OrbelWin::OpenModeMovie(int x, int y) {
+  delete modeMovie;
+  modeMovie = nullptr;
+  char path[260] = "";
+  GetModeSpecificAVIFileName(modeParameters.mode, path);
+  modeMovie = new MciMovie(GetHandle(), POINT{x, y - (SmallScreen ? CaptionMenuHeight : 0)}, path, 1, 320, 240);
+}
+
 int OrbelWin::SetupVisualModeChanges() {
   const int32_t m = modeParameters.mode;
   if (m >= kModeEnvironmental && m <= kModePolitical) {
@@ -63,10 +123,86 @@ int OrbelWin::SetupVisualModeChanges() {
     AddMapPinButton(pin.names[0], pin.names[1]);
     const StemNames zoom = Names(stem, {"zin_u.bmp", "zin_d.bmp", "zin_x.bmp", "zot_u.bmp", "zot_d.bmp", "zot_x.bmp"});
     AddZoomButtons(zoom.names[0], zoom.names[1], zoom.names[2], zoom.names[3], zoom.names[4], zoom.names[5]);
+    ShowPlaceListForSubmode();
+  } else if (m == kModeStatistics) {
+    SetupStatisticsControls();
+  } else if (m == kModeQuizGame) {
+    if (game) {
+      ReportError(kErrorOwnText, 1, "OrbelWin::SetupVisualModeChanges found game object already constructed.");
+      delete game;
+      game = nullptr;
+    }
+    game = new GameObject(this);
+  } else if (m == kModePostcards) {
+    AddGoBackButton();
+    OpenPostcards(GetAppInstance(), this, modeParameters.submode);
+  } else if (m == 2101 || m == 2102) {
+    SetupTimeStepBar(m == 2101 ? 182 : 26, 0);
+  } else if (m == 2103) {
+    SetupTimeStepBar(41, 1);
+  } else if (InRange(m, 2104, 2108) || m == kModeWorldClock) {
+    LoadStripBitmap();
+    AddGoBackButton();
+    ShowLists(this, SW_SHOW);
+    AddSoundButtons(NarrationOn(), 0);
+    if (m == kModeWorldClock) {
+      SetupWorldClock();
+      CreateWorldClockPanel();
+    }
+  } else if (InRange(m, 2201, 2204) || InRange(m, 2301, 2309)) {
+    AddGoBackButton();
+    OpenModeMovie(152, 150);
+  } else if (InRange(m, 2401, 2403) || InRange(m, 2405, 2407)) {
+    AddGoBackButton();
+    setUpTimeLineBar(m);
+  } else if (m == 2404) {
+    AddGoBackButton();
+    AddOzoneButtons();
+    AddPlayButtons(1);
+    AddSoundButtons(NarrationOn(), 0);
+    OpenOzoneTimeLine();
+  } else if (InRange(m, 2501, 2504) || m == 2506) {
+    delete cityZoomView;
+    cityZoomView = nullptr;
+    char movie[260];
+    FileName(CityMovieFileName(m), movie);
+    cityZoomView = new CityZoomView(CityZoomTileId(m), movie);
+    AddGoBackButton();
+    AddCityZoomButtons();
+    AddSoundButtons(NarrationOn(), 1);
+  } else if (m == kModeCityView3D) {
+    if (sanFran) {
+      delete sanFran;
+      sanFran = nullptr;
+      ReportError(kErrorOwnText, 0, "SetupVisualModeChanges found sanFran already defined.");
+    }
+    sanFran = new SanFran3D(this);
+    AddCityZoomButtons();
+    AddGoBackButton();
+    AddSoundButtons(NarrationOn(), 1);
+  } else if (InRange(m, 2601, 2611)) {
+    AddGoBackButton();
+    OpenModeMovie(60, 120);
+  } else if (m == 2612 || m == 2616 || m == 2618) {
+    LoadStripBitmap();
+    AddGoBackButton();
+    ShowLists(this, SW_SHOW);
+  } else if (InRange(m, 2613, 2615) || m == 2619) {
+    LoadStripBitmap();
+    OpenCountryMovie();
+    AddGoBackButton();
+    AddCityZoomButtons();
+    ShowLists(this, SW_SHOW);
+  } else {
+    ShowPlaceListForSubmode();
   }
-  ShowPlaceListForSubmode();
   ValidateWholeWindow(GetHandle(), 0);
   return 1;
+}
+
+void OrbelWin::AddCityZoomButtons() {
+  const StemNames zoom = Names("cit", {"zin_u.bmp", "zin_d.bmp", "zin_x.bmp", "zot_u.bmp", "zot_d.bmp", "zot_x.bmp"});
+  AddZoomButtons(zoom.names[0], zoom.names[1], zoom.names[2], zoom.names[3], zoom.names[4], zoom.names[5]);
 }
 
 void OrbelWin::PlayModeSound() {
@@ -77,55 +213,91 @@ void OrbelWin::PlayModeSound() {
   theSoundManager.Play(path, 0, 0, kSoundNarration);
 }
 
-int OrbelWin::AddMapPinButton(const char* upName, const char* downName) {
-  HBITMAP up = ButtonBitmap(upName), down = ButtonBitmap(downName);
-  AddButton(this, kMapPinButton, up, down, down, 56, 411);
-  return 1;
-}
-
-int OrbelWin::AddZoomButtons(const char* inUp, const char* inDown, const char* inDisabled, const char* outUp,
-                             const char* outDown, const char* outDisabled) {
-  AddButton(this, kZoomInButton, ButtonBitmap(inUp), ButtonBitmap(inDown), ButtonBitmap(inDisabled), 120, 411);
-  AddButton(this, kZoomOutButton, ButtonBitmap(outUp), ButtonBitmap(outDown), ButtonBitmap(outDisabled), 88, 411);
-  UpdateZoomButtons();
-  return 1;
-}
-
-void OrbelWin::UpdateZoomButtons() {
-  bool canIn = false, canOut = false;
-  if (cityZoomView && cityZoomView->data) {
-    const CityZoomRecord& record = cityZoomView->data->record[cityZoomView->current];
-    canIn = record.zoomIn != -1;
-    canOut = record.zoomOut != -1;
-  } else if (theMainGlobe) {
-    canIn = theMainGlobe->canZoomIn != 0;
-    canOut = theMainGlobe->canZoomOut != 0;
-  }
-  const struct {
-    int id;
-    bool enabled;
-  } buttons[2] = {{kZoomInButton, canIn}, {kZoomOutButton, canOut}};
-  for (const auto& b : buttons) {
-    Control* control = findControl(b.id);
-    HWND handle = control ? control->GetHandle() : nullptr;
-    if (!handle) continue;
-    ShowWindow(handle, SW_HIDE);
-    EnableWindow(handle, b.enabled ? TRUE : FALSE);
-    ShowWindow(handle, SW_SHOW);
-  }
-  resetZoomMenuItems(this);
-}
-
-void OrbelWin::RemoveZoomAndPinButtons() {
-  removeControl(kMapPinButton);
-  removeControl(kZoomInButton);
-  removeControl(kZoomOutButton);
-}
-
 void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t newMode) {
-  if (oldMode >= kModeEnvironmental && oldMode <= kModePolitical) {
+  const int32_t m = oldMode;
+  if (m >= kModeEnvironmental && m <= kModePolitical) {
     RemoveZoomAndPinButtons();
-    for (HWND list : {popupList.GetHandle(), placeList.GetHandle(), placeList.GetSearchEdit().GetHandle()})
-      if (list) ShowWindow(list, SW_HIDE);
+    ShowLists(this, SW_HIDE);
+  } else if (m == kModeStatistics) {
+    ShowLists(this, SW_HIDE);
+    RemoveStatisticsControls(oldSubmode);
+  } else if (m == kModeQuizGame) {
+    if (game) {
+      if (newMode == kModeQuizGame) {
+        game->setGameState(0);
+      } else {
+        delete game;
+        game = nullptr;
+      }
+    }
+  } else if (m == kModePostcards) {
+    if (HasFlagsMenu()) deleteLastTopLevelMenu(this);
+    ClosePostcardMovie();
+    InfoLineTextChanged("");
+    modeParameters.submode = modeParameters.lastGlobeSubmode;
+    RemoveGoBackButton();
+    RemovePostcardButtons(this);
+    FreePostcardPictures();
+  } else if (InRange(m, 2101, 2103)) {
+    for (int id : {int(kTimeBar), int(kFramePlayerPlay), int(kFramePlayerNarrationOff), int(kFramePlayerStop),
+                   int(kFramePlayerNarrationOn)})
+      RemoveModeControl(id);
+    RemoveGoBackButton();
+    delete timeBarPlayer;
+    timeBarPlayer = nullptr;
+    framePlayerPaused = 0;
+    ShowLists(this, SW_HIDE);
+  } else if (InRange(m, 2104, 2108)) {
+    RemoveNarrationButtons();
+    RemoveGoBackButton();
+    ShowLists(this, SW_HIDE);
+    if (m == 2108) ClearMainSearchEdit(GetHandle());
+  } else if (m == kModeWorldClock) {
+    TeardownWorldClock();
+    RemoveNarrationButtons();
+    RemoveGoBackButton();
+    DestroyWorldClockPanel();
+    ShowLists(this, SW_HIDE);
+    ValidateWholeWindow(GetHandle(), 0);
+  } else if (InRange(m, 2201, 2204) || InRange(m, 2301, 2309) || InRange(m, 2601, 2611)) {
+    delete modeMovie;
+    modeMovie = nullptr;
+    RemoveGoBackButton();
+  } else if (InRange(m, 2401, 2403) || InRange(m, 2405, 2407)) {
+    if (auto* bar = dynamic_cast<TimeLineBar*>(findControl(kTimeBar))) {
+      TimeLineMovie* movie = bar->movie;
+      bar->movie = nullptr;
+      RemoveModeControl(kTimeBar);
+      delete movie;
+      RemoveGoBackButton();
+    }
+  } else if (m == 2404) {
+    CloseOzoneTimeLine();
+    for (int id : {int(kFramePlayerPlay), int(kFramePlayerNarrationOff), int(kFramePlayerStop),
+                   int(kFramePlayerNarrationOn)})
+      RemoveModeControl(id);
+    RemoveOzoneButtons();
+    RemoveGoBackButton();
+  } else if (InRange(m, 2501, 2504) || m == 2506) {
+    delete cityZoomView;
+    cityZoomView = nullptr;
+    RemoveGoBackButton();
+    RemoveZoomAndPinButtons();
+    RemoveNarrationButtons();
+  } else if (m == 2612 || m == 2616 || m == 2618 || InRange(m, 2613, 2615) || m == 2619) {
+    RemoveGoBackButton();
+    ShowLists(this, SW_HIDE);
+    ClearMainSearchEdit(GetHandle());
+    if (m != 2612 && m != 2616 && m != 2618) RemoveZoomAndPinButtons();
+  } else if (m == kModeCityView3D) {
+    if (sanFran) {
+      for (int id : {int(kMapPinButton), int(kZoomInButton), int(kZoomOutButton), int(kGoBackButton),
+                     int(kFramePlayerNarrationOff), int(kFramePlayerNarrationOn)})
+        RemoveModeControl(id);
+      if (newMode != kModeCityView3D) {
+        delete sanFran;
+        sanFran = nullptr;
+      }
+    }
   }
 }

@@ -328,8 +328,8 @@ void OrbelWin::NarrationDone() {
 }
 
 void OrbelWin::RemoveNarrationButtons() {
-  removeControl(kFramePlayerNarrationOff);
-  removeControl(kFramePlayerNarrationOn);
+  RemoveModeControl(kFramePlayerNarrationOff);
+  RemoveModeControl(kFramePlayerNarrationOn);
 }
 
 void OrbelWin::ShowModeInfo() {

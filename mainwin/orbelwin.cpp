@@ -12,11 +12,14 @@
 
 #include "app/errors.h"
 #include "app/program.h"
+#include "app/frameplayer.h"
 #include "app/pumps.h"
+#include "app/timelinebar.h"
 #include "features/pininfo.h"
 #include "features/prefs.h"
 #include "features/printing.h"
 #include "game/game.h"
+#include "globe/cityview.h"
 #include "globe/colouring.h"
 #include "globe/infoline.h"
 #include "globe/labels.h"
@@ -29,6 +32,8 @@
 #include "imaging/picon.h"
 #include "imaging/piconbrowser.h"
 #include "media/filename.h"
+#include "media/mcimovie.h"
+#include "media/tmlnmovi.h"
 #include "media/soundmgr.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
@@ -334,9 +339,22 @@ OrbelWin::~OrbelWin() {
 
   FreePlaceNameCache();
   EndMode();
-  // The mode's own buttons are the object's to free; their windows went with the main window's.
-  for (int id : {kMapPinButton, kZoomInButton, kZoomOutButton})
-    if (findControl(id)) removeControl(id);
+  // The mode's own controls and objects are the object's to free; their windows went with the
+  // main window's.
+  DeleteChart();
+  delete timeBarPlayer;
+  timeBarPlayer = nullptr;
+  delete modeMovie;
+  modeMovie = nullptr;
+  delete cityZoomView;
+  cityZoomView = nullptr;
+  auto* bar = (modeControlIds & (1u << kTimeBar)) ? dynamic_cast<TimeLineBar*>(findControl(kTimeBar)) : nullptr;
+  if (bar) {
+    delete bar->movie;
+    bar->movie = nullptr;
+  }
+  for (int id = kMapPinButton; id <= kModeControlLast; ++id)
+    if ((modeControlIds & (1u << id)) && findControl(id)) RemoveModeControl(id);
   CloseMovie(&slaveFile, &slaveStream, slavePAVI, &slaveDrawDib);
   CloseMovie(&countryFile, &countryStream, countryPAVI, nullptr);
   if (globeFile) CloseGlobeAvi();

@@ -27,6 +27,8 @@ class Picon;
 class PiconBrowser;
 struct PiconRecord;
 class TimeBarPlayer;
+class DateBar;
+class YearBar;
 class MciMovie;
 class CityZoomView;
 class Chart;
@@ -190,6 +192,33 @@ class OrbelWin : public Appw {
   int AddZoomButtons(const char* inUp, const char* inDown, const char* inDisabled, const char* outUp,
                      const char* outDown, const char* outDisabled);
   void UpdateZoomButtons();
+  // The mode buttons: go back (6), the ozone sequences (10-12), play and stop (21, 23) and the
+  // narration pair (22, 24); each answers 1, 0 after a picture that could not be had.
+  int AddGoBackButton();
+  int AddOzoneButtons();
+  int AddPlayButtons(int showPlay);
+  int AddSoundButtons(int narrationPlaying, int earStyle);
+  void RemoveOzoneButtons();
+  void RemoveGoBackButton();
+  void AddCityZoomButtons();
+  // A control of the mode's own, registered (and so owned) under its id; taken down again.
+  void AddModeControl(Control* control, int32_t id);
+  int RemoveModeControl(int32_t id);
+  // The date (or year) bar of an Earth-science topic with its frame player and buttons.
+  void SetupTimeStepBar(int32_t positions, int yearBar);
+  // The mode's movie at its top-left corner, 320 x 240 with its play bar.
+  void OpenModeMovie(int x, int y);
+  // ---- the statistics mode's controls and its charts ----
+  void SetupStatisticsControls();
+  void RemoveStatisticsControls(int32_t oldSubmode);
+  // The chart of the submode (13 globe, 14 line, 15 ranking, 16 scatter) made and shown; 1.
+  int SetStatisticsSubmode(int32_t submode);
+  // The chart of the old submode taken down; the place selected in the places list, or -1.
+  int32_t EndStatisticsSubmode(int32_t oldSubmode);
+  void SwitchChart(int32_t newSubmode);
+  int StatisticsControlCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  YearBar* StatisticsYearBar();
+  void DeleteChart();
   // The places list's rows for the current submode.
   void ShowPlaceListForSubmode();
   // The mode's own controls' commands; 1 when handled.
@@ -278,6 +307,8 @@ class OrbelWin : public Appw {
   int32_t menuCharFlag = 0;
   DistMeasure* distanceMeasure = nullptr;
   TimeBarPlayer* timeBarPlayer = nullptr;
+  int32_t framePlayerPaused = 0;  // the frame player was stopped by PauseFramePlayer(1)
+  uint32_t modeControlIds = 0;    // bit n: control n was made by the mode's set-up
   MciMovie* modeMovie = nullptr;
   Chart* chart = nullptr;  // mode 2003; null when none
   CityZoomView* cityZoomView = nullptr;
@@ -374,6 +405,16 @@ enum : int {
   kZoomInButton = 4,
   kZoomOutButton = 5,
   kGoBackButton = 6,
+  kOzoneButton = 10,
+  kChlorButton = 11,
+  kOzochButton = 12,
+  kTimeBar = 20,  // the date, year or time-line bar
+  kMovieSuperPlayButton = 29,  // on the play bar of a mode's movie
+  kGlobeChartButton = 22,  // the statistics chart buttons
+  kLineChartButton = 23,
+  kRankingChartButton = 24,
+  kScatterChartButton = 25,
+  kModeControlLast = 29,  // the mode controls' ids run from 3 to this
   kFramePlayerPlay = 21,
   kFramePlayerNarrationOff = 22,
   kFramePlayerStop = 23,
@@ -416,6 +457,17 @@ HBITMAP SavePiconBackground(HDC dc, HBITMAP background, int piconFlag);
 // The ".jpg" form through the JPEG loader, else the ".bmp" form through the bitmap loader; null
 // when neither loads. The caller's path is left as given.
 HGLOBAL LoadPictureJpgThenBmp(const char* path);
+
+// ---- the mode buttons ----
+// Where the go-back button of a mode and layout sits (the y already on the screen's layout).
+RECT GoBackButtonRect(int32_t mode, int32_t layout);
+// A button's picture from its file in the program palette; one that cannot be read ends the
+// program naming its path.
+HBITMAP LoadButtonBitmapFile(const char* name);
+
+// The zoom data of a city mode (2501-2504, 2506): its TILE resource and its movie's file name.
+int CityZoomTileId(int32_t mode);
+const char* CityMovieFileName(int32_t mode);
 
 // ---- change of mode ----
 int ChangeMode(OrbelWin* window, int32_t mode);
@@ -515,9 +567,11 @@ int IsModeInGroup(int pictureIndex, int32_t mode);
 void DrawMenuCheckMark(HDC dc, int x, int y);
 
 // ---- the time bars of the timed modes ----
+// Control 20 of the main window for its mode: a date bar, a year bar (the caller shows either),
+// or the time-line bar of a time-lapse movie (shown; 0 for a mode without labels).
 int setUpTimeLineBar(int32_t mode);
-int AddDateBar(int32_t count, int x, int y, int width, int height);
-int AddYearBar(int32_t count, int x, int y, int width, int height);
+DateBar* AddDateBar(int32_t count, int x, int y, int width, int height);
+YearBar* AddYearBar(int32_t count, int x, int y, int width, int height);
 
 // ---- the places list's search edit and the picon timer ----
 // The row the list box gave the text (LB_ERR when none).
