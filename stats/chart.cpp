@@ -1,3 +1,5 @@
+// The chart base's defaults and the state every chart shares: the chart year and drawn flag, the
+// years with data, the axis-label clip, the saved background strip and the printed credit line.
 #include "stats/chart.h"
 
 #include <cstdlib>
