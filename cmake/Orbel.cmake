@@ -147,3 +147,27 @@ function(orbel_library_both_builds name srcs link include)
     set_property(GLOBAL APPEND PROPERTY ORBEL_WIN16_FOLDERS ${name})
   endif()
 endfunction()
+
+# The program's libraries, for the test support and the stand-ins that reach into all of them.
+set(ORBEL_PROGRAM_LIBRARIES
+    app classlib imaging media globe features $<TARGET_NAME_IF_EXISTS:mainwin> $<TARGET_NAME_IF_EXISTS:stats>
+    $<TARGET_NAME_IF_EXISTS:game> platform)
+
+# orbel_pending_standins(NAME): an object library NAME of the stand-ins that the main window's
+# code still calls (the subsystems still to come, in tests/support/pending/, and the list-filling
+# and picon stand-ins beside the tests' other doubles), for programs outside tests/ that reach the
+# program's libraries: the benchmarks and the fuzz targets. No target is made when there are none.
+function(orbel_pending_standins name)
+  file(GLOB standins CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/pending/*.cpp)
+  foreach(standin globe_placenav_double media_mainwin_double)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
+      list(APPEND standins ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
+    endif()
+  endforeach()
+  if(NOT standins)
+    return()
+  endif()
+  add_library(${name} OBJECT ${standins})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ORBEL_PROGRAM_LIBRARIES})
+endfunction()

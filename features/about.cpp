@@ -1,3 +1,6 @@
+// The About box: the picture chosen as it opens, the credits broken into lines by a read-only edit
+// field, those lines drawn scrolling on a timer, and the clicks and keys that pause, speed up or
+// reverse them.
 #include "features/about.h"
 
 #include <cstdlib>

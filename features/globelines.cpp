@@ -1,3 +1,4 @@
+// Draws parallels and meridians as great-circle pieces into the main globe's frame.
 #include "features/globelines.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The info text dialog: the string resource that names the mode's text file, the text read from
+// it, and the dialog that shows it.
 #include "features/infodlg.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Loads a pin's text and picture for its dialog, and the edit field helpers: the word-break
+// procedure, read-only switching, the changed flag and loading a text into the field.
 #include "features/pintext.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// The postcards mode: its pages (the flag page and the cards), the flags menu, the page buttons,
+// clicks and cursors, the folder table that names each country's folder, and the rectangle that
+// grows or shrinks between the small and the big flag.
 #include "features/postcard.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The preferences read from and written to the settings file, and the Preferences dialog that
+// shows and changes them.
 #include "features/prefs.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Finds the n-th caption or flag-name line of a text, counts the flag names, turns file bytes into
+// a text with CR LF line ends cut at a limit, and reads an info text.
 #include "features/textlines.h"
 
 #include <algorithm>

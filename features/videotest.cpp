@@ -1,3 +1,6 @@
+// The video card test: the test pictures stretched by the display and by our own routine and
+// compared, the dialog that lets the user choose when they differ, and the decision kept in the
+// settings file.
 #include "features/videotest.h"
 
 #include <cctype>

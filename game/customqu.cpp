@@ -1,3 +1,5 @@
+// Reads a random line of the custom questions file and splits it into the question, the right
+// answer and the two wrong ones.
 #include "game/customqu.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The quiz game object: made and freed with the mode, its state changes, the game menu and keys,
+// the answer buttons' layout and texts, and asking for the players' names.
 #include "game/game.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The quiz game's owner-drawn button: its face bitmap and centred text lines, drawn up or pressed,
+// and flashed to show the right answer.
 #include "game/gamebutton.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Reads the game mix file into a table of row starts and lengths, refusing a file whose rows do
+// not fit the globe frame.
 #include "game/gamemix.h"
 
 #include <cstdlib>

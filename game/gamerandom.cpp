@@ -1,3 +1,5 @@
+// The quiz game's random numbers from the C run time's generator, seeded from the clock's day and
+// time.
 #include "game/gamerandom.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Loads the quiz game's data resources and reads from them: the country list, mini flag widths,
+// and the comment or movie string chosen by the miles won.
 #include "game/gameres.h"
 
 #include <cstring>

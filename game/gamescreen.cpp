@@ -1,3 +1,5 @@
+// The game screen's texts for each moment of the game (status, question, comments, scores), the
+// regions they cover and the background put back under them, the exploding texts and the sounds.
 #include <cstdlib>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The quiz game's state machine, one step a pass of the main loop: the intro, the start screen,
+// each turn, the end of a round, and the game over with its rating and high score; its movies.
 #include <cstring>
 
 #include "app/cursors.h"

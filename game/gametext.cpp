@@ -1,3 +1,5 @@
+// The game screen's drawing helpers: text sets measured, drawn and turned into regions, background
+// pieces copied and restored, drop shadows, score columns and the exploding letters.
 #include "game/gametext.h"
 
 #include <cstdlib>

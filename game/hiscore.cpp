@@ -1,3 +1,5 @@
+// The high-score table: read from and written to its settings file, a new score put in its place,
+// names cut to the column, and the table drawn on the start screen.
 #include "game/hiscore.h"
 
 #include <cstring>

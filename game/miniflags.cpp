@@ -1,3 +1,5 @@
+// The three mini flags of a flag question: their frames copied from the movie onto the game's
+// background, where each stands, and drawing them plain, selected or flashing.
 #include "game/miniflags.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The player name dialog: the prompt and the default name set at its start, the typed name taken
+// on OK and an empty one refused.
 #include "game/namedlg.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Asking a question: three countries drawn, the question of its kind drawn (custom text, country of
+// a postcard or a flag, flag of a country), and the mouse choosing among the three flags.
 #include <cstdlib>
 #include <cstring>
 

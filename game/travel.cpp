@@ -1,3 +1,5 @@
+// The flight after each round: every player's destination along a great circle by the miles won,
+// the globe turned to the middle of the flights, and the travel lines drawn step by step.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

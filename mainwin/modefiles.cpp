@@ -95,6 +95,16 @@ char* Resolved(const char* name, char* path) {
   return FileName(name, path);
 }
 
+// The installed path of a mode's file; a mode without one is reported (`continuable` as the
+// caller's file kind asks) and answers null.
+char* ResolvedOrReported(const char* name, char* path, int continuable, const char* missing) {
+  if (!name) {
+    ReportError(kErrorOwnText, continuable, missing);
+    return nullptr;
+  }
+  return Resolved(name, path);
+}
+
 int SmallScreenShift() { return SmallScreen ? CaptionMenuHeight : 0; }
 
 // The sunken ring around each (x, y, width, height) of a list.
@@ -122,20 +132,12 @@ HBITMAP PictureBitmap(const char* path, const char* convertFailure) {
 
 char* GetBackgoundFileName(int32_t modeIndex, char* path) {
   const char* name = modeIndex >= 0 && modeIndex < 60 ? kBackgrounds[modeIndex] : nullptr;
-  if (!name) {
-    ReportError(kErrorOwnText, 0, "GetBackgoundFileName has no background for current mode.");
-    return nullptr;
-  }
-  return Resolved(name, path);
+  return ResolvedOrReported(name, path, 0, "GetBackgoundFileName has no background for current mode.");
 }
 
 char* GetBackgroundScaleFileName(int32_t mode, char* path) {
-  const char* name = Lookup(kScales, mode);
-  if (!name) {
-    ReportError(kErrorOwnText, 0, "GetBackgroundScaleFileName has no background scale for current mode.");
-    return nullptr;
-  }
-  return Resolved(name, path);
+  return ResolvedOrReported(Lookup(kScales, mode), path, 0,
+                            "GetBackgroundScaleFileName has no background scale for current mode.");
 }
 
 char* GetModeSpecificMappinFileName(int32_t id, char* path) {
@@ -149,21 +151,13 @@ char* GetModeSpecificMappinFileName(int32_t id, char* path) {
 }
 
 char* GetModeSpecificAVIFileName(int32_t mode, char* path) {
-  const char* name = Lookup(kMovies, mode);
-  if (!name) {
-    ReportError(kErrorOwnText, 0, "GetModeSpecificAVIFileName has no AVI file for current mode.");
-    return nullptr;
-  }
-  return Resolved(name, path);
+  return ResolvedOrReported(Lookup(kMovies, mode), path, 0,
+                            "GetModeSpecificAVIFileName has no AVI file for current mode.");
 }
 
 char* GetModeSpecificSoundFileName(int32_t mode, char* path) {
-  const char* name = Lookup(kSounds, mode);
-  if (!name) {
-    ReportError(kErrorOwnText, 1, "GetModeSpecificSoundFileName has no sound for current mode.");
-    return nullptr;
-  }
-  return Resolved(name, path);
+  return ResolvedOrReported(Lookup(kSounds, mode), path, 1,
+                            "GetModeSpecificSoundFileName has no sound for current mode.");
 }
 
 HGLOBAL LoadPictureJpgThenBmp(const char* path) {

@@ -1,3 +1,5 @@
+// The chart base's defaults and the state every chart shares: the chart year and drawn flag, the
+// years with data, the axis-label clip, the saved background strip and the printed credit line.
 #include "stats/chart.h"
 
 #include <cstdlib>
@@ -97,6 +99,30 @@ int Chart::printCreditLine(HDC printer) {
   DeleteObject(font);
   DeleteObject(pen);
   return 1;
+}
+
+int Chart::printTitleLine(HDC dc, HFONT font, int year) const {
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+  char text[160];
+  _snprintf(text, sizeof text, "%s in %d", title, year);
+  text[sizeof text - 1] = '\0';
+  const int width = GetDeviceCaps(dc, HORZRES);
+  SIZE size{0, 0};
+  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+  const int h = size.cy;
+  RECT r{0, 0, width, h};
+  DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+  MoveToEx(dc, 0, h + 16, nullptr);
+  LineTo(dc, width, h + 16);
+  SetTextColor(dc, oldColour);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+  return h + 32;
 }
 
 // ---- shared state ----------------------------------------------------------------------------------------

@@ -44,6 +44,15 @@ class Chart {
   virtual void initControls();
   // Non-zero while a statistic with data is shown.
   virtual int isShowingData() = 0;
+
+ protected:
+  // "<title> in <year>" across the top of the printed page in the font (deleted here; null keeps
+  // the printer's own) with a rule under it; answers the height the page's content begins at.
+  int printTitleLine(HDC printer, HFONT font, int year) const;
+
+  // The shown statistic's name and units, as the charts draw and print them.
+  char title[128] = "";
+  char units[64] = "";
 };
 
 // ---- the chart year -----------------------------------------------------------------------------

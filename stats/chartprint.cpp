@@ -127,28 +127,7 @@ int LineChart::printPage(HDC dc) {
 
 int RankingChart::printTitle(HDC dc) {
   if (!title[0]) return 0;
-  HFONT font = MakeFont(-70, 100, VARIABLE_PITCH | FF_ROMAN, "Times New Roman");
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
-  char text[160];
-  _snprintf(text, sizeof text, "%s in %d", title, shownYear());
-  text[sizeof text - 1] = '\0';
-  const int width = GetDeviceCaps(dc, HORZRES);
-  SIZE size{0, 0};
-  GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
-  const int h = size.cy;
-  RECT r{0, 0, width, h};
-  DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
-  MoveToEx(dc, 0, h + 16, nullptr);
-  LineTo(dc, width, h + 16);
-  SetTextColor(dc, oldColour);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
-  return h + 32;
+  return printTitleLine(dc, MakeFont(-70, 100, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"), shownYear());
 }
 
 void RankingChart::printRow(HDC dc, int n, int top, int r) {

@@ -1,3 +1,5 @@
+// The main window pieces the charts use alike: the small-screen shift, the places list refill,
+// the chart menu items, the message box drawn in place of a chart and right-aligned labels.
 #include "stats/chartui.h"
 
 #include <cstring>

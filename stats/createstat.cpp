@@ -1,3 +1,5 @@
+// The Create Statistic dialog: its two statistic lists and operator buttons, the proposed name
+// and units, and the computation of the created statistic over the years and countries both share.
 #include "stats/createstat.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The line chart: its chosen countries, the value range and axis scale, the points of each line
+// and the yearly spread behind them, the legend, painting and printing.
 #include "stats/linechart.h"
 
 #include <algorithm>

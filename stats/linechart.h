@@ -86,8 +86,6 @@ class LineChart : public Chart {
   CountryID countryIds[kLineSlots] = {};
   int16_t nextSlot = 0;
   int16_t selectedSlot = -1;
-  char title[128] = "";
-  char units[64] = "";
   OrbelWin* mainWindow;
   int x0, y0, width, height;
   int logScale = 0;

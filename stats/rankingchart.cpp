@@ -1,3 +1,5 @@
+// The ranking table: the shown year's countries sorted by value into an owner-drawn list box, each
+// row with its rank, flag, name, value and bar; the year bar, the selection and painting.
 #include "stats/rankingchart.h"
 
 #include <algorithm>

@@ -77,8 +77,6 @@ class RankingChart : public Chart, public YearChangeListener {
   Statistic* statistic = nullptr;
   std::vector<int32_t> years;
   uint16_t* yearList = nullptr;
-  char title[128] = "";
-  char units[64] = "";
   int16_t statNo = -1;
   int selectedCountry = -1;
 };

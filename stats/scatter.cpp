@@ -1,3 +1,5 @@
+// The scatter chart: the countries and years the X and Y statistics share, their axes and ranges,
+// the second statistic list and category popup, the flags plotted, clicks on them and printing.
 #include "stats/scatter.h"
 
 #include <algorithm>

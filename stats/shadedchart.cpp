@@ -1,3 +1,5 @@
+// The shaded globe chart: the value range and the ramp colour of each country's value, the lookup
+// table the globe colours by, the year bar, the scale strip with its labels, and painting.
 #include "stats/shadedchart.h"
 
 #include <cmath>

@@ -100,8 +100,6 @@ class GlobeChart : public Chart, public YearChangeListener {
   YearBar* yearBar;
   OrbelWin* mainWindow;
   float minimum = 3e19f, maximum = -3e19f;
-  char title[128] = "";
-  char units[64] = "";
   float smallestPositive = 3e19f;
   float largestNegative = -3e19f;
   int16_t negBand = 0;

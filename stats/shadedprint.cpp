@@ -82,28 +82,7 @@ HFONT CreatePrintLegendFont(HDC dc) {
 
 int GlobeChart::printTitle(HDC dc) {
   if (!title[0]) return 0;
-  HFONT font = CreatePrintTitleFont(dc);
-  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
-  char text[160];
-  _snprintf(text, sizeof text, "%s in %d", title, shownYear());
-  text[sizeof text - 1] = '\0';
-  const int width = GetDeviceCaps(dc, HORZRES);
-  SIZE size{0, 0};
-  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
-  const int h = size.cy;
-  RECT r{0, 0, width, h};
-  DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
-  MoveToEx(dc, 0, h + 16, nullptr);
-  LineTo(dc, width, h + 16);
-  SetTextColor(dc, oldColour);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  if (oldFont) SelectObject(dc, oldFont);
-  if (font) DeleteObject(font);
-  return h + 32;
+  return printTitleLine(dc, CreatePrintTitleFont(dc), shownYear());
 }
 
 int GlobeChart::printLegend(HDC dc, int top) {

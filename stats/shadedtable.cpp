@@ -1,3 +1,6 @@
+// The table of colour indexes the globe colouring reads (the shaded chart's, else all "no data"),
+// the statistics' stored id of the country that the place groups know under another id, and the
+// logarithmic magnitude the scales use.
 #include <cmath>
 #include <cstring>
 

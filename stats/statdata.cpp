@@ -1,3 +1,5 @@
+// Reads the STATDATA resources and checks that they agree, reads one statistic's header and values
+// from "statdata.sts" into a slot, and answers the lookups of years, countries and no-data values.
 #include "stats/statdata.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Formats a statistic value: leading digits cut, commas grouped, millions and exponent forms, with
+// the value the text stands for.
 #include "stats/statformat.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Fills the category combos and the statistic lists with abbreviated names, and remembers the
+// current category and the last row chosen in each for the whole run.
 #include "stats/statlists.h"
 
 #include <cstring>

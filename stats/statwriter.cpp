@@ -1,3 +1,5 @@
+// Encodes a statistics set (big-endian records, little-endian resources with their offset table
+// and names) and writes the data file, the resource files and the resource script lines.
 #include "stats/statwriter.h"
 
 #include <cstdio>

@@ -61,6 +61,31 @@ struct Backend {
   bool (*open_url)(const char* url);
 };
 
+// The table of a backend that gives every entry, from functions of its own with these names
+// (OpenScreen ... OpenUrl); backends differ in their name, their kind of clock and the clock a
+// poll reads. Every entry still names its field, so a field added above cannot shift the others.
+#define PLAT_BACKEND_TABLE(backend_name, virtual_clock, polled_clock) \
+  ::plat::backend::Backend {                                            \
+    .name = backend_name,                                               \
+    .is_virtual_clock = virtual_clock,                                  \
+    .open_screen = OpenScreen,                                          \
+    .close_screen = CloseScreen,                                        \
+    .present = Present,                                                 \
+    .set_title = SetTitle,                                              \
+    .set_cursor = SetCursor,                                            \
+    .wait_event = WaitEvent,                                            \
+    .clock_ms = ClockMs,                                                \
+    .clock_ms_polled = polled_clock,                                    \
+    .sleep_ms = SleepMs,                                                \
+    .audio_open = OpenAudio,                                            \
+    .audio_close = CloseAudio,                                          \
+    .audio_lock = LockAudio,                                            \
+    .audio_unlock = UnlockAudio,                                        \
+    .set_clipboard_text = SetClipboardText,                             \
+    .get_clipboard_text = GetClipboardText,                             \
+    .open_url = OpenUrl,                                                \
+  }
+
 // The backend in use (chosen on first call from ORBEL_BACKEND; headless when unset and no display).
 const Backend& Current();
 // Forces a backend by name ("headless" or "sdl2"); answers false for an unknown name.

@@ -90,21 +90,32 @@ INT_PTR CALLBACK SetupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-user::dlg::DialogTemplate SetupTemplate() {
-  auto t = DialogFrame("Print Setup", 268, 78);
+// The frame both printer dialogs share: the printer list across the top, OK and Cancel on the
+// right, the dialog's own items between, and its further buttons under Cancel (in that order, which
+// is the order of the tab stops).
+user::dlg::DialogTemplate PrinterDialog(const char* caption, int height, const std::vector<user::dlg::DialogItem>& own,
+                                        const std::vector<user::dlg::DialogItem>& buttons = {}) {
+  auto t = DialogFrame(caption, 268, height);
   t.items = {
       Item("Static", SS_LEFT, 7, 7, 32, 9, -1, "&Printer:"),
       Item("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 40, 5, 160, 80, kPrinters),
+  };
+  t.items.insert(t.items.end(), own.begin(), own.end());
+  t.items.push_back(Item("Button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 210, 5, 50, 14, IDOK, "OK"));
+  t.items.push_back(Item("Button", BS_PUSHBUTTON | WS_TABSTOP, 210, 22, 50, 14, IDCANCEL, "Cancel"));
+  t.items.insert(t.items.end(), buttons.begin(), buttons.end());
+  return t;
+}
+
+user::dlg::DialogTemplate SetupTemplate() {
+  return PrinterDialog("Print Setup", 78, {
       Item("Button", BS_GROUPBOX, 7, 24, 90, 46, -1, "Orientation"),
       Item("Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 37, 70, 12, kPortrait, "Po&rtrait"),
       Item("Button", BS_AUTORADIOBUTTON, 14, 52, 70, 12, kLandscape, "&Landscape"),
       Item("Button", BS_GROUPBOX, 104, 24, 96, 46, -1, "Paper"),
       Item("Static", SS_LEFT, 110, 37, 24, 9, -1, "Si&ze:"),
       Item("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 110, 48, 84, 80, kPaper),
-      Item("Button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 210, 5, 50, 14, IDOK, "OK"),
-      Item("Button", BS_PUSHBUTTON | WS_TABSTOP, 210, 22, 50, 14, IDCANCEL, "Cancel"),
-  };
-  return t;
+  });
 }
 
 INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -168,10 +179,7 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 user::dlg::DialogTemplate PrintTemplate() {
-  auto t = DialogFrame("Print", 268, 92);
-  t.items = {
-      Item("Static", SS_LEFT, 7, 7, 32, 9, -1, "&Printer:"),
-      Item("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 40, 5, 160, 80, kPrinters),
+  return PrinterDialog("Print", 92, {
       Item("Button", BS_GROUPBOX, 7, 24, 130, 60, -1, "Print Range"),
       Item("Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 37, 60, 12, kAll, "&All"),
       Item("Button", BS_AUTORADIOBUTTON, 14, 52, 36, 12, kPages, "P&ages"),
@@ -181,11 +189,7 @@ user::dlg::DialogTemplate PrintTemplate() {
       Item("Edit", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 82, 66, 26, 12, kTo),
       Item("Static", SS_LEFT, 146, 37, 30, 9, 1091, "&Copies:"),
       Item("Edit", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 176, 35, 24, 12, kCopies),
-      Item("Button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 210, 5, 50, 14, IDOK, "OK"),
-      Item("Button", BS_PUSHBUTTON | WS_TABSTOP, 210, 22, 50, 14, IDCANCEL, "Cancel"),
-      Item("Button", BS_PUSHBUTTON | WS_TABSTOP, 210, 42, 50, 14, kSetup, "&Setup..."),
-  };
-  return t;
+  }, {Item("Button", BS_PUSHBUTTON | WS_TABSTOP, 210, 42, 50, 14, kSetup, "&Setup...")});
 }
 
 // Reads a DEVMODE the program passed, refusing anything but a live block of our size.

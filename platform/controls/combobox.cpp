@@ -529,15 +529,8 @@ std::optional<LRESULT> DropDownMessage(HWND hwnd, ComboState* s, UINT msg, WPARA
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) return Create(hwnd, msg, wp, lp);
-  auto* s = StateOf<ComboState>(hwnd);
-  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
-  if (auto r = WindowMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = InputMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = RowsMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = RowMessage(*s->model, kComboBoxRows, msg, wp, lp)) return *r;
-  if (auto r = SelectionMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = DropDownMessage(hwnd, s, msg, wp, lp)) return *r;
-  return DefWindowProc(hwnd, msg, wp, lp);
+  return AnswerByFamily<ComboState>(hwnd, msg, wp, lp, WindowMessage, InputMessage, RowsMessage,
+                                    RowQuestion<kComboBoxRows, ComboState>, SelectionMessage, DropDownMessage);
 }
 
 }  // namespace plat::controls

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -25,6 +26,18 @@ struct ControlState {
 template <typename T>
 T* StateOf(HWND hwnd) {
   return static_cast<T*>(reinterpret_cast<ControlState*>(GetWindowLongPtr(hwnd, 0)));
+}
+// The answer of a control's window procedure once the control has its state: the message goes to
+// each family of the control's messages in turn, (hwnd, state, msg, wp, lp) -> optional answer,
+// and the first that answers gives the result. A message that none answers, or that comes before
+// the state exists, goes to DefWindowProc.
+template <typename State, typename... Family>
+LRESULT AnswerByFamily(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, Family... family) {
+  State* s = StateOf<State>(hwnd);
+  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
+  std::optional<LRESULT> answer;
+  (... || (answer = family(hwnd, s, msg, wp, lp)).has_value());
+  return answer ? *answer : DefWindowProc(hwnd, msg, wp, lp);
 }
 // The window owns its state from here until FreeState, on WM_NCDESTROY.
 void AttachState(HWND hwnd, std::unique_ptr<ControlState> state);

@@ -525,15 +525,8 @@ std::optional<LRESULT> LayoutMessage(HWND hwnd, ListState* s, UINT msg, WPARAM w
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) return Create(hwnd, msg, wp, lp);
-  auto* s = StateOf<ListState>(hwnd);
-  if (s == nullptr) return DefWindowProc(hwnd, msg, wp, lp);
-  if (auto r = WindowMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = InputMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = RowsMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = RowMessage(*s->model, kListBoxRows, msg, wp, lp)) return *r;
-  if (auto r = SelectionMessage(hwnd, s, msg, wp, lp)) return *r;
-  if (auto r = LayoutMessage(hwnd, s, msg, wp, lp)) return *r;
-  return DefWindowProc(hwnd, msg, wp, lp);
+  return AnswerByFamily<ListState>(hwnd, msg, wp, lp, WindowMessage, InputMessage, RowsMessage,
+                                   RowQuestion<kListBoxRows, ListState>, SelectionMessage, LayoutMessage);
 }
 
 }  // namespace plat::controls

@@ -87,5 +87,10 @@ inline constexpr RowMessages kComboBoxRows{CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GET
                                            CB_FINDSTRING, CB_FINDSTRINGEXACT};
 // Answers one of those questions from the model; nullopt for any other message.
 std::optional<LRESULT> RowMessage(ListBoxModel& model, const RowMessages& names, UINT msg, WPARAM wp, LPARAM lp);
+// The same as one family of a control's messages (AnswerByFamily), for a state holding the model.
+template <const RowMessages& Names, typename State>
+std::optional<LRESULT> RowQuestion(HWND, State* s, UINT msg, WPARAM wp, LPARAM lp) {
+  return RowMessage(*s->model, Names, msg, wp, lp);
+}
 
 }  // namespace plat::controls

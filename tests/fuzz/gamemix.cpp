@@ -1,7 +1,5 @@
 // Any bytes as the game mix file: the loader either refuses them with its message or gives a
 // table of 312 rows, each starting on the frame (or off the disc) and ending inside it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,33 +8,15 @@
 #include "app/errors.h"
 #include "game/gamemix.h"
 #include "platform/win.h"
-
-namespace {
-struct Ended {};
-
-// The file the bytes are written to, in memory where the host has it (a file rewritten on the
-// disk thousands of times a second waits for the disk), removed when the run ends.
-struct ScratchFile {
-  std::string path;
-  ScratchFile() {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    path = std::string(folder) + "/orbel-fuzz-gamemix-" + std::to_string(getpid()) + ".sts";
-  }
-  ~ScratchFile() { std::remove(path.c_str()); }
-};
-}  // namespace
+#include "tests/fuzz/support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScratchFile scratch = [] {
-    SetErrorBoxFunction([](HWND, LPCSTR, LPCSTR, UINT) { return IDYES; });
-    SetErrorEndHook([](ErrorEnd, int) { throw Ended{}; });
-    return ScratchFile{};
+  static const fuzz::ScratchFile scratch = [] {
+    fuzz::QuietErrors();
+    return fuzz::ScratchFile("gamemix", ".sts");
   }();
   const std::string& path = scratch.path;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzz::WriteFile(path, data, size)) return 0;
   try {
     int32_t* table = LoadGameMixFileAt(path.c_str());
     if (!table || table[0] != kGameMixRows) std::abort();
@@ -45,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (start < -1 || start >= kGameMixRows || start + length > kGameMixRows) std::abort();
     }
     FreeGameMixTable(table);
-  } catch (const Ended&) {
+  } catch (const fuzz::ProgramEnded&) {
   }
   return 0;
 }

@@ -72,31 +72,6 @@ int CountingFrameNumber(uint32_t topPixel, uint32_t bottomPixel) {
   return (high - 1) * 250 + low - 1;
 }
 
-bool WriteWave(const std::string& hostPath, int rate, int samples) {
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-  const uint32_t data = static_cast<uint32_t>(samples) * 2;
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(data);
-  for (int i = 0; i < samples; ++i) {
-    const int16_t v = SoundSample(i);
-    std::fwrite(&v, 2, 1, f);
-  }
-  return std::fclose(f) == 0;
-}
-
 TempFolder::TempFolder() {
   static std::atomic<int> serial{0};
   old_ = fs::current_path().string();

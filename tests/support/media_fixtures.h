@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/window.h"
@@ -28,8 +30,36 @@ bool WriteMovie(const std::string& hostPath, const MovieSpec& spec);
 bool WriteCountingMovie(const std::string& hostPath, int width, int height, int frames, uint32_t rate);
 int CountingFrameNumber(uint32_t topPixel, uint32_t bottomPixel);
 
-// A mono 16-bit PCM wave file of `samples` samples of SoundSample at `rate`.
-bool WriteWave(const std::string& hostPath, int rate, int samples);
+// A mono 16-bit PCM wave file of `samples` samples at `rate`, sample i being sample(i). Inline, so
+// that the benchmarks' road content writes its sounds with it too.
+inline bool WriteWave(const std::string& hostPath, int rate, int samples, const std::function<int16_t(int)>& sample) {
+  FILE* f = std::fopen(hostPath.c_str(), "wb");
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+  const uint32_t data = static_cast<uint32_t>(samples) * 2;
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + data);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(data);
+  for (int i = 0; i < samples; ++i) {
+    const int16_t v = sample(i);
+    std::fwrite(&v, 2, 1, f);
+  }
+  return std::fclose(f) == 0;
+}
+// The same with the samples of SoundSample.
+inline bool WriteWave(const std::string& hostPath, int rate, int samples) {
+  return WriteWave(hostPath, rate, samples, SoundSample);
+}
 
 // A temporary folder made current for the test and removed after it.
 class TempFolder {

@@ -18,6 +18,7 @@
 #include "imaging/palette.h"
 #include "media/filename.h"
 #include "platform/win.h"
+#include "support/media_fixtures.h"
 
 namespace orbel::test {
 
@@ -39,28 +40,9 @@ inline bool PrepareRoadFolder(const std::filesystem::path& installation, const s
 
 // A mono 16-bit tone of `samples` samples at `rate`.
 inline bool WriteTone(const std::string& hostPath, int rate, int samples) {
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-  const uint32_t data = static_cast<uint32_t>(samples) * 2;
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(data);
-  for (int i = 0; i < samples; ++i) {
-    const int16_t v = static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
-    std::fwrite(&v, 2, 1, f);
-  }
-  return std::fclose(f) == 0;
+  return media_fixtures::WriteWave(hostPath, rate, samples, [rate](int i) {
+    return static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+  });
 }
 
 // The palette index nearest a colour in the program palette (loaded from the current folder).

@@ -225,27 +225,8 @@ bool OpenUrl(const char* url) {
 }  // namespace
 
 const Backend& Table() {
-  // Every entry names its field, so a field added to backend.h cannot shift the others.
-  static const Backend table = {
-      .name = "headless",
-      .is_virtual_clock = true,
-      .open_screen = OpenScreen,
-      .close_screen = CloseScreen,
-      .present = Present,
-      .set_title = SetTitle,
-      .set_cursor = SetCursor,
-      .wait_event = WaitEvent,
-      .clock_ms = ClockMs,
-      .clock_ms_polled = ClockMsPolled,  // a read moves the virtual clock 1 ms
-      .sleep_ms = SleepMs,
-      .audio_open = OpenAudio,
-      .audio_close = CloseAudio,
-      .audio_lock = LockAudio,
-      .audio_unlock = UnlockAudio,
-      .set_clipboard_text = SetClipboardText,
-      .get_clipboard_text = GetClipboardText,
-      .open_url = OpenUrl,
-  };
+  // A read of the polled clock moves the virtual clock 1 ms.
+  static const Backend table = PLAT_BACKEND_TABLE("headless", true, ClockMsPolled);
   return table;
 }
 

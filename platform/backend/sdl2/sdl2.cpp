@@ -340,27 +340,8 @@ bool OpenUrl(const char* url) { return url && SDL_OpenURL(url) == 0; }
 }  // namespace
 
 const Backend& Table() {
-  // Every entry names its field, so a field added to backend.h cannot shift the others.
-  static const Backend table = {
-      .name = "sdl2",
-      .is_virtual_clock = false,
-      .open_screen = OpenScreen,
-      .close_screen = CloseScreen,
-      .present = Present,
-      .set_title = SetTitle,
-      .set_cursor = SetCursor,
-      .wait_event = WaitEvent,
-      .clock_ms = ClockMs,
-      .clock_ms_polled = ClockMs,  // the real clock moves by itself
-      .sleep_ms = SleepMs,
-      .audio_open = OpenAudio,
-      .audio_close = CloseAudio,
-      .audio_lock = LockAudio,
-      .audio_unlock = UnlockAudio,
-      .set_clipboard_text = SetClipboardText,
-      .get_clipboard_text = GetClipboardText,
-      .open_url = OpenUrl,
-  };
+  // The real clock moves by itself: a poll reads it as it is.
+  static const Backend table = PLAT_BACKEND_TABLE("sdl2", false, ClockMs);
   return table;
 }
 

@@ -56,6 +56,20 @@ inline const std::filesystem::path& ScratchFolder(const char* what) {
   return dir;
 }
 
+// A file of this process's own for the fuzzed bytes, "orbel-fuzz-<what>-<pid><ending>", in memory
+// where the host has it (a file rewritten on the disk thousands of times a second waits for the
+// disk); removed when the run ends.
+struct ScratchFile {
+  std::string path;
+  ScratchFile(const char* what, const char* ending) {
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    path = std::string(folder) + "/orbel-fuzz-" + what + "-" + std::to_string(getpid()) + ending;
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+};
+
 inline bool WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
