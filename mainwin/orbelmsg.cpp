@@ -1,7 +1,9 @@
-// The main window's messages: the commands in their decision order (the mode commands, the zoom
-// and Exit among the main window's own; the mode's controls; the frame's routing), and the mouse
-// handlers that send a click to the globe, the small globe, the chart, the postcard page, the
-// city view or the quiz, keeping the window's cursor.
+// The main window's messages: the commands in their decision order (the Flags menu of the
+// postcards mode, the mode commands, the main window's own table: its lists, zoom, go-back,
+// postcard and ozone buttons, Exit and the game menu; the mode's controls; the frame's routing),
+// and the mouse handlers that send a click to the globe, the small globe, the chart, the postcard
+// page, the city view or the quiz, open a map pin's information or a country's picon on a double
+// click, and keep the window's cursor.
 #include "app/cursors.h"
 #include "app/errors.h"
 #include "app/program.h"
@@ -11,11 +13,13 @@
 #include "game/game.h"
 #include "globe/cityview.h"
 #include "globe/grouplist.h"
+#include "globe/labels.h"
 #include "globe/storyplaces.h"
 #include "globe/tiling.h"
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "media/mcimovie.h"
+#include "media/ozone.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
 #include "stats/chart.h"
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr int kPiconTableId = 27000;
+constexpr int kGameMenuFirst = 3300, kGameMenuLast = 3302;
 
 int SmallScreenShift() { return SmallScreen ? CaptionMenuHeight : 0; }
 
@@ -108,6 +113,25 @@ void OrbelWin::ModeCommand(int32_t id) {
   if (modeMovie && !modeMovie->IsPlaying()) modeMovie->Play(0);
 }
 
+void OrbelWin::GoBackCommand() {
+  if (modeMovie) modeMovie->Stop();
+  // The change runs from the message loop, once this command has returned.
+  PostMessage(GetHandle(), WM_COMMAND, static_cast<WPARAM>(modeParameters.lastGlobeMode), 0);
+}
+
+void OrbelWin::OzoneSequenceCommand(int id) {
+  if (id == kOzoneButton)
+    PlayOzoneTimeLineFromFrame150();
+  else if (id == kChlorButton)
+    PlayOzoneTimeLineFromFrame0();
+  else
+    PlayOzoneTimeLineFromFrame299();
+  // The globe area shows the sequence's frame again; the picture covers it, so nothing is erased.
+  const int shift = SmallScreenShift();
+  const RECT area{kGlobeAreaX, kGlobeAreaY - shift, kGlobeAreaX + kGlobeAreaSize, kGlobeAreaY + kGlobeAreaSize - shift};
+  InvalidateRect(GetHandle(), &area, FALSE);
+}
+
 void OrbelWin::ZoomCommand(int in) {
   const int32_t m = modeParameters.mode;
   if ((m >= 2000 && m <= 2003) || (m >= 2613 && m <= 2615) || m == 2619) {
@@ -155,11 +179,32 @@ LRESULT OrbelWin::ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case IDM_ZOOMOUT:
       ZoomCommand(0);
       return 0;
+    case kGoBackButton:
+      GoBackCommand();
+      return 0;
+    case kPostcardForwardButton:
+      NextPostcardPage(this);
+      return 0;
+    case kPostcardBackButton:
+      PreviousPostcardPage(this);
+      return 0;
+    case kOzoneButton:
+    case kChlorButton:
+    case kOzochButton:
+      OzoneSequenceCommand(id);
+      return 0;
     case IDM_EXIT:
       PostMessage(GetHandle(), WM_CLOSE, 0, 0);
       return 0;
     default:
       break;
+  }
+  if (id >= kGameMenuFirst && id <= kGameMenuLast) {
+    if (game)
+      game->ProcessGameMenuCommands(wParam, lParam);
+    else
+      ReportError(kErrorOwnText, 0, "OrbelWin::ProcessCommand - game menu events found game object set to NULL.");
+    return 0;
   }
   if (IsOwnTableCommand(id)) return 0;
   if (DynamicControlFunctions(message, wParam, lParam)) return 0;
@@ -234,6 +279,27 @@ LRESULT OrbelWin::ProcessLeftUp(UINT, WPARAM wParam, LPARAM lParam) {
       ReportError(kErrorOwnText, 0, "::processleftup in san fran mode found san fran set to NULL.");
   } else {
     GlobeLBUp(point);
+  }
+  return 0;
+}
+
+LRESULT OrbelWin::Process_LBUTTONDBLCLK(UINT, WPARAM, LPARAM lParam) {
+  // The Map Pins dialog takes the globe's clicks while it is open.
+  if (GetMapPinDialog() || !modeParameters.overlayFlag) return 0;
+  const POINT point = PointOf(lParam);
+  mouseX = point.x;
+  mouseY = point.y;
+  HDC dc = GetDC(GetHandle());
+  const QueuedPlace* place = dc ? FindQueuedPlaceAt(placeQueue, dc, point.x, point.y, 3) : nullptr;
+  if (dc) ReleaseDC(GetHandle(), dc);
+  const int32_t m = modeParameters.mode;
+  if (place) {
+    if (GetQueuedPlaceType(place) == MAPPINS) showMappinInfoDialog(GetHandle(), place);
+  } else if (m >= kModeEnvironmental && m <= kModePolitical && selectedCountry && theMainGlobe &&
+             IsPointOnGlobe(theMainGlobe, point.x, point.y)) {
+    // The country's picon, then on to its subject as a click on the picon would go.
+    ShowPiconOfPlace(GetHandle(), selectedCountry);
+    ClickPicon(0, POINT{kPiconAreaX + 5, kPiconAreaY + 5 - SmallScreenShift()});
   }
   return 0;
 }

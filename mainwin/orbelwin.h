@@ -143,6 +143,7 @@ class OrbelWin : public Appw {
   LRESULT Process_MEASUREITEM(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT ProcessLeftBD(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT ProcessLeftUp(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_LBUTTONDBLCLK(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_RBUTTONDOWN(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_MOUSEMOVE(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_NCHITTEST(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -150,6 +151,10 @@ class OrbelWin : public Appw {
   // The mode commands (2000-3000 but the picon browser) and the zoom of the Display menu.
   void ModeCommand(int32_t id);
   void ZoomCommand(int in);
+  // The go-back button (6): back to the last main globe through a posted mode command.
+  void GoBackCommand();
+  // The ozone sequence buttons (10-12): the time line from frame 150, 0 or 299.
+  void OzoneSequenceCommand(int id);
   // The pre-create hook: the subject list and the places list become controls 1 and 2, then the
   // child controls are made (UpdateControls).
   int AfterCreate() override;
