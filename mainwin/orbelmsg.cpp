@@ -17,6 +17,7 @@
 #include "globe/storyplaces.h"
 #include "globe/tiling.h"
 #include "imaging/picon.h"
+#include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
 #include "media/mcimovie.h"
 #include "media/ozone.h"
@@ -113,6 +114,55 @@ void OrbelWin::ModeCommand(int32_t id) {
   if (modeMovie && !modeMovie->IsPlaying()) modeMovie->Play(0);
 }
 
+void OrbelWin::PiconBrowserCommand() {
+  if (piconBrowser) {
+    if (IsWindow(piconBrowser->GetHandle())) return;  // the browser is open already
+    delete piconBrowser;
+    piconBrowser = nullptr;
+  }
+  if (PiconTimerRunning) StopPiconTimer();
+  piconBrowser = new PiconBrowser(&exhibitPiconFrames, this);
+  const int chosen = piconBrowser->Run("Picons", GetHandle());
+  // Whatever ends the browser without a change of mode leaves the picons cycling as before.
+  auto endBrowser = [this](bool restartTimer) {
+    if (restartTimer && !PiconTimerRunning && PiconDelay != 0) StartPiconTimer();
+    delete piconBrowser;
+    piconBrowser = nullptr;
+  };
+  if (chosen < 0) {
+    endBrowser(true);
+    return;
+  }
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, kPiconTableId);
+  if (!table) {
+    endBrowser(false);
+    return;
+  }
+  // The browser shows the frames of the picon movie; a number past the table's end has no entry.
+  const PiconRecord* entry = table;
+  for (int i = 0; i < chosen && !IsPiconListTerminator(entry); ++i) ++entry;
+  if (IsPiconListTerminator(entry) || entry->targetMode == modeParameters.mode) {
+    FreePiconResources(memory);
+    endBrowser(true);
+    return;
+  }
+  const int32_t target = entry->targetMode;
+  CloseMapPinDialog();
+  CloseGroupListDialog();
+  if (modeParameters.piconFlag) {
+    ChangePicon(entry, &exhibitPiconFrames, 1, 1);
+    GoToStoryPlace(target, this, placeQueue, distanceMeasure, GetAppInstance());
+  }
+  if (!PiconTimerRunning && PiconDelay != 0 && !IsStoryMode(modeParameters.mode)) StartPiconTimer();
+  ChangeMode(this, target);
+  FreePiconResources(memory);
+  RedrawWholeWindow(GetHandle());
+  endBrowser(false);
+  if (modeMovie && !modeMovie->IsPlaying()) modeMovie->Play(0);
+}
+
 void OrbelWin::GoBackCommand() {
   if (modeMovie) modeMovie->Stop();
   // The change runs from the message loop, once this command has returned.
@@ -178,6 +228,9 @@ LRESULT OrbelWin::ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kZoomOutButton:
     case IDM_ZOOMOUT:
       ZoomCommand(0);
+      return 0;
+    case IDM_PICONBROWSER:
+      PiconBrowserCommand();
       return 0;
     case kGoBackButton:
       GoBackCommand();

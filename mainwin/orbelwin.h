@@ -151,6 +151,8 @@ class OrbelWin : public Appw {
   // The mode commands (2000-3000 but the picon browser) and the zoom of the Display menu.
   void ModeCommand(int32_t id);
   void ZoomCommand(int in);
+  // The picon browser (2005): a picon chosen in it changes to its mode.
+  void PiconBrowserCommand();
   // The go-back button (6): back to the last main globe through a posted mode command.
   void GoBackCommand();
   // The ozone sequence buttons (10-12): the time line from frame 150, 0 or 299.

@@ -11,6 +11,8 @@
 
 #include "app/program.h"
 #include "app/registry.h"
+#include "imaging/picon.h"
+#include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
 #include "media/mcimovie.h"
 #include "media/ozone.h"
@@ -163,6 +165,82 @@ TEST_F(DispatchTest, OzoneSequenceButtonsPlayFromTheirFrameAndRepaintTheGlobeAre
     EXPECT_EQ(w->erases, 0);
     EXPECT_TRUE(w->passedOn.empty()) << "the mode's controls do not see the button";
   }
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+// The number of the picon of a mode in the exhibits' table, -1 when the table has none.
+int PiconNumberOfMode(HINSTANCE module, int32_t mode) {
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(module, &resource, &memory, 27000);
+  if (!table) return -1;
+  int found = -1;
+  for (int i = 0; found < 0 && !IsPiconListTerminator(table + i); ++i)
+    if (table[i].targetMode == mode) found = i;
+  FreePiconResources(memory);
+  return found;
+}
+
+// The exhibits' picon set open for the browser, as start-up opens it.
+struct OpenExhibits {
+  OpenExhibits() { exhibitPiconFrames.Open("exhib.avi", "exhbmask.avi"); }
+  ~OpenExhibits() { exhibitPiconFrames.Close(); }
+};
+
+TEST_F(DispatchTest, ThePiconBrowserOpensOnceAndCancellingLeavesTheMode) {
+  WatchedWin* w = MakeWatched();
+  ErrorTrap trap;
+  OpenExhibits exhibits;
+  ASSERT_GT(exhibitPiconFrames.ImageFrameCount(), 0);
+  Settle(w);
+  HWND dialog = nullptr;
+  PiconBrowser* open = nullptr;
+  bool sameBrowser = false;
+  pt::RunStepsWhenIdle({[&] {
+    dialog = pt::OpenDialog();
+    open = w->piconBrowser;
+    // Again while it is open: nothing, and the command comes straight back.
+    Command(IDM_PICONBROWSER);
+    sameBrowser = w->piconBrowser == open && pt::OpenDialog() == dialog;
+    pt::PressButtonByCaption(dialog, "Cancel");
+  }});
+  EXPECT_EQ(Command(IDM_PICONBROWSER), 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(open, nullptr);
+  EXPECT_TRUE(sameBrowser);
+  EXPECT_EQ(pt::StepsLeft(), 0);
+  EXPECT_EQ(w->piconBrowser, nullptr) << "the browser goes with its window";
+  EXPECT_EQ(w->modeParameters.mode, 2000);
+  EXPECT_TRUE(w->passedOn.empty());
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+TEST_F(DispatchTest, ThePiconOfTheCurrentModeChangesNothingAnotherChangesToItsMode) {
+  WatchedWin* w = MakeWatched();
+  ErrorTrap trap;
+  OpenExhibits exhibits;
+  ASSERT_EQ(ChangeMode(w, 2101), 1);
+  const int own = PiconNumberOfMode(module, 2101), other = PiconNumberOfMode(module, 2104);
+  ASSERT_GE(own, 0);
+  ASSERT_GE(other, 0);
+  auto choose = [&](int number) {
+    pt::RunStepsWhenIdle({[&, number] {
+      HWND dialog = pt::OpenDialog();
+      w->piconBrowser->SelectThumbnail(number);
+      pt::PressButtonByCaption(dialog, "OK");
+    }});
+    EXPECT_EQ(Command(IDM_PICONBROWSER), 0);
+    EXPECT_EQ(pt::StepsLeft(), 0);
+    EXPECT_EQ(w->piconBrowser, nullptr);
+  };
+  Settle(w);
+  choose(own);
+  EXPECT_EQ(w->modeParameters.mode, 2101);
+  pt::RunUntilIdle();
+  UpdateWindow(Handle());
+  EXPECT_EQ(w->paints, 1) << "only where the browser covered the window is painted again";
+  choose(other);
+  EXPECT_EQ(w->modeParameters.mode, 2104);
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 
