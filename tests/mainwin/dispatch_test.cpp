@@ -141,6 +141,8 @@ TEST_F(DispatchTest, FlagsIdsAreTheFlagsMenuOnlyInThePostcardsMode) {
   Settle(w);
   Command(3105);
   EXPECT_TRUE(w->passedOn.empty()) << "the postcards mode's Flags menu takes it";
+  // The postcard buttons go with the mode (the window's end leaves them).
+  EXPECT_EQ(ChangeMode(w, 2000), 1);
 }
 
 TEST_F(DispatchTest, OzoneSequenceButtonsPlayFromTheirFrameAndRepaintTheGlobeAreaWithoutErasing) {
