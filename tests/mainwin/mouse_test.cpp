@@ -1,0 +1,101 @@
+// The main window's mouse handlers over a real main window on the test installation, the clicks
+// given as a person gives them: the small globe's one-step zooms, the corner of its square, the
+// button let go over the title bar, a click where the mode takes none.
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "features/prefs.h"
+#include "globe/tiling.h"
+#include "mainwin/orbelwin.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "support/error_trap.h"
+#include "support/mainwin_fixture.h"
+
+namespace {
+
+namespace pt = plat::testing;
+
+class MouseTest : public orbel::test::MainWindowTest {
+ protected:
+  void TearDown() override {
+    FlyingGlobeZooms = savedFlying;
+    MainWindowTest::TearDown();
+  }
+  int Y(int y) const { return y - (SmallScreen ? CaptionMenuHeight : 0); }
+  void ClickClient(int x, int y, int button = 1) {
+    const POINT p = Screen(x, Y(y));
+    pt::Click(p.x, p.y, button);
+    pt::RunUntilIdle();
+  }
+  int savedFlying = FlyingGlobeZooms;
+};
+
+TEST_F(MouseTest, TheSmallGlobeZoomsTheMainGlobeInOneStepAndItsSquaresCornerIsTheGlobes) {
+  OrbelWin* w = Make();
+  ASSERT_EQ(ChangeMode(w, 2001), 1);
+  ASSERT_EQ(theMainGlobe->zoomLevel, 0);
+  FlyingGlobeZooms = 1;
+  const int centreX = kSlaveGlobeX + kSlaveGlobeSize / 2, centreY = kSlaveGlobeY + kSlaveGlobeSize / 2;
+  // The test installation's globe movies end after level 1: every deeper level drawn is reported
+  // (and answered Yes), so the reports count the levels drawn.
+  {
+    ErrorTrap trap;
+    ClickClient(centreX, centreY, 2);
+    EXPECT_EQ(theMainGlobe->zoomLevel, 8);
+    EXPECT_EQ(trap.boxes().size(), 1u) << "only level 8 is drawn";
+    EXPECT_EQ(FlyingGlobeZooms, 1) << "the preference comes back";
+  }
+  {
+    ErrorTrap trap;
+    // The corner of the small globe's square lies outside its disc: the click is the main globe's.
+    ClickClient(kSlaveGlobeX + 2, kSlaveGlobeY + 2);
+    EXPECT_EQ(theMainGlobe->zoomLevel, 8);
+    ClickClient(centreX, centreY);
+    EXPECT_EQ(theMainGlobe->zoomLevel, 0) << "out to the whole Earth";
+    EXPECT_TRUE(trap.boxes().empty()) << "no level between is drawn: " << trap.firstText();
+    EXPECT_EQ(FlyingGlobeZooms, 1);
+  }
+  // Outside the main globes the small globe's place takes no zoom.
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, 2106), 1);
+  const int level = theMainGlobe->zoomLevel;
+  ClickClient(centreX, centreY, 2);
+  EXPECT_EQ(theMainGlobe->zoomLevel, level);
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+TEST_F(MouseTest, TheButtonHeldOffTheClientAreaNoLongerSpins) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  // Held beside the globe, the globe spins.
+  const POINT band = Screen(kGlobeAreaX + 4, Y(kGlobeAreaY + kGlobeAreaSize / 2));
+  pt::MouseDown(band.x, band.y);
+  pt::RunUntilIdle();
+  ASSERT_EQ(w->buttonHeld, 1);
+  // Over the title bar.
+  RECT frame{};
+  GetWindowRect(Handle(), &frame);
+  pt::MoveMouse(frame.left + 100, frame.top + 4);
+  pt::RunUntilIdle();
+  EXPECT_EQ(w->buttonHeld, 0);
+  EXPECT_EQ(w->currentCursor, w->arrowCursor);
+  pt::MouseUp(frame.left + 100, frame.top + 4);
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+TEST_F(MouseTest, AClickInABiomeDoesNothing) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, 2306), 1);
+  const HCURSOR cursor = w->currentCursor;
+  ClickClient(kGlobeAreaX + 100, kGlobeAreaY + 100);
+  pt::MoveMouse(Screen(kGlobeAreaX + 150, Y(kGlobeAreaY + 150)).x, Screen(kGlobeAreaX + 150, Y(kGlobeAreaY + 150)).y);
+  pt::RunUntilIdle();
+  EXPECT_EQ(w->modeParameters.mode, 2306);
+  EXPECT_EQ(w->buttonHeld, 0);
+  EXPECT_EQ(w->currentCursor, cursor);
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+}  // namespace
