@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int kPiconTableId = 27000;
-constexpr int kGameMenuFirst = 3300, kGameMenuLast = 3302;
+// The "&Game" menu's items.
+constexpr int kGamePauseCommand = 3300, kGameClearHiscoreCommand = 3301, kGameResetHiscoreCommand = 3302;
 
 int SmallScreenShift() { return SmallScreen ? CaptionMenuHeight : 0; }
 
@@ -249,15 +250,16 @@ LRESULT OrbelWin::ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case IDM_EXIT:
       PostMessage(GetHandle(), WM_CLOSE, 0, 0);
       return 0;
+    case kGamePauseCommand:
+    case kGameClearHiscoreCommand:
+    case kGameResetHiscoreCommand:
+      if (game)
+        game->ProcessGameMenuCommands(wParam, lParam);
+      else
+        ReportError(kErrorOwnText, 0, "OrbelWin::ProcessCommand - game menu events found game object set to NULL.");
+      return 0;
     default:
       break;
-  }
-  if (id >= kGameMenuFirst && id <= kGameMenuLast) {
-    if (game)
-      game->ProcessGameMenuCommands(wParam, lParam);
-    else
-      ReportError(kErrorOwnText, 0, "OrbelWin::ProcessCommand - game menu events found game object set to NULL.");
-    return 0;
   }
   if (IsOwnTableCommand(id)) return 0;
   if (DynamicControlFunctions(message, wParam, lParam)) return 0;
