@@ -1,15 +1,20 @@
 // The main window's mouse handlers over a real main window on the test installation, the clicks
 // given as a person gives them: the small globe's one-step zooms, the corner of its square, the
-// button let go over the title bar, a click where the mode takes none.
+// button let go over the title bar, a click where the mode takes none; the double click on a map
+// pin and on a highlighted country.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/program.h"
 #include "features/prefs.h"
+#include "globe/labels.h"
 #include "globe/tiling.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
+#include "support/globe_placenav_double.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -95,6 +100,60 @@ TEST_F(MouseTest, AClickInABiomeDoesNothing) {
   EXPECT_EQ(w->modeParameters.mode, 2306);
   EXPECT_EQ(w->buttonHeld, 0);
   EXPECT_EQ(w->currentCursor, cursor);
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPicon) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  HDC dc = GetDC(Handle());
+  auto doubleClick = [&](int x, int y) {
+    globe_placenav_double::Reset();
+    SendMessage(Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    return globe_placenav_double::Recorded();
+  };
+  const int globeCentreX = kGlobeAreaX + kGlobeAreaSize / 2, globeCentreY = w->globeY + kGlobeAreaSize / 2;
+  // A pin's label and a city's, on the globe.
+  auto queue = [&] {
+    ClearPlaceQueue(w->placeQueue);
+    AddPlaceToQueue(w->placeQueue, "Base Camp", 3, MAPPINS, globeCentreX, globeCentreY, 210, globeCentreX - 18,
+                    globeCentreY, dc);
+    AddPlaceToQueue(w->placeQueue, "Lhasa", 40, CITIES, globeCentreX, globeCentreY + 40, 302, globeCentreX - 18,
+                    globeCentreY + 40, dc);
+  };
+  const CountryID country = 30;
+  for (int32_t mode : {2000, 2101}) {
+    SCOPED_TRACE(mode);
+    if (mode != w->modeParameters.mode) {
+      ASSERT_EQ(ChangeMode(w, mode), 1);
+    }
+    queue();
+    w->selectedCountry = country;
+    auto calls = doubleClick(globeCentreX + 4, globeCentreY + 4);
+    EXPECT_EQ(calls.pinInfoDialogs, 1) << "the pin's label";
+    EXPECT_EQ(w->mouseX, globeCentreX + 4);
+    EXPECT_EQ(w->mouseY, globeCentreY + 4);
+    calls = doubleClick(globeCentreX - 28, globeCentreY + 2);
+    EXPECT_EQ(calls.pinInfoDialogs, 1) << "within 3 pixels of the pin's icon";
+    calls = doubleClick(globeCentreX + 4, globeCentreY + 44);
+    EXPECT_EQ(calls.pinInfoDialogs, 0) << "a city's label opens nothing";
+    EXPECT_TRUE(calls.piconPlaces.empty());
+    // Beside every label, on the globe: the highlighted country's picon, only in the main globes.
+    calls = doubleClick(globeCentreX, globeCentreY - 60);
+    EXPECT_EQ(calls.pinInfoDialogs, 0);
+    EXPECT_EQ(calls.piconPlaces, mode == 2000 ? std::vector<int32_t>{country} : std::vector<int32_t>{});
+  }
+  ASSERT_EQ(ChangeMode(w, 2000), 1);
+  queue();
+  // Off the sphere, or with no country highlighted: nothing.
+  EXPECT_TRUE(doubleClick(kGlobeAreaX + 2, w->globeY + 2).piconPlaces.empty());
+  w->selectedCountry = 0;
+  EXPECT_TRUE(doubleClick(globeCentreX, globeCentreY - 60).piconPlaces.empty());
+  // A mode without overlays takes no double click at all.
+  ASSERT_EQ(ChangeMode(w, 2201), 1);
+  queue();
+  EXPECT_EQ(doubleClick(globeCentreX + 4, globeCentreY + 4).pinInfoDialogs, 0);
+  ReleaseDC(Handle(), dc);
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 
