@@ -41,16 +41,9 @@ StemNames Names(const char* stem, std::initializer_list<const char*> endings) {
 
 // The zoom data of a city: its TILE resource and its movie; any other mode gets London's.
 int CityZoomTileId(int32_t mode) {
-  switch (mode) {
-    case 2501: return 28104;
-    case 2502: return 28100;
-    case 2503: return 28103;
-    case 2504: return 28101;
-    case 2506: return 28102;
-    default:
-      ReportError(kErrorOwnText, 1, "Unrecognised city mode (%d), using london...", static_cast<int>(mode));
-      return 28100;
-  }
+  if (const int tile = CityZoomResourceForMode(mode)) return tile;
+  ReportError(kErrorOwnText, 1, "Unrecognised city mode (%d), using london...", static_cast<int>(mode));
+  return CityZoomResourceForMode(2502);
 }
 
 const char* CityMovieFileName(int32_t mode) {
