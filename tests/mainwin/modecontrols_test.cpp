@@ -25,39 +25,18 @@
 #include "support/error_trap.h"
 #include "support/mainwin_fixture.h"
 
+#include "mode_fixture.h"
+
 namespace {
 
 namespace pt = plat::testing;
 
-class ModeControlsTest : public orbel::test::MainWindowTest {
+class ModeControlsTest : public orbel::test::ModeWindowTest {
  protected:
-  HWND Item(int id) { return GetDlgItem(Handle(), id); }
-  // The control's rectangle in the main window's client coordinates.
-  RECT ClientRect(int id) {
-    RECT r{};
-    HWND h = Item(id);
-    if (!h) return r;
-    GetWindowRect(h, &r);
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(Handle(), &a);
-    ScreenToClient(Handle(), &b);
-    return RECT{a.x, a.y, b.x, b.y};
-  }
-  bool Visible(int id) { return Item(id) && IsWindowVisible(Item(id)); }
-  // y on this screen's layout.
-  int Y(int y) const { return y - (SmallScreen ? CaptionMenuHeight : 0); }
-  void ExpectRect(int id, int x, int y, int w, int h) {
-    const RECT r = ClientRect(id);
-    EXPECT_EQ(r.left, x) << "control " << id;
-    EXPECT_EQ(r.top, Y(y)) << "control " << id;
-    EXPECT_EQ(r.right - r.left, w) << "control " << id;
-    EXPECT_EQ(r.bottom - r.top, h) << "control " << id;
-  }
   void SetNarration(int on) {
     WritePrivateProfileString("Sounds", "Narration", on ? "1" : "0", ".\\orbel.ini");
     theSoundManager.RefreshSettings();
   }
-  LRESULT Command(int id) { return window->DynamicControlFunctions(WM_COMMAND, static_cast<WPARAM>(id), 0); }
 };
 
 TEST(GoBackButtonRectTest, SizeAndPlaceFollowTheModeAndLayout) {

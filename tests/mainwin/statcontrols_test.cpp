@@ -12,46 +12,19 @@
 #include "support/error_trap.h"
 #include "support/mainwin_fixture.h"
 
+#include "mode_fixture.h"
+
 namespace {
 
-class StatControlsTest : public orbel::test::MainWindowTest {
+class StatControlsTest : public orbel::test::ModeWindowTest {
  protected:
-  HWND Item(int id) { return GetDlgItem(Handle(), id); }
-  RECT ClientRect(HWND h) {
-    RECT r{};
-    if (!h) return r;
-    GetWindowRect(h, &r);
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(Handle(), &a);
-    ScreenToClient(Handle(), &b);
-    return RECT{a.x, a.y, b.x, b.y};
-  }
-  void ExpectRect(HWND h, int x, int y, int w, int height, const char* what) {
-    const RECT r = ClientRect(h);
-    const int shift = SmallScreen ? CaptionMenuHeight : 0;
-    EXPECT_EQ(r.left, x) << what;
-    EXPECT_EQ(r.top, y - shift) << what;
-    EXPECT_EQ(r.right - r.left, w) << what;
-    EXPECT_EQ(r.bottom - r.top, height) << what;
-  }
-  // A list box keeps to whole rows: its height is the one asked less under a row.
-  void ExpectListRect(HWND h, int x, int y, int w, int height, const char* what) {
-    const RECT r = ClientRect(h);
-    const int shift = SmallScreen ? CaptionMenuHeight : 0;
-    EXPECT_EQ(r.left, x) << what;
-    EXPECT_EQ(r.top, y - shift) << what;
-    EXPECT_EQ(r.right - r.left, w) << what;
-    EXPECT_LE(r.bottom - r.top, height) << what;
-    EXPECT_GT(r.bottom - r.top, height - 16) << what;
-  }
-  bool Visible(int id) { return Item(id) && IsWindowVisible(Item(id)); }
   bool Checked(int command) {
     const UINT state = GetMenuState(GetMenu(Handle()), command, MF_BYCOMMAND);
     return state != UINT(-1) && (state & MF_CHECKED);
   }
   // 1 when the menu bar holds the command.
   bool HasCommand(int id) { return GetMenuState(GetMenu(Handle()), id, MF_BYCOMMAND) != UINT(-1); }
-  LRESULT Press(int id) { return window->DynamicControlFunctions(WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  LRESULT Press(int id) { return Command(id); }
 };
 
 TEST_F(StatControlsTest, EnteringBuildsTheControlsAndTheGlobeChart) {
