@@ -58,6 +58,19 @@ LRESULT SelectedComboData(HWND combo) {
   return row == CB_ERR ? -1 : SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0);
 }
 
+// The way from the chart shown to a chart of the year bar drawn over the background (the ranking
+// and scatter charts): the chart's background back, no globe frames, the data loaded; with the
+// year bar, the bar shown and the old chart gone. False without the bar: nothing more is made.
+bool LeaveChartForYearBarChart(OrbelWin* w, YearBar* bar) {
+  RestoreChartBackground(w->backgroundBitmap, 32, 77);
+  w->CloseGlobeAvi();
+  LoadStatisticsResources();
+  if (!bar) return false;
+  ShowWindow(bar->GetHandle(), SW_SHOW);
+  w->DeleteChart();
+  return true;
+}
+
 }  // namespace
 
 YearBar* OrbelWin::StatisticsYearBar() { return dynamic_cast<YearBar*>(findControl(kYearBar)); }
@@ -178,12 +191,7 @@ int OrbelWin::SetStatisticsSubmode(int32_t newSubmode) {
       break;
     }
     case kRankingChartId: {
-      RestoreChartBackground(backgroundBitmap, 32, 77);
-      CloseGlobeAvi();
-      LoadStatisticsResources();
-      if (!bar) break;
-      ShowWindow(bar->GetHandle(), SW_SHOW);
-      DeleteChart();
+      if (!LeaveChartForYearBarChart(this, bar)) break;
       auto* ranking = new RankingChart(this, bar);
       chart = ranking;
       ranking->initControls();
@@ -194,12 +202,7 @@ int OrbelWin::SetStatisticsSubmode(int32_t newSubmode) {
       break;
     }
     case kScatterChartId: {
-      RestoreChartBackground(backgroundBitmap, 32, 77);
-      CloseGlobeAvi();
-      LoadStatisticsResources();
-      if (!bar) break;
-      ShowWindow(bar->GetHandle(), SW_SHOW);
-      DeleteChart();
+      if (!LeaveChartForYearBarChart(this, bar)) break;
       auto* scatter = new ScatterChart(this, POINT{kGlobeAreaX, kGlobeAreaY}, 312, 312, bar);
       chart = scatter;
       bar->setListener(scatter);
