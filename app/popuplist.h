@@ -81,6 +81,12 @@ class PopupList : public Control {
   Object* itemAt(int32_t index) const;
   int32_t itemCount() const { return static_cast<int32_t>(items.size()); }
 
+  // What it paints behind its face: the owner's bitmap (not owned) in the palette, or none.
+  void setBackground(HBITMAP bitmap, HPALETTE palette) {
+    background = bitmap;
+    backgroundPalette = palette;
+  }
+
   HPALETTE backgroundPalette = nullptr;
   HBITMAP background = nullptr;  // the owner's, not owned
   int32_t itemsPerColumn = 0;

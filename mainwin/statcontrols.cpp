@@ -95,6 +95,7 @@ void OrbelWin::SetupStatisticsControls() {
   AddModeControl(list, kStatisticList);
   list->CreateW(handle, Rect(424, 278 - shift, 172, 151));
   auto* categories = new PopupList(kCategoryPopup);
+  categories->setBackground(stripBitmap, GetPalette());
   AddModeControl(categories, kCategoryPopup);
   categories->CreateW(handle, Rect(474, 254 - shift, 123, 18));
 
@@ -218,6 +219,7 @@ int OrbelWin::SetStatisticsSubmode(int32_t newSubmode) {
         ValidateRect(second->GetHandle(), nullptr);
       }
       auto* secondCategories = new PopupList(kSecondPopup);
+      secondCategories->setBackground(stripBitmap, GetPalette());
       AddModeControl(secondCategories, kSecondPopup);
       if (secondCategories->CreateW(handle, Rect(474, 341 - shift, 123, 18)) == 1) {
         ShowWindow(secondCategories->GetHandle(), SW_HIDE);

@@ -3,6 +3,7 @@
 // chart made), the chart already shown left alone, and the leaving of the mode.
 #include <gtest/gtest.h>
 
+#include "app/popuplist.h"
 #include "app/program.h"
 #include "app/registry.h"
 #include "mainwin/orbelwin.h"
@@ -39,6 +40,10 @@ TEST_F(StatControlsTest, EnteringBuildsTheControlsAndTheGlobeChart) {
   ExpectListRect(Item(20), 424, 278, 172, 151, "statistic list");
   ExpectRect(Item(21), 60, 421, 312, 38, "year bar");
   ExpectRect(Item(26), 474, 254, 123, 18, "category popup");
+  auto* categories = dynamic_cast<PopupList*>(w->findControl(26));
+  ASSERT_NE(categories, nullptr);
+  EXPECT_NE(categories->background, nullptr);
+  EXPECT_EQ(categories->background, w->stripBitmap) << "the category popup stands on the mode's strip";
   EXPECT_TRUE(Visible(20));
   EXPECT_TRUE(Visible(21));
   const int xs[4] = {419, 472, 525, 578};
