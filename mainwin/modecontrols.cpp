@@ -9,10 +9,13 @@
 #include "app/program.h"
 #include "app/timebars.h"
 #include "app/timelinebar.h"
+#include "features/mappins.h"
 #include "features/postcard.h"
 #include "game/game.h"
 #include "globe/cityview.h"
 #include "globe/colouring.h"
+#include "globe/measure.h"
+#include "globe/tiling.h"
 #include "globe/worldclock.h"
 #include "globe/worldclockpanel.h"
 #include "mainwin/orbelwin.h"
@@ -68,6 +71,16 @@ void ShowLists(OrbelWin* w, int how) {
     if (list) ShowWindow(list, how);
 }
 
+// The row of the list-type popup when a mode's own pin list took the place of the user's.
+int32_t ListTypeRowBeforeOwnPins = 2;
+
+constexpr int kCaptionSize = 256;
+
+void CopyCaption(char* out) {
+  const char* caption = GetComboMenuText();
+  std::snprintf(out, kCaptionSize, "%s", caption ? caption : "");
+}
+
 int NarrationOn() {
   theSoundManager.RefreshSettings();
   return theSoundManager.narrationOff ? 0 : 1;
@@ -105,6 +118,53 @@ void OrbelWin::OpenModeMovie(int x, int y) {
   modeMovie = new MciMovie(GetHandle(), POINT{x, y - (SmallScreen ? CaptionMenuHeight : 0)}, path, 1, 320, 240);
 }
 
+void OrbelWin::SetupOwnPinList() {
+  HWND handle = GetHandle();
+  HDC dc = GetDC(handle);
+  StashPlaceQueue(&placeQueue);
+  char userCaption[kCaptionSize];
+  CopyCaption(userCaption);
+  StashUserMapPins();
+  StashDisplayFlags(&DisplayFlags);
+  SetDisplayFlag(handle, &DisplayFlags, 5);
+  ListTypeRowBeforeOwnPins = popupList.getCurSel();
+  // The measure's places are the user's labels, which are put aside.
+  delete distanceMeasure;
+  distanceMeasure = nullptr;
+  char modeCaption[kCaptionSize];
+  PinListCaptionForMode(modeParameters.mode, modeCaption, sizeof modeCaption);
+  char pinFile[260] = "";
+  const char* file = GetModeSpecificMappinFileName(modeParameters.mode, pinFile);
+  resetDisplayMenuComboListbox(this, modeCaption, userCaption);
+  if (HWND places = placeList.GetHandle()) ListPinFile(places, file);
+  resetDisplayMenuChecks(handle, DisplayFlags);
+  updateGlobeFeatureList(this, dc, theMainGlobe, 4);
+  ReleaseDC(handle, dc);
+}
+
+void OrbelWin::RestoreOwnPinList(int32_t newMode) {
+  HWND handle = GetHandle();
+  char modeCaption[kCaptionSize];
+  CopyCaption(modeCaption);
+  RestorePlaceQueue(&placeQueue);
+  RestoreUserMapPins();
+  RestoreDisplayFlags(&DisplayFlags);
+  delete distanceMeasure;
+  distanceMeasure = nullptr;
+  DisplayFlags &= ~kShowDistanceMeasure;  // no measure is left to show
+  char userCaption[kCaptionSize];
+  CopyCaption(userCaption);
+  RemoveListTypeItem(popupList.GetHandle(), modeCaption);
+  InsertPinListItemText(&popupList, userCaption);
+  popupList.setCurSel(ListTypeRowBeforeOwnPins);
+  ChangePlaceList(ListTypeRowBeforeOwnPins, newMode);
+  char modeItem[300], userItem[300];
+  MapPinsItemText(modeCaption, modeItem, sizeof modeItem);
+  MapPinsItemText(userCaption, userItem, sizeof userItem);
+  changeSubMenuItems(modeItem, userItem, 143, "&Display", this);
+  resetDisplayMenuChecks(handle, DisplayFlags);
+}
+
 int OrbelWin::SetupVisualModeChanges() {
   const int32_t m = modeParameters.mode;
   if (m >= kModeEnvironmental && m <= kModePolitical) {
@@ -135,6 +195,7 @@ int OrbelWin::SetupVisualModeChanges() {
     SetupTimeStepBar(41, 1);
   } else if (InRange(m, 2104, 2108) || m == kModeWorldClock) {
     LoadStripBitmap();
+    if (m == 2108) SetupOwnPinList();
     AddGoBackButton();
     ShowLists(this, SW_SHOW);
     AddSoundButtons(NarrationOn(), 0);
@@ -178,14 +239,18 @@ int OrbelWin::SetupVisualModeChanges() {
     OpenModeMovie(60, 120);
   } else if (m == 2612 || m == 2616 || m == 2618) {
     LoadStripBitmap();
+    SetupOwnPinList();
     AddGoBackButton();
     ShowLists(this, SW_SHOW);
+    ClearMainSearchEdit(GetHandle());
   } else if (InRange(m, 2613, 2615) || m == 2619) {
     LoadStripBitmap();
     OpenCountryMovie();
     AddGoBackButton();
     AddCityZoomButtons();
+    SetupOwnPinList();
     ShowLists(this, SW_SHOW);
+    ClearMainSearchEdit(GetHandle());
   } else {
     ShowPlaceListForSubmode();
   }
@@ -243,6 +308,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
   } else if (InRange(m, 2104, 2108)) {
     RemoveNarrationButtons();
     RemoveGoBackButton();
+    if (m == 2108) RestoreOwnPinList(newMode);
     ShowLists(this, SW_HIDE);
     if (m == 2108) ClearMainSearchEdit(GetHandle());
   } else if (m == kModeWorldClock) {
@@ -282,6 +348,7 @@ void OrbelWin::RemoveModeControls(int32_t oldMode, int32_t oldSubmode, int32_t n
     ShowLists(this, SW_HIDE);
     ClearMainSearchEdit(GetHandle());
     if (m != 2612 && m != 2616 && m != 2618) RemoveZoomAndPinButtons();
+    RestoreOwnPinList(newMode);
   } else if (m == kModeCityView3D) {
     if (sanFran) {
       for (int id : {int(kMapPinButton), int(kZoomInButton), int(kZoomOutButton), int(kGoBackButton),

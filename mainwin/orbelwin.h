@@ -215,6 +215,10 @@ class OrbelWin : public Appw {
   void SetupTimeStepBar(int32_t positions, int yearBar);
   // The mode's movie at its top-left corner, 320 x 240 with its play bar.
   void OpenModeMovie(int x, int y);
+  // A mode's own pin list put in place of the user's (labels, pins, display flags and the popup's
+  // row put aside), and the user's brought back when the mode ends.
+  void SetupOwnPinList();
+  void RestoreOwnPinList(int32_t newMode);
   // ---- the statistics mode's controls and its charts ----
   void SetupStatisticsControls();
   void RemoveStatisticsControls(int32_t oldSubmode);
@@ -592,6 +596,12 @@ void PinListCaptionForMode(int32_t mode, char* out, size_t size);
 int InsertPinListTypeItem(PopupList* popup, int32_t mode);
 int InsertPinListItemText(PopupList* popup, const char* text);
 int RemoveListTypeItem(HWND popupWindow, const char* text);
+// The Display menu's map-pin item for a caption: "Map &Pins", else "Map &Pins: " and the caption.
+void MapPinsItemText(const char* caption, char* out, size_t size);
+// The pin list's caption went from oldCaption to newCaption: the Display item renamed (checked
+// while the pins show), the popup's pin row made anew and newCaption selected, and the places
+// list emptied for the pins (submode 5).
+void resetDisplayMenuComboListbox(OrbelWin* window, const char* newCaption, const char* oldCaption);
 HWND GetMainSearchEdit(HWND window);
 void FocusMainSearchEdit(HWND window);
 void SelectAllMainSearchEdit(HWND window);
