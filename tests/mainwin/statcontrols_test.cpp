@@ -3,8 +3,14 @@
 // chart made), the chart already shown left alone, and the leaving of the mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "app/popuplist.h"
 #include "app/program.h"
+#include "imaging/bbits.h"
+#include "media/filename.h"
 #include "app/registry.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
@@ -17,8 +23,16 @@
 
 namespace {
 
+namespace pt = plat::testing;
+
 class StatControlsTest : public orbel::test::ModeWindowTest {
  protected:
+  // The statistics left as a person leaves them: the set's resources belong to this test's
+  // program resources, which go with the test.
+  void TearDown() override {
+    if (window && window->mode == kModeStatistics) ChangeMode(window, kModePhysical);
+    ModeWindowTest::TearDown();
+  }
   bool Checked(int command) {
     const UINT state = GetMenuState(GetMenu(Handle()), command, MF_BYCOMMAND);
     return state != UINT(-1) && (state & MF_CHECKED);
@@ -109,6 +123,78 @@ TEST_F(StatControlsTest, EachChartButtonSwitchesTheChartOnce) {
   EXPECT_FALSE(Checked(3205));
   EXPECT_EQ(Press(21), 1) << "the year bar tells the chart itself";
   EXPECT_EQ(Press(40), 0);
+  EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
+}
+
+// The colours of a button's picture as the screen shows it (0x00RRGGBB, top row first).
+std::vector<uint32_t> PicturePixels(const char* name) {
+  char path[260];
+  FileName(name, path);
+  std::vector<uint32_t> pixels;
+  HGLOBAL dib = LoadDibFile(path);
+  if (!dib) return pixels;
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  const auto* table = reinterpret_cast<const RGBQUAD*>(header + 1);
+  const uint8_t* bits = DibBits(header);
+  const int w = header->biWidth, h = std::abs(header->biHeight);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = bits + static_cast<size_t>(header->biHeight > 0 ? h - 1 - y : y) * DibStride(header);
+    for (int x = 0; x < w; ++x) {
+      const RGBQUAD& c = table[row[x]];
+      pixels.push_back((uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue);
+    }
+  }
+  GlobalUnlock(dib);
+  GlobalFree(dib);
+  return pixels;
+}
+
+// The sum over the pixels of the largest channel difference.
+long Distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return -1;
+  long sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int worst = 0;
+    for (int shift : {0, 8, 16})
+      worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+    sum += worst;
+  }
+  return sum;
+}
+
+TEST_F(StatControlsTest, APressedChartButtonShowsItsPressedPictureAndPutsTheOthersOut) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, kModeStatistics), 1);
+  // No part of the program shows the chart buttons: the Statistics menu presses them unseen.
+  for (int id = 22; id <= 25; ++id) ShowWindow(Item(id), SW_SHOW);
+  pt::RunUntilIdle();
+  const POINT line = Screen(472 + 12, Y(97) + 12);
+  pt::Click(line.x, line.y);
+  pt::RunUntilIdle();
+  ASSERT_EQ(w->modeParameters.submode, kLineChartId) << "the click switched the chart";
+  const struct {
+    int id, x;
+    const char* pressed;
+    const char* released;
+    bool isPressed;
+  } buttons[] = {{22, 419, "stat1_b.bmp", "stat1_a.bmp", false},
+                 {23, 472, "stat2_b.bmp", "stat2_a.bmp", true},
+                 {24, 525, "stat4_b.bmp", "stat4_a.bmp", false},
+                 {25, 578, "stat3_b.bmp", "stat3_a.bmp", false}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.id);
+    const POINT at = Screen(b.x, Y(97));
+    const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, 24, 24);
+    const long toPressed = Distance(shown, PicturePixels(b.pressed));
+    const long toReleased = Distance(shown, PicturePixels(b.released));
+    ASSERT_GE(toPressed, 0);
+    ASSERT_GE(toReleased, 0);
+    const long matched = b.isPressed ? toPressed : toReleased;
+    const long other = b.isPressed ? toReleased : toPressed;
+    EXPECT_LE(matched, 24 * 24 * 4) << "the button shows its picture, give or take the palette";
+    EXPECT_LT(matched, other) << (b.isPressed ? "pressed" : "released");
+  }
   EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
 }
 
