@@ -353,20 +353,24 @@ HBITMAP BitmapHandleFromDib(BITMAPINFOHEADER* dib, HPALETTE palette, UINT colour
   }
   // Bottom-up rows: fewer rows from the same start drop the picture's top rows. Top-down rows
   // (a negative height) start that many rows further on instead.
-  LONG height = dib->biHeight;
+  const LONG height = dib->biHeight;
   const uint8_t* bits = DibBits(dib);
+  LONG shown = height;
   if (height < 0) {
     const int64_t rows = -int64_t(height);
     const int64_t left = rowsLeftOutAtTop <= 0 ? 0 : rowsLeftOutAtTop < rows ? rowsLeftOutAtTop : rows;
     bits += static_cast<size_t>(DibStride(dib)) * static_cast<size_t>(left);
-    dib->biHeight = static_cast<LONG>(height + left);
+    shown = static_cast<LONG>(height + left);
   } else {
-    dib->biHeight -= rowsLeftOutAtTop;
+    shown = height - rowsLeftOutAtTop;
   }
-  HBITMAP bitmap = dib->biHeight != 0
-                       ? CreateDIBitmap(dc, dib, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(dib), colourUsage)
-                       : NULL;
-  dib->biHeight = height;
+  // The header is the caller's, and a resource's is read-only: it is touched only while rows are
+  // left out.
+  const bool changed = shown != height;
+  if (changed) dib->biHeight = shown;
+  HBITMAP bitmap =
+      shown != 0 ? CreateDIBitmap(dc, dib, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(dib), colourUsage) : NULL;
+  if (changed) dib->biHeight = height;
   if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
   ReleaseDC(NULL, dc);
   return bitmap;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -380,3 +383,26 @@ TEST(Flip, EightBitPicturesTurnUpsideDown) {
 }
 
 }  // namespace
+
+TEST(DibBitmaps, APictureInReadOnlyMemoryBecomesABitmapWithoutBeingWritten) {
+  ASSERT_TRUE(plat::testing::Start());
+  // A program's embedded resources are read-only: a packed 2 x 2 picture on a read-only page.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  std::vector<uint8_t> packed = InfoHeader(2, 2, 8, 8, 2);
+  Put32(packed, 0x0000FF);
+  Put32(packed, 0xFF0000);
+  packed.insert(packed.end(), {1, 0, 0, 0, 0, 1, 0, 0});
+  std::memcpy(memory, packed.data(), packed.size());
+  ASSERT_EQ(mprotect(memory, page, PROT_READ), 0);
+  HBITMAP bitmap = BitmapHandleFromDib(static_cast<BITMAPINFOHEADER*>(memory), NULL, DIB_RGB_COLORS, 0);
+  ASSERT_NE(bitmap, nullptr);
+  plat::testing::Capture shot;
+  ASSERT_TRUE(plat::testing::CaptureBitmap(bitmap, &shot));
+  EXPECT_EQ(shot.At(0, 1) & 0xFFFFFF, 0xFF0000u) << "the bottom row's first pixel";
+  EXPECT_EQ(shot.At(1, 0) & 0xFFFFFF, 0xFF0000u);
+  DeleteObject(bitmap);
+  munmap(memory, page);
+  plat::testing::Stop();
+}
