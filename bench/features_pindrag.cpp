@@ -1,0 +1,65 @@
+// One step of a map pin's drag on the globe while the Map Pins dialog is open, at zoom level 8:
+// a fresh globe frame, the labels, the 90 pieces of the parallel and the meridian, and the blit,
+// beside a plain blit of the same 312 x 312 globe area. The step has a 60 Hz frame to keep up.
+#include <benchmark/benchmark.h>
+
+#include "bench/yardstick.h"
+#include "features/mappindialog.h"
+#include "features/mappins.h"
+#include "globe/tiling.h"
+#include "mainwin/orbelwin.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "road_bench.h"
+
+namespace {
+
+void BM_PinCrossHairStepAtZoom8(benchmark::State& state) {
+  if (!road_bench::StartRoad()) {
+    state.SkipWithError("no test installation");
+    return;
+  }
+  OrbelWin* window = road_bench::MakeMainWindow();
+  if (ChangeMode(window, kModeStart) != 1 || !theMainGlobe) {
+    state.SkipWithError("the start mode has no globe");
+    road_bench::DeleteMainWindow(window);
+    plat::testing::Stop();
+    return;
+  }
+  window->ZoomTo(8, 4);
+  state.counters["zoom"] = theMainGlobe->zoomLevel;
+  const BinaryAngle start[2] = {theMainGlobe->currentLatitude, theMainGlobe->currentLongitude};
+  SetupMapPinDialog("Bench", start, 196, 1, 0, nullptr, nullptr);
+  HWND dialog = CreateMapPinDialog(window->GetHandle());
+  if (!dialog) state.SkipWithError("the Map Pins dialog did not open");
+  HWND main = window->GetHandle();
+  HDC screen = GetDC(main);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP area = CreateCompatibleBitmap(screen, kGlobeAreaSize, kGlobeAreaSize);
+  HGDIOBJ old = SelectObject(memory, area);
+  int step = 0;
+  BinaryAngle position[2];
+  yardstick::Compare(
+      state, 0,  // no ratio to aim at: the aim is the 60 Hz frame itself (frame_us)
+      [&] {
+        // Back and forth across the globe's centre, as a drag goes.
+        const int dx = (step++ % 2) ? 20 : -20;
+        benchmark::DoNotOptimize(MovePinCrossHairs(POINT{216 + dx, 243 - dx}, position));
+        ShowPinDialogPosition(position);
+      },
+      [&] { BitBlt(screen, kGlobeAreaX, kGlobeAreaY, kGlobeAreaSize, kGlobeAreaSize, memory, 0, 0, SRCCOPY); });
+  state.counters["frame_us"] = 1e6 / 60;
+  SelectObject(memory, old);
+  DeleteObject(area);
+  DeleteDC(memory);
+  ReleaseDC(main, screen);
+  CloseMapPinDialog();
+  RemoveAllMapPins();
+  road_bench::DeleteMainWindow(window);
+  plat::testing::Stop();
+}
+BENCHMARK(BM_PinCrossHairStepAtZoom8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
