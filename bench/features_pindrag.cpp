@@ -1,12 +1,19 @@
 // One step of a map pin's drag on the globe while the Map Pins dialog is open, at zoom level 8:
 // a fresh globe frame, the labels, the 90 pieces of the parallel and the meridian, and the blit,
 // beside a plain blit of the same 312 x 312 globe area. The step has a 60 Hz frame to keep up.
+// The small test installation renders only the first zoom levels of its globe movies: the step
+// then runs at the deepest level the movie holds, and the counters say which.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "bench/yardstick.h"
 #include "features/mappindialog.h"
 #include "features/mappins.h"
+#include "features/miniicons.h"
 #include "globe/tiling.h"
+#include "imaging/avireader.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -14,7 +21,25 @@
 
 namespace {
 
-void BM_PinCrossHairStepAtZoom8(benchmark::State& state) {
+// The deepest zoom level (at most `wanted`) whose views all have their frames in the movie.
+int DeepestRenderedLevel(const GlobeRecord* globe, const PAVI* movie, int wanted) {
+  if (!globe || !globe->tilingTable || !movie) return 0;
+  const TilingTable* table = globe->tilingTable;
+  const int64_t perView = std::max<int64_t>(1, globe->framesPerView), multiplier = std::max(1, globe->frameMultiplier);
+  int deepest = 0;
+  for (int level = 1; level <= wanted && level < table->header.levelCount; ++level) {
+    for (int i = 0; i < table->header.rectangleCount; ++i) {
+      const ViewRectangle& r = table->rect[i];
+      if (r.level != level) continue;
+      const int64_t last = (int64_t(r.firstFrame) + int64_t(r.rows) * r.cols * perView) * multiplier - 1;
+      if (last >= movie->frameCount) return deepest;
+    }
+    deepest = level;
+  }
+  return deepest;
+}
+
+void BM_PinCrossHairStep(benchmark::State& state) {
   if (!road_bench::StartRoad()) {
     state.SkipWithError("no test installation");
     return;
@@ -26,8 +51,10 @@ void BM_PinCrossHairStepAtZoom8(benchmark::State& state) {
     plat::testing::Stop();
     return;
   }
-  window->ZoomTo(8, 4);
+  LoadMiniIcons();  // the dialog's icon chooser, as the program loads them at start-up
+  window->ZoomTo(DeepestRenderedLevel(theMainGlobe, window->globePAVI, 8), 4);
   state.counters["zoom"] = theMainGlobe->zoomLevel;
+  state.counters["pieces"] = (theMainGlobe->zoomLevel / 3) * 30 + 30;  // of the parallel
   const BinaryAngle start[2] = {theMainGlobe->currentLatitude, theMainGlobe->currentLongitude};
   SetupMapPinDialog("Bench", start, 196, 1, 0, nullptr, nullptr);
   HWND dialog = CreateMapPinDialog(window->GetHandle());
@@ -55,10 +82,11 @@ void BM_PinCrossHairStepAtZoom8(benchmark::State& state) {
   ReleaseDC(main, screen);
   CloseMapPinDialog();
   RemoveAllMapPins();
+  UnloadMiniIcons();
   road_bench::DeleteMainWindow(window);
   plat::testing::Stop();
 }
-BENCHMARK(BM_PinCrossHairStepAtZoom8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PinCrossHairStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

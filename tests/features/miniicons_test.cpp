@@ -32,7 +32,8 @@ constexpr int kWidth = 25 * 16, kHeight = 18 * 16;
 // Cell k of the strip is one colour that names k.
 uint32_t CellColour(int k) { return static_cast<uint32_t>((k & 0xFF) << 16 | (k >> 8) << 8 | 0x55); }
 
-void WriteStrip(const std::string& path) {
+// The strip whose cell k has the colour of cell k + shift.
+void WriteStrip(const std::string& path, int shift = 0) {
   const int rowBytes = kWidth * 3;
   std::vector<uint8_t> file(54 + static_cast<size_t>(rowBytes) * kHeight);
   auto put32 = [&](size_t at, uint32_t v) {
@@ -49,7 +50,7 @@ void WriteStrip(const std::string& path) {
   file[28] = 24;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      int k = (y / 16) * 25 + x / 16;
+      int k = (y / 16) * 25 + x / 16 + shift;
       uint32_t c = CellColour(k);
       uint8_t* p = &file[54 + static_cast<size_t>(kHeight - 1 - y) * rowBytes + x * 3];
       p[0] = c & 0xFF;
@@ -138,6 +139,19 @@ TEST_F(MiniIcons, EachIdFindsItsOwnCell) {
   EXPECT_NE(Colour(GetCountryMiniIcon(81)), Colour(GetMiniIcon(1080)));
   UnloadMiniIcons();
   EXPECT_EQ(GetMiniIcon(196), nullptr);
+}
+
+TEST_F(MiniIcons, LoadingAgainHandsOutTheNewStripsCells) {
+  LoadMiniIcons();
+  EXPECT_EQ(Colour(GetMiniIcon(196)), CellColour(8));
+  WriteStrip((install.dir() / "dibs" / "minicons.bmp").string(), 1);
+  for (bool unloadFirst : {false, true}) {
+    SCOPED_TRACE(unloadFirst ? "unloaded first" : "loaded over");
+    if (unloadFirst) UnloadMiniIcons();
+    LoadMiniIcons();
+    EXPECT_EQ(Colour(GetMiniIcon(196)), CellColour(9));
+    EXPECT_EQ(Colour(GetMiniIcon(2304)), CellColour(429));
+  }
 }
 
 TEST_F(MiniIcons, NoMainWindowOrNoIdTableIsSaid) {
