@@ -11,6 +11,7 @@
 
 #include "globe/camera.h"
 #include "support/error_trap.h"
+#include "support/pin_files_fixture.h"
 
 namespace {
 
@@ -141,19 +142,16 @@ TEST_F(MapPinList, AStashPutsTheUsersListAsideUntilItIsRestored) {
 }
 
 TEST_F(MapPinList, TheCaptionIsTheFilesNameLowerCasedWithoutItsFolderAndExtension) {
-  const struct {
-    const char* path;
-    const char* caption;
-  } cases[] = {
+  const pin_files::NameCase cases[] = {
       {"C:\\PINS\\MY TRIP.PIN", "my trip"},
       {"/home/me/my.dir/Trip", "trip"},
       {"C:\\MY.DIR\\TRIP.OLD.PIN", "trip.old"},
       {nullptr, "Map Pins"},
   };
-  for (const auto& c : cases) {
-    SetComboMenuTextFromPinFile(c.path);
-    EXPECT_STREQ(GetComboMenuText(), c.caption) << (c.path ? c.path : "null");
-  }
+  pin_files::ExpectNames(cases, [](const char* path) {
+    SetComboMenuTextFromPinFile(path);
+    return std::string(GetComboMenuText());
+  });
 }
 
 TEST_F(MapPinList, AppPinNamesResolveBesideTheirPinFileOnlyWhenBare) {

@@ -20,47 +20,27 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
-#include "support/scratch_folder.h"
+#include "support/pin_files_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The Windows form of a host path, as the program names files.
-std::string Win(const fs::path& host) {
-  char out[MAX_PATH];
-  std::string s = host.string();
-  GetFullPathName(s.c_str(), sizeof out, out, nullptr);
-  return out;
-}
+using pin_files::Bytes;
+using pin_files::Win;
+using pin_files::Write;
 
 class PinOwnFiles : public ::testing::Test {
  protected:
-  ScratchFolder folder;
+  pin_files::PinScratch folder;
   ErrorTrap errors;
-  std::string oldWindows;
   fs::path user, outside, lists;
 
   void SetUp() override {
     ASSERT_TRUE(folder.Enter("/tmp/orbel_pinown_"));
-    if (const char* w = std::getenv("ORBEL_WINDOWS_DIR")) oldWindows = w;
-    fs::create_directories(folder.path() / "home" / "windows");
-    setenv("ORBEL_WINDOWS_DIR", (folder.path() / "home" / "windows").c_str(), 1);
     ASSERT_TRUE(pt::Start());
-    user = folder.path() / "home" / "3dorbel";
+    user = folder.UserFolder();
     outside = folder.path() / "elsewhere";
     lists = folder.path() / "lists";
     char u[MAX_PATH];
@@ -71,26 +51,7 @@ class PinOwnFiles : public ::testing::Test {
   void TearDown() override {
     ResetCurrentPinFileName(nullptr);
     pt::Stop();
-    if (oldWindows.empty())
-      unsetenv("ORBEL_WINDOWS_DIR");
-    else
-      setenv("ORBEL_WINDOWS_DIR", oldWindows.c_str(), 1);
     folder.Leave();
-  }
-  // Answers every box the call shows with OK and gives their texts.
-  static std::vector<std::string> Answering(const std::function<void()>& call, int boxes) {
-    std::vector<std::string> seen;
-    std::vector<std::function<void()>> steps;
-    for (int i = 0; i < boxes; ++i)
-      steps.push_back([&seen] {
-        HWND box = pt::OpenDialog();
-        ASSERT_NE(box, nullptr);
-        seen.push_back(pt::Caption(box) + "|" + pt::BoxText(box));
-        pt::PressButton(box, IDOK);
-      });
-    pt::RunStepsWhenIdle(steps);
-    call();
-    return seen;
   }
 };
 

@@ -22,8 +22,8 @@
 #include "platform/win.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
+#include "support/pin_files_fixture.h"
 #include "support/rc_support.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
@@ -32,33 +32,16 @@ namespace pt = plat::testing;
 
 constexpr char kEmptyText[] = "This pin has no text yet.";
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Win(const fs::path& host) {
-  char out[MAX_PATH];
-  GetFullPathName(host.string().c_str(), sizeof out, out, nullptr);
-  return out;
-}
+using pin_files::Bytes;
+using pin_files::Win;
+using pin_files::Write;
 
 class PinInfo : public app_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
     ASSERT_TRUE(folder.Enter("/tmp/orbel_pininfo_"));
-    if (const char* w = std::getenv("ORBEL_WINDOWS_DIR")) oldWindows = w;
-    fs::create_directories(folder.path() / "home" / "windows");
-    setenv("ORBEL_WINDOWS_DIR", (folder.path() / "home" / "windows").c_str(), 1);
-    user = folder.path() / "home" / "3dorbel";
+    user = folder.UserFolder();
     fs::create_directories(user);
     Write("stats/emptypin.sts", kEmptyText);
     ResetInstallPaths();
@@ -73,12 +56,8 @@ class PinInfo : public app_test::FrameworkTest {
     ResetCurrentPinFileName(nullptr);
     AppInstance = savedInstance;
     rc.reset();
-    if (oldWindows.empty())
-      unsetenv("ORBEL_WINDOWS_DIR");
-    else
-      setenv("ORBEL_WINDOWS_DIR", oldWindows.c_str(), 1);
-    ResetInstallPaths();
     folder.Leave();
+    ResetInstallPaths();
     FrameworkTest::TearDown();
   }
   // Runs the dialog with the steps given the open dialog; its result.
@@ -109,8 +88,7 @@ class PinInfo : public app_test::FrameworkTest {
     return out;
   }
 
-  ScratchFolder folder;
-  std::string oldWindows;
+  pin_files::PinScratch folder;
   fs::path user;
   std::unique_ptr<orbel::test::ProgramResources> rc;
   HINSTANCE savedInstance = nullptr;

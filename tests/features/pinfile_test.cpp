@@ -19,32 +19,19 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "support/error_trap.h"
+#include "support/pin_files_fixture.h"
 #include "support/rc_support.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::vector<std::string> FolderNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using pin_files::Answering;
+using pin_files::Box;
+using pin_files::Bytes;
+using pin_files::FolderNames;
+using pin_files::Write;
 
 int Add(const char* name, int latitude, int longitude, int flags = 196, const char* text = nullptr,
         const char* image = nullptr) {
@@ -66,22 +53,14 @@ std::string PinFile(const std::vector<std::string>& lines, int skew = 0) {
 
 const char kLondon[] = "614418932 -1988809 1 196 nullpinfilename nullpinfilename \"London\"";
 
-struct Box {
-  std::string caption, text;
-};
-
 class PinFiles : public ::testing::Test {
  protected:
-  ScratchFolder folder;
+  pin_files::PinScratch folder;
   ErrorTrap errors;
   std::unique_ptr<orbel::test::ProgramResources> resources;
-  std::string oldWindows;
 
   void SetUp() override {
     ASSERT_TRUE(folder.Enter("/tmp/orbel_pinfile_"));
-    if (const char* w = std::getenv("ORBEL_WINDOWS_DIR")) oldWindows = w;
-    fs::create_directories(folder.path() / "home" / "windows");
-    setenv("ORBEL_WINDOWS_DIR", (folder.path() / "home" / "windows").c_str(), 1);
     ASSERT_TRUE(pt::Start());
     resources = std::make_unique<orbel::test::ProgramResources>();
     AppInstance = resources->module();
@@ -92,10 +71,6 @@ class PinFiles : public ::testing::Test {
     AppInstance = nullptr;
     resources.reset();
     pt::Stop();
-    if (oldWindows.empty())
-      unsetenv("ORBEL_WINDOWS_DIR");
-    else
-      setenv("ORBEL_WINDOWS_DIR", oldWindows.c_str(), 1);
     folder.Leave();
   }
   static void Clear() {
@@ -105,21 +80,6 @@ class PinFiles : public ::testing::Test {
     ResetCurrentPinFileName(nullptr);
     SetMapPinListAltered(0);
     SetMapPinFileAltered(0);
-  }
-  // Answers the message boxes the call shows with OK and gives what they said.
-  static std::vector<Box> Answering(const std::function<void()>& call, int boxes = 1) {
-    std::vector<Box> seen;
-    std::vector<std::function<void()>> steps;
-    for (int i = 0; i < boxes; ++i)
-      steps.push_back([&seen] {
-        HWND box = pt::OpenDialog();
-        ASSERT_NE(box, nullptr);
-        seen.push_back({pt::Caption(box), pt::BoxText(box)});
-        pt::PressButton(box, IDOK);
-      });
-    pt::RunStepsWhenIdle(steps);
-    call();
-    return seen;
   }
 };
 
@@ -318,22 +278,19 @@ TEST_F(PinFiles, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
 }
 
 TEST_F(PinFiles, TheSaveDialogGivesEveryNameTheExtensionPin) {
-  const struct {
-    const char* typed;
-    const char* saved;
-  } cases[] = {
+  const pin_files::NameCase cases[] = {
       {"trip", "trip.pin"},
       {"trip.txt", "trip.pin"},
       {"c:\\my.dir\\trip", "c:\\my.dir\\trip.pin"},
       {"/home/me/my.dir/trip", "/home/me/my.dir/trip.pin"},
       {"trip.old.txt", "trip.old.pin"},
   };
-  for (const auto& c : cases) {
+  pin_files::ExpectNames(cases, [](const char* typed) {
     char name[256];
-    std::snprintf(name, sizeof name, "%s", c.typed);
+    std::snprintf(name, sizeof name, "%s", typed);
     ForcePinExtension(name, sizeof name);
-    EXPECT_STREQ(name, c.saved);
-  }
+    return std::string(name);
+  });
 }
 
 TEST_F(PinFiles, SaveAsWritesTheTypedNameInTheUsersFolderAndLeavesTheWorkingFolder) {
