@@ -281,7 +281,16 @@ void Unsubclass(HWND dialog) {
 void DestroyChooser() {
   PinDialogState& s = S();
   if (!s.chooser) return;
-  if (HWND h = s.chooser->GetHandle()) DestroyWindow(h);
+  if (HWND h = s.chooser->GetHandle()) {
+    // The Tab ring's procedure comes off first: the chooser's object then gives the button its own
+    // procedure back, which frees what the button keeps when the window ends.
+    for (int i = 0; i < kRingSize; ++i)
+      if (kRing[i] == kPinIconChooser && s.oldProcs[i]) {
+        SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s.oldProcs[i]));
+        s.oldProcs[i] = nullptr;
+      }
+    DestroyWindow(h);
+  }
   delete s.chooser;
   s.chooser = nullptr;
 }
