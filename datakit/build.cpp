@@ -165,7 +165,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteExhibitPicons(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
-    Check(WriteStatistics(kit, &rc, &error), error);
+    Check(WriteStatistics(kit, earth.countries, &rc, &error), error);
     Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);

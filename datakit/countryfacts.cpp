@@ -70,24 +70,38 @@ bool LoadWorldCountries(const fs::path& json, std::map<std::string, CountryFacts
   return true;
 }
 
-bool AddGapminderPopulations(const Kit& kit, const fs::path& worldCountriesJson,
-                             std::map<std::string, CountryFacts>* facts, std::string* error) {
+bool GapminderCountryCodes(const fs::path& worldCountriesJson, std::map<std::string, std::string>* byName,
+                           std::string* error) {
   JsonValue all;
   if (!ReadJsonFile(worldCountriesJson, &all, error)) return false;
   // Gapminder's names: the common name first, then the official one, then other spellings;
   // the few it writes its own way by their codes.
-  std::map<std::string, std::string> byName = {
-      {"Congo, Dem. Rep.", "cd"},      {"Congo, Rep.", "cg"},     {"Hong Kong, China", "hk"},
-      {"Macao, China", "mo"},          {"Macedonia, FYR", "mk"},  {"Micronesia, Fed. Sts.", "fm"},
-      {"St. Lucia", "lc"},             {"St. Vincent and the Grenadines", "vc"},
-      {"Turkey", "tr"},                {"West Bank and Gaza", "ps"}};
+  *byName = {{"Congo, Dem. Rep.", "cd"},      {"Congo, Rep.", "cg"},     {"Hong Kong, China", "hk"},
+             {"Macao, China", "mo"},          {"Macedonia, FYR", "mk"},  {"Micronesia, Fed. Sts.", "fm"},
+             {"St. Lucia", "lc"},             {"St. Vincent and the Grenadines", "vc"},
+             {"Turkey", "tr"},                {"West Bank and Gaza", "ps"}};
   for (int pass = 0; pass < 3; ++pass)
     for (const JsonValue& c : all.items) {
       const std::string iso2 = Lower(c["cca2"].Text());
-      if (pass < 2) byName.emplace(c["name"][pass == 0 ? "common" : "official"].Text(), iso2);
+      if (pass < 2) byName->emplace(c["name"][pass == 0 ? "common" : "official"].Text(), iso2);
       else
-        for (const JsonValue& s : c["altSpellings"].items) byName.emplace(s.Text(), iso2);
+        for (const JsonValue& s : c["altSpellings"].items) byName->emplace(s.Text(), iso2);
     }
+  return true;
+}
+
+bool WorldCountryAlpha3Codes(const fs::path& worldCountriesJson, std::map<std::string, std::string>* alpha2,
+                             std::string* error) {
+  JsonValue all;
+  if (!ReadJsonFile(worldCountriesJson, &all, error)) return false;
+  for (const JsonValue& c : all.items) (*alpha2)[c["cca3"].Text()] = Lower(c["cca2"].Text());
+  return true;
+}
+
+bool AddGapminderPopulations(const Kit& kit, const fs::path& worldCountriesJson,
+                             std::map<std::string, CountryFacts>* facts, std::string* error) {
+  std::map<std::string, std::string> byName;
+  if (!GapminderCountryCodes(worldCountriesJson, &byName, error)) return false;
   CsvTable t;
   if (!LoadRDataSet(kit, "dslabs", "gapminder", &t, error)) return false;
   const int country = t.Column("country"), year = t.Column("year"), population = t.Column("population");

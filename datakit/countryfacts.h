@@ -25,6 +25,13 @@ struct CountryFacts {
 // fails naming it.
 bool LoadWorldCountries(const std::filesystem::path& json, std::map<std::string, CountryFacts>* facts,
                         std::string* error);
+// ISO alpha-3 codes to lower-case alpha-2 codes, from world-countries.
+bool WorldCountryAlpha3Codes(const std::filesystem::path& worldCountriesJson, std::map<std::string, std::string>* alpha2,
+                             std::string* error);
+// Gapminder's country names (R package dslabs) to lower-case alpha-2 codes, from world-countries'
+// names and spellings.
+bool GapminderCountryCodes(const std::filesystem::path& worldCountriesJson, std::map<std::string, std::string>* byName,
+                           std::string* error);
 // Adds Gapminder's population of 2015 to the countries it can name.
 bool AddGapminderPopulations(const Kit& kit, const std::filesystem::path& worldCountriesJson,
                              std::map<std::string, CountryFacts>* facts, std::string* error);

@@ -1,15 +1,217 @@
-// Writes the installation's statistics set through the statistics writer.
+// The installation's statistics: each catalogue row read from its R data set (exported by
+// Rscript), placed on the program's CountryIDs and written through the statistics writer.
 #include "datakit/statistics.h"
 
-#include "stats/statwriter.h"
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "datakit/countryfacts.h"
+#include "stats/statdata.h"
 
 namespace datakit {
 
-bool WriteStatistics(const Kit& kit, std::string* rc, std::string* error) {
-  // No series yet, and so no data source to credit: the printed charts' credit line then ends
-  // after its first sentence.
-  const statwriter::Set set;
-  return statwriter::WriteSet(set, kit.Folder("stats"), kit.Resources(), rc, error);
+namespace {
+
+constexpr int kWorldId = 330;
+
+// A cell of the exported table: false for R's NA or an empty cell, and for a cell that is not a
+// number (set in *bad).
+bool Number(const std::string& cell, double* value, bool* bad) {
+  if (cell.empty() || cell == "NA") return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(cell.c_str(), &end);
+  if (end == cell.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+    *bad = true;
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+std::string Cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+}  // namespace
+
+bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCoder* coder, std::string* error) {
+  const std::filesystem::path json = kit.NpmModule("world-countries") / "countries.json";
+  std::map<std::string, std::string> alpha2;
+  if (!WorldCountryAlpha3Codes(json, &alpha2, error)) return false;
+  auto byIso3 = std::make_shared<std::map<std::string, int>>();
+  for (const auto& [iso3, iso2] : alpha2)
+    if (const Country* found = countries.FindIso2(iso2)) (*byIso3)[iso3] = found->id;
+  if (byIso3->size() < 150) {
+    *error = json.string() + ": too few countries with an alpha-3 code";
+    return false;
+  }
+  (*byIso3)["WLD"] = kWorldId;  // the World Bank's world total
+  auto byName = std::make_shared<std::map<std::string, int>>();
+  std::map<std::string, std::string> names;
+  if (!GapminderCountryCodes(json, &names, error)) return false;
+  for (const auto& [name, iso2] : names)
+    if (const Country* found = countries.FindIso2(iso2)) (*byName)[name] = found->id;
+  *coder = [byIso3, byName](StatCodes codes, const std::string& code) {
+    const std::map<std::string, int>& m = codes == StatCodes::Iso3 ? *byIso3 : *byName;
+    auto it = m.find(code);
+    return it == m.end() ? 0 : it->second;
+  };
+  return true;
+}
+
+bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTable& table, const CountryCoder& coder,
+                 statwriter::Series* series, std::string* error) {
+  const std::string where = std::string("R data set ") + source.package + "::" + source.dataset;
+  auto column = [&](const std::string& name, int* index) {
+    *index = table.Column(name);
+    if (*index < 0) *error = where + ": no column " + name + " (statistic " + entry.shortName + ")";
+    return *index >= 0;
+  };
+  std::map<int, std::map<int, double>> byCountry;  // CountryID -> year -> value
+  bool bad = false;
+  auto put = [&](int id, int year, double v) {
+    if (id != 0 && year >= entry.firstYear && year <= entry.lastYear) byCountry[id].emplace(year, v);
+  };
+  const std::string variable = entry.variable;
+  const size_t slash = variable.find('/');
+  if (source.layout == StatLayout::Wide) {
+    int code, indicator;
+    if (!column(source.codeColumn, &code) || !column(source.keyColumn, &indicator)) return false;
+    std::vector<std::pair<size_t, int>> years;
+    for (size_t c = 0; c < table.header.size(); ++c) {
+      char* end = nullptr;
+      const long y = std::strtol(table.header[c].c_str(), &end, 10);
+      if (!table.header[c].empty() && *end == '\0') years.emplace_back(c, int(y));
+    }
+    bool any = false;
+    for (const std::vector<std::string>& r : table.rows) {
+      if (r[size_t(indicator)] != variable) continue;
+      any = true;
+      const int id = coder(source.codes, r[size_t(code)]);
+      for (const auto& [c, y] : years) {
+        double v;
+        if (Number(r[c], &v, &bad)) put(id, y, v);
+      }
+    }
+    if (!any) {
+      *error = where + ": no indicator " + variable;
+      return false;
+    }
+  } else {
+    int year, numerator, denominator = -1, code = -1;
+    if (!column(source.keyColumn, &year) || !column(variable.substr(0, slash), &numerator)) return false;
+    if (slash != std::string::npos && !column(variable.substr(slash + 1), &denominator)) return false;
+    if (source.layout == StatLayout::Long && !column(source.codeColumn, &code)) return false;
+    for (const std::vector<std::string>& r : table.rows) {
+      double y, v, d = 1;
+      if (!Number(r[size_t(year)], &y, &bad) || !Number(r[size_t(numerator)], &v, &bad)) continue;
+      if (denominator >= 0 && (!Number(r[size_t(denominator)], &d, &bad) || d == 0)) continue;
+      put(code < 0 ? kWorldId : coder(source.codes, r[size_t(code)]), int(y), v / d);
+    }
+  }
+  if (bad) {
+    *error = where + ": a value of " + variable + " is not a number";
+    return false;
+  }
+  int first = entry.lastYear + 1, last = entry.firstYear - 1;
+  for (const auto& [id, years] : byCountry) {
+    first = std::min(first, years.begin()->first);
+    last = std::max(last, years.rbegin()->first);
+  }
+  if (byCountry.empty()) {
+    *error = where + ": no value of " + variable + " in " + std::to_string(entry.firstYear) + "-" +
+             std::to_string(entry.lastYear);
+    return false;
+  }
+  statwriter::Series s;
+  s.identifier = uint32_t(entry.number);
+  s.recordName = Cut(entry.shortName, 39);
+  s.recordText = Cut(std::string(source.dataset) + " " + variable, 15);
+  s.firstYear = uint16_t(first);
+  s.lastYear = uint16_t(last);
+  s.yearStep = 1;
+  s.shortName = entry.shortName;
+  s.longName = std::string(entry.shortName) + " (" + entry.units + ")";
+  s.aggregates = entry.aggregates;
+  for (const auto& [id, years] : byCountry) {
+    s.countryIds.push_back(int16_t(id));
+    for (int y = first; y <= last; ++y) {
+      auto it = years.find(y);
+      s.values.push_back(it == years.end() ? kNoData : float(it->second));
+    }
+  }
+  *series = std::move(s);
+  return true;
+}
+
+bool BuildStatisticSet(const std::vector<StatEntry>& entries, const std::map<std::string, CsvTable>& tables,
+                       const CountryCoder& coder, statwriter::Set* set, std::string* error) {
+  statwriter::Set out;
+  std::set<std::string> used;
+  for (const StatEntry& e : entries) {
+    const StatSource* source = FindStatSource(e.source);
+    auto table = tables.find(e.source);
+    if (!source || table == tables.end()) {
+      *error = std::string("statistic ") + e.shortName + ": no source " + e.source;
+      return false;
+    }
+    statwriter::Series s;
+    if (!BuildSeries(e, *source, table->second, coder, &s, error)) return false;
+    auto unit = std::find(out.units.begin(), out.units.end(), e.units);
+    if (unit == out.units.end()) unit = out.units.insert(out.units.end(), e.units);
+    s.unitsIndex = int(unit - out.units.begin()) + 1;
+    out.statistics.push_back(std::move(s));
+    for (int c : e.categories) out.categories[size_t(c)].push_back(int(out.statistics.size()));
+    used.insert(e.source);
+  }
+  // Each list alphabetical by the names it shows.
+  for (std::vector<int>& list : out.categories)
+    std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+      return out.statistics[size_t(a - 1)].shortName < out.statistics[size_t(b - 1)].shortName;
+    });
+  out.credit = "Data:";
+  for (const StatSource& s : StatSources())
+    if (used.count(s.key)) out.credit += std::string(out.credit == "Data:" ? " " : "; ") + s.title + ", " + s.licence;
+  out.credit += ".";
+  *set = std::move(out);
+  return true;
+}
+
+std::vector<StatEntry> ProfileStatistics(const Kit& kit) {
+  std::vector<StatEntry> out;
+  for (const StatEntry& e : StatCatalogue())
+    if (kit.full() || e.inTest) {
+      out.push_back(e);
+      out.back().number = int(out.size());
+    }
+  return out;
+}
+
+bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string* rc, std::string* error) {
+  const std::vector<StatEntry> entries = ProfileStatistics(kit);
+  CountryCoder coder;
+  if (!MakeCountryCoder(kit, countries, &coder, error)) return false;
+  std::map<std::string, CsvTable> tables;
+  for (const StatEntry& e : entries) {
+    if (tables.count(e.source)) continue;
+    const StatSource* source = FindStatSource(e.source);
+    if (!source) {
+      *error = std::string("statistic ") + e.shortName + ": no source " + e.source;
+      return false;
+    }
+    if (!LoadRDataSet(kit, source->package, source->dataset, &tables[e.source], error)) return false;
+  }
+  statwriter::Set set;
+  if (!BuildStatisticSet(entries, tables, coder, &set, error)) return false;
+  if (!statwriter::WriteSet(set, kit.Folder("stats"), kit.Resources(), rc, error)) return false;
+  size_t countries_ = 0;
+  for (const statwriter::Series& s : set.statistics) countries_ = std::max(countries_, s.countryIds.size());
+  Progress("statdata.sts and STATDATA 26301-26314: " + std::to_string(set.statistics.size()) + " statistics from " +
+           std::to_string(tables.size()) + " sources, up to " + std::to_string(countries_) + " countries each");
+  return true;
 }
 
 }  // namespace datakit

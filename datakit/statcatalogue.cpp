@@ -1,0 +1,130 @@
+// The statistics the installation holds, each a column of an installable R data set, with its
+// name and units as the source defines them.
+#include "datakit/statcatalogue.h"
+
+namespace datakit {
+
+const std::vector<StatSource>& StatSources() {
+  static const std::vector<StatSource> sources = {
+      {"pwt9", "pwt9", "pwt9.1", StatLayout::Long, StatCodes::Iso3, "isocode", "year",
+       "Penn World Table 9.1 (Feenstra, Inklaar and Timmer, Groningen Growth and Development Centre)", "CC BY 4.0"},
+      {"pwt7", "pwt", "pwt7.1", StatLayout::Long, StatCodes::Iso3, "isocode", "year",
+       "Penn World Table 7.1 (Heston, Summers and Aten, University of Pennsylvania)", "GPL-2 (R package pwt)"},
+      {"gapminder", "dslabs", "gapminder", StatLayout::Long, StatCodes::GapminderName, "country", "year",
+       "Gapminder, as packaged in R's dslabs", "CC BY 4.0"},
+      {"wbpop", "tidyr", "world_bank_pop", StatLayout::Wide, StatCodes::Iso3, "country", "indicator",
+       "World Bank, World Development Indicators, as packaged in R's tidyr (world_bank_pop)", "CC BY 4.0"},
+      {"tempcarbon", "dslabs", "temp_carbon", StatLayout::World, StatCodes::None, "", "year",
+       "NOAA global temperature anomalies and CDIAC carbon emissions, as packaged in R's dslabs", "public domain"},
+  };
+  return sources;
+}
+
+const StatSource* FindStatSource(const std::string& key) {
+  for (const StatSource& s : StatSources())
+    if (key == s.key) return &s;
+  return nullptr;
+}
+
+namespace {
+
+std::vector<StatEntry> Build() {
+  struct Row {
+    std::vector<int> categories;
+    const char* shortName;
+    const char* units;
+    bool aggregates;
+    const char* source;
+    const char* variable;
+    int first, last;
+    bool inTest;
+  };
+  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal};
+  const std::vector<Row> rows = {
+      // People.
+      {P, "Population - Total", "persons", false, "gapminder", "population", 1960, 2016, true},
+      {P, "Life Expectancy at Birth", "years", true, "gapminder", "life_expectancy", 1960, 2016, true},
+      {P, "Infant Mortality Rate", "per 1000 live births", true, "gapminder", "infant_mortality", 1960, 2016, true},
+      {P, "Fertility Rate", "births per woman", true, "gapminder", "fertility", 1960, 2016, true},
+      {P, "Population - Urban", "persons", false, "wbpop", "SP.URB.TOTL", 2000, 2017, false},
+      {P, "Population Growth - Urban", "% a year", true, "wbpop", "SP.URB.GROW", 2000, 2017, false},
+      {P, "Population Growth", "% a year", true, "wbpop", "SP.POP.GROW", 2000, 2017, false},
+      {P, "Persons Engaged", "millions", false, "pwt9", "emp", 1950, 2017, false},
+      {P, "Hours Worked - per Person Engaged", "hours a year", true, "pwt9", "avh", 1950, 2017, false},
+      {P, "Human Capital Index", "index", true, "pwt9", "hc", 1950, 2017, false},
+      // Economic: the Penn World Table 9.1.
+      {E, "GDP - Gapminder", "2000 $US", false, "gapminder", "gdp", 1960, 2016, true},
+      {E, "Real GDP - Expenditure Side", "Mil 2011 $US PPP", false, "pwt9", "rgdpe", 1950, 2017, false},
+      {E, "Real GDP - Output Side", "Mil 2011 $US PPP", false, "pwt9", "rgdpo", 1950, 2017, false},
+      {E, "Real GDP - National Prices", "Mil 2011 $US", false, "pwt9", "rgdpna", 1950, 2017, false},
+      {E, "Real GDP - per Person", "2011 $US PPP", true, "pwt9", "rgdpe/pop", 1950, 2017, false},
+      {E, "GDP - Current PPPs, Expenditure", "Mil 2011 $US PPP", false, "pwt9", "cgdpe", 1950, 2017, false},
+      {E, "GDP - Current PPPs, Output", "Mil 2011 $US PPP", false, "pwt9", "cgdpo", 1950, 2017, false},
+      {E, "Consumption - Current PPPs", "Mil 2011 $US PPP", false, "pwt9", "ccon", 1950, 2017, false},
+      {E, "Domestic Absorption - Current PPPs", "Mil 2011 $US PPP", false, "pwt9", "cda", 1950, 2017, false},
+      {E, "Capital Stock - Current PPPs", "Mil 2011 $US PPP", false, "pwt9", "cn", 1950, 2017, false},
+      {E, "Capital Services - Current PPPs", "USA = 1", true, "pwt9", "ck", 1950, 2017, false},
+      {E, "Consumption - National Prices", "Mil 2011 $US", false, "pwt9", "rconna", 1950, 2017, false},
+      {E, "Domestic Absorption - National Prices", "Mil 2011 $US", false, "pwt9", "rdana", 1950, 2017, false},
+      {E, "Capital Stock - National Prices", "Mil 2011 $US", false, "pwt9", "rnna", 1950, 2017, false},
+      {E, "Capital Services - National Prices", "2011 = 1", true, "pwt9", "rkna", 1950, 2017, false},
+      {E, "Total Factor Productivity", "USA = 1", true, "pwt9", "ctfp", 1950, 2017, false},
+      {E, "Total Factor Productivity - Welfare", "USA = 1", true, "pwt9", "cwtfp", 1950, 2017, false},
+      {E, "TFP - National Prices", "2011 = 1", true, "pwt9", "rtfpna", 1950, 2017, false},
+      {E, "TFP - Welfare, National Prices", "2011 = 1", true, "pwt9", "rwtfpna", 1950, 2017, false},
+      {E, "Labour Share of GDP", "fraction", true, "pwt9", "labsh", 1950, 2017, false},
+      {E, "Internal Rate of Return - Real", "fraction", true, "pwt9", "irr", 1950, 2017, false},
+      {E, "Depreciation Rate of Capital", "fraction", true, "pwt9", "delta", 1950, 2017, false},
+      {E, "Exchange Rate", "currency per $US", true, "pwt9", "xr", 1950, 2017, false},
+      {E, "Price Level - Consumption", "USA 2011 = 1", true, "pwt9", "pl_con", 1950, 2017, false},
+      {E, "Price Level - Domestic Absorption", "USA 2011 = 1", true, "pwt9", "pl_da", 1950, 2017, false},
+      {E, "Price Level - GDP Output Side", "USA 2011 = 1", true, "pwt9", "pl_gdpo", 1950, 2017, false},
+      {E, "Price Level - Household Consumption", "USA 2011 = 1", true, "pwt9", "pl_c", 1950, 2017, false},
+      {E, "Price Level - Capital Formation", "USA 2011 = 1", true, "pwt9", "pl_i", 1950, 2017, false},
+      {E, "Price Level - Government Consumption", "USA 2011 = 1", true, "pwt9", "pl_g", 1950, 2017, false},
+      {E, "Price Level - Exports", "USA 2011 = 1", true, "pwt9", "pl_x", 1950, 2017, false},
+      {E, "Price Level - Imports", "USA 2011 = 1", true, "pwt9", "pl_m", 1950, 2017, false},
+      {E, "Price Level - Capital Stock", "USA 2011 = 1", true, "pwt9", "pl_n", 1950, 2017, false},
+      {E, "Price Level - Capital Services", "USA = 1", true, "pwt9", "pl_k", 1950, 2017, false},
+      {E, "Share of GDP - Household Consumption", "fraction", true, "pwt9", "csh_c", 1950, 2017, false},
+      {E, "Share of GDP - Capital Formation", "fraction", true, "pwt9", "csh_i", 1950, 2017, false},
+      {E, "Share of GDP - Government Consumption", "fraction", true, "pwt9", "csh_g", 1950, 2017, false},
+      {E, "Share of GDP - Merchandise Exports", "fraction", true, "pwt9", "csh_x", 1950, 2017, false},
+      {E, "Share of GDP - Merchandise Imports", "fraction", true, "pwt9", "csh_m", 1950, 2017, false},
+      {E, "Share of GDP - Residual Trade", "fraction", true, "pwt9", "csh_r", 1950, 2017, false},
+      // Economic: the Penn World Table 7.1.
+      {E, "Openness to Trade", "%", true, "pwt7", "openc", 1950, 2010, false},
+      {E, "Consumption Share of GDP", "%", true, "pwt7", "kc", 1950, 2010, false},
+      {E, "Government Share of GDP", "%", true, "pwt7", "kg", 1950, 2010, false},
+      {E, "Investment Share of GDP", "%", true, "pwt7", "ki", 1950, 2010, false},
+      {E, "GDP per Person - Chain Series", "2005 $US PPP", true, "pwt7", "rgdpch", 1950, 2010, false},
+      {E, "GDP per Worker", "2005 $US PPP", true, "pwt7", "rgdpwok", 1950, 2010, false},
+      // Global.
+      {G, "Temperature Anomaly - Global", "deg C", true, "tempcarbon", "temp_anomaly", 1880, 2018, true},
+      {G, "Temperature Anomaly - Land", "deg C", true, "tempcarbon", "land_anomaly", 1880, 2018, false},
+      {G, "Temperature Anomaly - Ocean", "deg C", true, "tempcarbon", "ocean_anomaly", 1880, 2018, false},
+      {G, "Carbon Emissions - Fossil Fuels", "Mil metric tons C", false, "tempcarbon", "carbon_emissions", 1751, 2014,
+       true},
+  };
+  std::vector<StatEntry> out;
+  for (const Row& r : rows)
+    out.push_back({int(out.size()) + 1, r.categories, r.shortName, r.units, r.aggregates, r.source, r.variable, r.first,
+                   r.last, r.inTest});
+  return out;
+}
+
+}  // namespace
+
+const std::vector<StatEntry>& StatCatalogue() {
+  static const std::vector<StatEntry> catalogue = Build();
+  return catalogue;
+}
+
+const std::vector<std::string>& StatisticsLeftOut() {
+  static const std::vector<std::string> names = {"Gross National Product", "Land Area - Arable", "CFC Emissions",
+                                                 "CO2 Emissions - per Capita", "Energy - Exports",
+                                                 "Automobiles - Total Number"};
+  return names;
+}
+
+}  // namespace datakit

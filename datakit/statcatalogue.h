@@ -1,0 +1,65 @@
+// The catalogue of the installation's statistics: one row per statistic, in statistic-number
+// order, saying what it is called, in which units, which categories list it, whether its values
+// compare across regions, and which source column it is read from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+// The categories by combo index, as the statistics mode numbers them.
+enum StatCategory : int {
+  kAgricultural = 0,
+  kEconomic = 1,
+  kEnergy = 2,
+  kEnvironmental = 3,
+  kGlobal = 4,
+  kPeople = 5,
+  kPhysical = 6,
+  kTransport = 7,
+};
+
+// How a source lays out its rows.
+enum class StatLayout {
+  Long,   // one row a country and year: a code column, a year column, one column per variable
+  Wide,   // one row a country and indicator: a code column, an indicator column, one column per year
+  World,  // one row a year, the whole world's values (CountryID 330)
+};
+
+// How a source names its countries.
+enum class StatCodes { Iso3, GapminderName, None };
+
+struct StatSource {
+  const char* key;       // how the catalogue's rows name it
+  const char* package;   // R package
+  const char* dataset;   // R data set
+  StatLayout layout;
+  StatCodes codes;
+  const char* codeColumn;  // country code or name (Long, Wide)
+  const char* keyColumn;   // the year (Long, World) or the indicator (Wide)
+  const char* title;       // as the credits and the closing note name it
+  const char* licence;
+};
+
+struct StatEntry {
+  int number;                       // 1-based, the row's place in the catalogue
+  std::vector<int> categories;      // StatCategory values
+  const char* shortName;            // the list-box name
+  const char* units;                // shown in parentheses after the name
+  bool aggregates;                  // a share, rate, per-head value or index: compares across regions
+  const char* source;               // StatSource::key
+  const char* variable;             // column (Long, World) or indicator (Wide); "a/b" divides two columns
+  int firstYear, lastYear;          // the window taken from the source (trimmed to the years with data)
+  bool inTest;                      // also in the `test` installation
+};
+
+const std::vector<StatSource>& StatSources();
+const StatSource* FindStatSource(const std::string& key);
+const std::vector<StatEntry>& StatCatalogue();
+
+// Statistics no installable source holds, named so that the closing note and the tests can list
+// them; none of them is in the catalogue.
+const std::vector<std::string>& StatisticsLeftOut();
+
+}  // namespace datakit
