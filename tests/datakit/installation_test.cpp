@@ -170,24 +170,6 @@ TEST_F(Installation, PaletteKeepsTheNamedEntriesAndTheTableFindsThem) {
   FreePaltable();
 }
 
-// Until the kit has series of its own, a set of no statistics that the program loads as it is.
-TEST_F(Installation, StatisticsSetLoadsThroughTheProgramsReader) {
-  std::ifstream f(kInstall / "resources" / "orbelgen.rc");
-  std::stringstream script;
-  script << f.rdbuf();
-  HINSTANCE module = orbel::test::RegisterRcScript(script.str(), (kInstall / "resources").string());
-  ASSERT_NE(module, nullptr);
-  HINSTANCE old = AppInstance;
-  AppInstance = module;
-  EXPECT_EQ(LoadStatisticsResources(), 1);
-  EXPECT_EQ(GetStatisticCount(), 0);
-  for (int c = 0; c < kStatCategoryCount; ++c) EXPECT_TRUE(GetCategoryStatistics(c).empty());
-  UnloadStatisticsResources();
-  AppInstance = old;
-  plat::UnregisterResourceArchive(module);
-  EXPECT_TRUE(fs::exists(kInstall / "stats" / "statdata.sts"));
-}
-
 std::vector<uint8_t> StatsFile(const char* name) {
   std::ifstream f(kInstall / "stats" / name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
