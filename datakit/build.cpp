@@ -28,6 +28,7 @@
 #include "datakit/music.h"
 #include "datakit/narration.h"
 #include "datakit/printmap.h"
+#include "datakit/questions.h"
 #include "datakit/palette.h"
 #include "datakit/picons.h"
 #include "datakit/postcards.h"
@@ -166,6 +167,8 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
     Check(WriteStatistics(kit, earth.countries, &rc, &error), error);
+    Check(WriteCustomQuestions(kit, &error), error);
+    Progress("game\\customqu.txt: the quiz's questions from world-countries");
     Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
