@@ -43,15 +43,10 @@ RGBQUAD* ColourTableOf(BITMAPINFOHEADER* frame) {
   return reinterpret_cast<RGBQUAD*>(reinterpret_cast<uint8_t*>(frame) + frame->biSize);
 }
 
+// The getter, once open, is the reader's (PAVIInit follows its opening at once).
 void CloseMovieHandles(CountryColouring& c) {
-  std::free(c.reader.rowTable);
-  c.reader = PAVI{};
-  if (c.getter) AVIStreamGetFrameClose(c.getter);
-  if (c.stream) AVIStreamRelease(c.stream);
-  if (c.file) AVIFileRelease(c.file);
+  PAVICloseMovie(&c.file, &c.stream, &c.reader);
   c.getter = nullptr;
-  c.stream = nullptr;
-  c.file = nullptr;
 }
 
 // One byte of the colour table file; the end of the file means the file is corrupt.

@@ -89,15 +89,10 @@ void FreeMixTables(WorldClockState& c) {
   c.blendTablesLoaded = 0;
 }
 
+// The getter, once open, is the reader's (PAVIInit follows its opening at once).
 void CloseNightMovie(WorldClockState& c) {
-  std::free(c.night.rowTable);
-  c.night = PAVI{};
-  if (c.nightGetter) AVIStreamGetFrameClose(c.nightGetter);
-  if (c.nightStream) AVIStreamRelease(c.nightStream);
-  if (c.nightFile) AVIFileRelease(c.nightFile);
+  PAVICloseMovie(&c.nightFile, &c.nightStream, &c.night);
   c.nightGetter = nullptr;
-  c.nightStream = nullptr;
-  c.nightFile = nullptr;
 }
 
 }  // namespace

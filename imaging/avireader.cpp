@@ -80,6 +80,25 @@ void PAVIFree(PAVI* record) {
   std::free(record);
 }
 
+void PAVIReset(PAVI* record) {
+  if (!record) return;
+  std::free(record->rowTable);
+  *record = PAVI{};
+  record->currentFrameNumber = -1;
+  record->stale = 1;
+  record->tableWidth = -1;
+  record->tableHeight = -1;
+}
+
+void PAVICloseMovie(PAVIFILE* file, PAVISTREAM* stream, PAVI* reader) {
+  if (reader && reader->getter) AVIStreamGetFrameClose(reader->getter);
+  if (*stream) AVIStreamRelease(*stream);
+  if (*file) AVIFileRelease(*file);
+  PAVIReset(reader);
+  *stream = nullptr;
+  *file = nullptr;
+}
+
 LONG getIndexOfFinalFrame(PAVISTREAM stream) {
   AVISTREAMINFO info;
   std::memset(&info, 0, sizeof info);

@@ -28,6 +28,11 @@ HDRAWDIB DrawDibOpenAndSetPalette(HPALETTE palette);
 void PAVIInit(PAVI* record, PGETFRAME getter, PAVISTREAM stream);
 PAVI* PAVICreate(PGETFRAME getter, PAVISTREAM stream);
 void PAVIFree(PAVI* record);
+// Frees the row table and leaves the record as a closed one: no frame, no table, stale.
+void PAVIReset(PAVI* record);
+// Closes a movie opened as file, stream and the frame getter that `reader` holds (any of them may
+// be missing), resets the reader, and leaves the file and stream null.
+void PAVICloseMovie(PAVIFILE* file, PAVISTREAM* stream, PAVI* reader);
 LONG getIndexOfFinalFrame(PAVISTREAM stream);
 PAVI* getAVIFrame(PAVI* record, LONG n);
 void BuildPAVIRowTable(PAVI* record);

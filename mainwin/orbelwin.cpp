@@ -123,17 +123,6 @@ void OpenMovie(const char* path, PAVIFILE* file, PAVISTREAM* stream, PAVI* reade
   PAVIInit(reader, getter, *stream);
 }
 
-void CloseMovie(PAVIFILE* file, PAVISTREAM* stream, PAVI* reader, HDRAWDIB* drawDib) {
-  if (drawDib && *drawDib) DrawDibClose(*drawDib);
-  if (reader && reader->getter) AVIStreamGetFrameClose(reader->getter);
-  if (*stream) AVIStreamRelease(*stream);
-  if (*file) AVIFileRelease(*file);
-  if (drawDib) *drawDib = nullptr;
-  ResetFrameReader(reader);
-  *stream = nullptr;
-  *file = nullptr;
-}
-
 }  // namespace
 
 // ---- the frame readers of the three movies --------------------------------------------------------
@@ -144,15 +133,7 @@ PAVI* NewFrameReader() {
   return reader;
 }
 
-void ResetFrameReader(PAVI* reader) {
-  if (!reader) return;
-  std::free(reader->rowTable);
-  *reader = PAVI{};
-  reader->currentFrameNumber = -1;
-  reader->stale = 1;
-  reader->tableWidth = -1;
-  reader->tableHeight = -1;
-}
+void ResetFrameReader(PAVI* reader) { PAVIReset(reader); }
 
 // ---- before the entry function -------------------------------------------------------------------
 
@@ -355,8 +336,10 @@ OrbelWin::~OrbelWin() {
   }
   for (int id = kMapPinButton; id <= kModeControlLast; ++id)
     if ((modeControlIds & (1u << id)) && findControl(id)) RemoveModeControl(id);
-  CloseMovie(&slaveFile, &slaveStream, slavePAVI, &slaveDrawDib);
-  CloseMovie(&countryFile, &countryStream, countryPAVI, nullptr);
+  if (slaveDrawDib) DrawDibClose(slaveDrawDib);
+  slaveDrawDib = nullptr;
+  PAVICloseMovie(&slaveFile, &slaveStream, slavePAVI);
+  PAVICloseMovie(&countryFile, &countryStream, countryPAVI);
   if (globeFile) CloseGlobeAvi();
   AviFileExitCounted();
   DeleteProgramFonts();
