@@ -317,24 +317,19 @@ DateBar::DateBar(const uint16_t* d, int32_t n, const char* thumbBitmapName) : Ti
   setDates(d, n);
 }
 
-DateBar::~DateBar() { delete[] dates; }
+DateBar::~DateBar() = default;
 
 const ClassDescriptor& DateBar::isA() const { return classDescriptor; }
 
 void DateBar::setDates(const uint16_t* d, int32_t n) {
-  delete[] dates;
-  dates = nullptr;
-  count = 0;
-  if (d && n > 0) {
-    dates = new uint16_t[static_cast<size_t>(n)];
-    std::memcpy(dates, d, sizeof(uint16_t) * static_cast<size_t>(n));
-    count = n;
-  }
+  dates.clear();
+  if (d && n > 0) dates.assign(d, d + n);
+  count = static_cast<int32_t>(dates.size());
   placeThumb();
   if (GetHandle()) InvalidateRect(GetHandle(), nullptr, TRUE);
 }
 
-uint16_t DateBar::dateAt(int32_t p) const { return p >= 0 && p < count && dates ? dates[p] : 0; }
+uint16_t DateBar::dateAt(int32_t p) const { return p >= 0 && p < count ? dates[static_cast<size_t>(p)] : 0; }
 
 int DateBar::scaleText(int32_t p, char* buffer, size_t size) {
   const int month = dateAt(p) >> 8;
@@ -357,19 +352,15 @@ int DateBar::highlightsCurrent() { return 0; }
 ClassDescriptor YearBar::classDescriptor("YearBar");
 
 YearBar::YearBar(const int32_t* y, int32_t n, const char* thumbBitmapName) : TimeBar(n, thumbBitmapName) {
-  count = 0;
-  if (y && n > 0) {
-    years = new int32_t[static_cast<size_t>(n)];
-    std::memcpy(years, y, sizeof(int32_t) * static_cast<size_t>(n));
-    count = n;
-  }
+  if (y && n > 0) years.assign(y, y + n);
+  count = static_cast<int32_t>(years.size());
 }
 
-YearBar::~YearBar() { delete[] years; }
+YearBar::~YearBar() = default;
 
 const ClassDescriptor& YearBar::isA() const { return classDescriptor; }
 
-int32_t YearBar::yearAt(int32_t p) const { return p >= 0 && p < count && years ? years[p] : 0; }
+int32_t YearBar::yearAt(int32_t p) const { return p >= 0 && p < count ? years[static_cast<size_t>(p)] : 0; }
 
 int YearBar::scaleText(int32_t p, char* buffer, size_t size) {
   int32_t year = yearAt(p);
@@ -393,14 +384,9 @@ int YearBar::thumbText(int32_t p, char* buffer, size_t size) {
 int YearBar::highlightsCurrent() { return 1; }
 
 void YearBar::setYears(const int32_t* y, int32_t n) {
-  delete[] years;
-  years = nullptr;
-  count = 0;
-  if (y && n > 0) {
-    years = new int32_t[static_cast<size_t>(n)];
-    std::memcpy(years, y, sizeof(int32_t) * static_cast<size_t>(n));
-    count = n;
-  }
+  years.clear();
+  if (y && n > 0) years.assign(y, y + n);
+  count = static_cast<int32_t>(years.size());
   // The bar stands on the newest year; a position past a shorter list would show no year.
   position = count > 0 ? count - 1 : 0;
   placeThumb();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/controls.h"
 
@@ -96,7 +97,7 @@ class DateBar : public TimeBar {
 
  private:
   uint16_t dateAt(int32_t p) const;
-  uint16_t* dates = nullptr;
+  std::vector<uint16_t> dates;
 };
 
 class YearBar : public TimeBar {
@@ -117,5 +118,5 @@ class YearBar : public TimeBar {
 
  private:
   int32_t yearAt(int32_t p) const;
-  int32_t* years = nullptr;
+  std::vector<int32_t> years;
 };

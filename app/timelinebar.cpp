@@ -28,14 +28,6 @@ constexpr COLORREF kStripColour = 0x317BDE;
 constexpr COLORREF kThumbKey = 0xFFFFFF;
 constexpr UINT kLabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
 
-char* CopyText(const char* text) {
-  const size_t n = text ? std::strlen(text) : 0;
-  char* copy = new char[n + 1];
-  if (n) std::memcpy(copy, text, n);
-  copy[n] = '\0';
-  return copy;
-}
-
 bool IsBlank(const char* text) {
   if (!text) return true;
   for (; *text; ++text)
@@ -93,10 +85,8 @@ void TimeLineBar::setUp(const char* const* list) {
   if (!thumbFont) ReportError(kErrorOwnText, 1, "Cannot create font for the slider");
   if (!scaleFont) scaleFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   if (list) {
-    while (list[scaleCount]) ++scaleCount;
-    scaleLabels = new char*[scaleCount + 1];
-    for (uint32_t i = 0; i < scaleCount; ++i) scaleLabels[i] = CopyText(list[i]);
-    scaleLabels[scaleCount] = nullptr;
+    scaleList = true;
+    for (; list[scaleCount]; ++scaleCount) scaleLabels.emplace_back(list[scaleCount]);
   }
   if (thumbBitmap) {
     BITMAP info{};
@@ -104,27 +94,17 @@ void TimeLineBar::setUp(const char* const* list) {
     thumbWidth = info.bmWidth;
     thumbHeight = info.bmHeight;
   }
-  cells = new RECT[scaleCount ? scaleCount : 1]();
+  cells.assign(scaleCount, RECT{0, 0, 0, 0});
   theSoundManager.SetSoundKind(kSoundNarration);
 }
 
 TimeLineBar::~TimeLineBar() {
   for (HBITMAP b : {thumbBitmap, leftThumbBitmap, rightThumbBitmap, pointerThumbBitmap, stripBitmap})
     if (b) DeleteObject(b);
-  delete[] cells;
-  freeScaleLabels();
-  delete[] labels;
   destroyButtons();
 }
 
 const ClassDescriptor& TimeLineBar::isA() const { return classDescriptor; }
-
-void TimeLineBar::freeScaleLabels() {
-  if (!scaleLabels) return;
-  for (uint32_t i = 0; i < scaleCount; ++i) delete[] scaleLabels[i];
-  delete[] scaleLabels;
-  scaleLabels = nullptr;
-}
 
 void TimeLineBar::destroyButtons() {
   for (BitmapButton* b : {&playButton, &stopButton, &soundOnButton, &soundOffButton})
@@ -138,10 +118,8 @@ int TimeLineBar::Destroy() {
 }
 
 int TimeLineBar::setLabels(int count, ...) {
-  delete[] labels;
-  labels = nullptr;
   labelCount = count > 0 ? count : 0;
-  if (labelCount) labels = new const char*[static_cast<size_t>(labelCount)];
+  labels.assign(static_cast<size_t>(labelCount), nullptr);
   va_list args;
   va_start(args, count);
   for (int i = 0; i < labelCount; ++i) labels[i] = va_arg(args, const char*);
@@ -150,25 +128,24 @@ int TimeLineBar::setLabels(int count, ...) {
 }
 
 const char* TimeLineBar::getLabel(int32_t p) const {
-  if (!labels || p < 0 || p >= labelCount) return nullptr;
-  return labels[p];
+  if (p < 0 || p >= labelCount) return nullptr;
+  return labels[static_cast<size_t>(p)];
 }
 
 const char* TimeLineBar::getScaleLabel(uint32_t index) const {
-  if (!scaleLabels || index >= scaleCount) return nullptr;
-  return scaleLabels[index];
+  if (index >= scaleCount) return nullptr;
+  return scaleLabels[index].c_str();
 }
 
 void TimeLineBar::setScaleLabel(uint32_t index, const char* text) {
-  if (!scaleLabels || index >= scaleCount) return;
-  delete[] scaleLabels[index];
-  scaleLabels[index] = CopyText(text);
+  if (index >= scaleCount) return;
+  scaleLabels[index] = text ? text : "";
 }
 
 // A list of another length would leave cells without labels or labels without cells: only the
 // labels the bar has cells for are taken, and missing ones become empty.
 void TimeLineBar::setScaleLabels(const char* const* list) {
-  if (!scaleLabels || !list) return;
+  if (!scaleList || !list) return;
   bool ended = false;
   for (uint32_t i = 0; i < scaleCount; ++i) {
     if (!ended && !list[i]) ended = true;
@@ -251,9 +228,9 @@ void TimeLineBar::moveTo(int32_t p) {
 }
 
 uint32_t TimeLineBar::LabelEvery(HDC dc) const {
-  if (scaleCount == 0 || !scaleLabels) return 1;
+  if (scaleCount == 0) return 1;
   SIZE first{0, 0};
-  GetTextExtentPoint32(dc, scaleLabels[0], static_cast<int>(std::strlen(scaleLabels[0])), &first);
+  GetTextExtentPoint32(dc, scaleLabels[0].c_str(), static_cast<int>(scaleLabels[0].size()), &first);
   RECT client{0, 0, 0, 0};
   GetClientRect(GetHandle(), &client);
   const int32_t room = client.right - 20;
@@ -279,12 +256,12 @@ void TimeLineBar::drawScale(HDC dc, const RECT* clip) {
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColour = GetTextColor(dc);
   const uint32_t every = LabelEvery(dc);
-  for (uint32_t i = 0; scaleLabels && i < scaleCount; i += every) {
+  for (uint32_t i = 0; i < scaleCount; i += every) {
     SetTextColor(dc, static_cast<int32_t>(i) == position ? kCurrentScaleColour : kScaleTextColour);
     RECT meet;
     if (clip && !IntersectRect(&meet, clip, &cells[i])) continue;
     RECT cell = cells[i];
-    DrawText(dc, scaleLabels[i], -1, &cell, kLabelFormat);
+    DrawText(dc, scaleLabels[i].c_str(), -1, &cell, kLabelFormat);
   }
   SetTextColor(dc, oldColour);
   SetBkMode(dc, oldMode);

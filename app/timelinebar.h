@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/buttons.h"
 #include "app/controls.h"
@@ -83,7 +85,6 @@ class TimeLineBar : public Control {
   void drawThumb(HDC dc);
   void drawThumbText(HDC dc, int x, int y);
   void redrawScaleLabels(HDC dc, int32_t plainIndex, int32_t whiteIndex);
-  void freeScaleLabels();
   void destroyButtons();
 
   int32_t playing = 0;
@@ -101,11 +102,12 @@ class TimeLineBar : public Control {
   HBITMAP stripBitmap = nullptr;
   RECT frameRect{0, 0, 0, 0};
   RECT stripRect{0, 0, 0, 0};
-  RECT* cells = nullptr;
+  std::vector<RECT> cells;  // one per scale label
   int32_t thumbWidth = 0, thumbHeight = 0;
   int32_t framed = 0;
-  char** scaleLabels = nullptr;
-  const char** labels = nullptr;
+  std::vector<std::string> scaleLabels;  // copies of the list given
+  bool scaleList = false;                // a list was given (it may be empty)
+  std::vector<const char*> labels;       // the caller's texts, not copied
   int32_t labelCount = 0;
   int32_t dragging = 0;
   int32_t position = 0;
