@@ -51,6 +51,29 @@ RECT SlaveArea() {
   return RECT{kSlaveGlobeX, kSlaveGlobeY - shift, kSlaveGlobeX + kSlaveGlobeSize, kSlaveGlobeY + kSlaveGlobeSize - shift};
 }
 
+// Paints width x height through a memory bitmap compatible with `dc`, with the program's palette
+// selected and realized on an 8-bit display: `draw` paints into the memory DC, which is then copied
+// to (x, y) of `dc`. Nothing is drawn when the memory DC or bitmap cannot be made.
+template <typename Draw>
+void PaintThroughMemoryBitmap(HDC dc, int x, int y, int width, int height, Draw draw) {
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  if (memory && bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HPALETTE oldPalette = nullptr;
+    if (DisplayBitsPerPixel == 8) {
+      oldPalette = SelectPalette(memory, OrbelWin::GetPalette(), FALSE);
+      RealizePalette(memory);
+    }
+    draw(memory);
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    if (oldPalette) SelectPalette(memory, oldPalette, FALSE);
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+}
+
 // The hidden picture: a DIB resource drawn in place of the small globe.
 void DrawHiddenSmallGlobePicture(HDC dc) {
   HINSTANCE instance = GetAppInstance();
@@ -67,27 +90,15 @@ void DrawHiddenSmallGlobePicture(HDC dc) {
     return;
   }
   const int width = header->biWidth, height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-  if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HPALETTE oldPalette = nullptr;
-    if (DisplayBitsPerPixel == 8) {
-      oldPalette = SelectPalette(memory, OrbelWin::GetPalette(), FALSE);
-      RealizePalette(memory);
-    }
-    if (HDRAWDIB drawDib = DrawDibOpenAndSetPalette(OrbelWin::GetPalette())) {
-      DrawDibDraw(drawDib, memory, 0, 0, width, height, header, nullptr, 0, 0, width, height, 0);
-      DrawDibClose(drawDib);
-    }
-    const uint64_t position = GetSlaveGlobePosition();
-    BitBlt(dc, static_cast<int32_t>(position & 0xFFFFFFFF), static_cast<int32_t>(position >> 32), width, height,
-           memory, 0, 0, SRCCOPY);
-    if (oldPalette) SelectPalette(memory, oldPalette, FALSE);
-    SelectObject(memory, old);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
+  const uint64_t position = GetSlaveGlobePosition();
+  PaintThroughMemoryBitmap(dc, static_cast<int32_t>(position & 0xFFFFFFFF), static_cast<int32_t>(position >> 32),
+                           width, height, [&](HDC memory) {
+                             if (HDRAWDIB drawDib = DrawDibOpenAndSetPalette(OrbelWin::GetPalette())) {
+                               DrawDibDraw(drawDib, memory, 0, 0, width, height, header, nullptr, 0, 0, width,
+                                           height, 0);
+                               DrawDibClose(drawDib);
+                             }
+                           });
 }
 
 }  // namespace
@@ -210,23 +221,10 @@ void OrbelWin::BlitAviFrame(HDC dc, HDRAWDIB drawDib, PAVI* reader, int x, int y
   if (!reader || !reader->currentFrame || !dc) return;
   BITMAPINFOHEADER* frame = reader->currentFrame;
   const int width = frame->biWidth, height = frame->biHeight < 0 ? -frame->biHeight : frame->biHeight;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-  if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HPALETTE oldPalette = nullptr;
-    if (DisplayBitsPerPixel == 8) {
-      oldPalette = SelectPalette(memory, GetPalette(), FALSE);
-      RealizePalette(memory);
-    }
+  PaintThroughMemoryBitmap(dc, x, y, width, height, [&](HDC memory) {
     DrawDibDraw(drawDib, memory, 0, 0, width, height, frame, nullptr, 0, 0, width, height, 0);
     if (withLabels && placeQueue) DisplayPlaceQueue(memory, placeQueue);
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-    if (oldPalette) SelectPalette(memory, oldPalette, FALSE);
-    SelectObject(memory, old);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
+  });
 }
 
 void OrbelWin::DrawSlaveGlobe(HDC dc, GlobeRecord* mainRecord) {
