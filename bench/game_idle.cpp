@@ -58,20 +58,7 @@ int& ErrorBoxes() {
 }
 
 // The main window as the quiz sees it: the client area shows the back buffer.
-class QuizWindow : public OrbelWin {
- public:
-  LRESULT Paint(UINT, WPARAM, LPARAM) override {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(GetHandle(), &paint);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, backgroundBitmap);
-    BitBlt(dc, 0, 0, 640, 480, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    EndPaint(GetHandle(), &paint);
-    return 0;
-  }
-};
+using QuizWindow = orbel::test::BackBufferWindow;
 
 std::string ProgramScript() {
   std::ifstream in(ORBEL_SOURCE_DIR "/resources/orbel.rc");
@@ -100,12 +87,7 @@ struct StartScreen {
     });
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    plat::LayerOptions options;
-    options.backend = "sdl2";
-    options.screen_width = 640;
-    options.screen_height = 480;
-    options.screen_bpp = 32;
-    if (!plat::StartLayer(options)) return;
+    if (!orbel::test::StartSdl2Layer()) return;
     plat::user::InstallDialogLayer();
     RegisterObjectWindowClass();
     RegisterChildWindowClass();

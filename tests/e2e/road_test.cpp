@@ -682,12 +682,7 @@ bool MainWindowShown() { return MainWindowObject && MainWindowHandle && IsWindow
 void TheRoadOnSdl2() {
   setenv("ORBEL_SCALE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  plat::LayerOptions options;
-  options.backend = "sdl2";
-  options.screen_width = 640;
-  options.screen_height = 480;
-  options.screen_bpp = 32;
-  if (!plat::StartLayer(options)) EndChild(-1);
+  if (!orbel::test::StartSdl2Layer()) EndChild(-1);
   orbel::test::RoadFolder folder;
   if (!folder.Enter("/tmp/orbel_e2e_sdl2_")) EndChild(-1);
   orbel::test::WriteMissingRoadContent();

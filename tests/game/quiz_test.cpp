@@ -53,20 +53,8 @@ namespace pt = plat::testing;
 
 // The main window as the game sees it, handing the game its keys, mouse and commands as the
 // main window's own handlers do.
-class QuizWindow : public OrbelWin {
+class QuizWindow : public orbel::test::BackBufferWindow {
  public:
-  // The client area shows the back buffer, as the main window paints it.
-  LRESULT Paint(UINT, WPARAM, LPARAM) override {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(GetHandle(), &paint);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, backgroundBitmap);
-    BitBlt(dc, 0, 0, 640, 480, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    EndPaint(GetHandle(), &paint);
-    return 0;
-  }
   LRESULT ProcessKeyUp(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (game) game->gameKeyUp(message, wParam, lParam);
     return 0;

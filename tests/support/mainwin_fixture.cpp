@@ -14,6 +14,7 @@
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
 #include "media/filename.h"
+#include "platform/layer.h"
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
 #include "platform/win.h"
@@ -176,6 +177,27 @@ void MainWindowTest::TearDown() {
   AppInstance = nullptr;
   theMainGlobe = nullptr;
   plat::testing::Stop();
+}
+
+bool StartSdl2Layer() {
+  plat::LayerOptions options;
+  options.backend = "sdl2";
+  options.screen_width = 640;
+  options.screen_height = 480;
+  options.screen_bpp = 32;
+  return plat::StartLayer(options);
+}
+
+LRESULT BackBufferWindow::Paint(UINT, WPARAM, LPARAM) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(GetHandle(), &paint);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, backgroundBitmap);
+  BitBlt(dc, 0, 0, 640, 480, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  EndPaint(GetHandle(), &paint);
+  return 0;
 }
 
 }  // namespace orbel::test

@@ -39,6 +39,17 @@ class RoadFolder {
 };
 
 
+// The layer on the SDL2 back end with a 640 x 480 screen of 32 bits (SDL's drivers are the
+// caller's to choose); false when it does not start.
+bool StartSdl2Layer();
+
+// A main window whose client area shows its back buffer (backgroundBitmap) as it is, for the game,
+// which draws there, without the main window's own painting.
+class BackBufferWindow : public OrbelWin {
+ public:
+  LRESULT Paint(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // A real main window object for a test that has started the platform itself and uses the object
 // for the globe, framework or media code it tests: made (and deleted) in a road folder with the
 // program's resources as the program instance; in between the test's working folder, instance
