@@ -16,32 +16,13 @@
 #include "platform/user/menubar_hooks.h"
 #include "platform/resource.h"
 #include "platform/win.h"
+#include "support/app_frame_fixture.h"
 #include "tools/rc/rc.h"
 #include "yardstick.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A 24-bit picture file of one colour.
-void WritePicture(const fs::path& path, int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  std::string file(54 + static_cast<size_t>(stride * height), '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + size_t(i)] = static_cast<char>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  file[26] = 1;
-  file[28] = 24;
-  for (size_t i = 54; i < file.size(); i += 3) file[i] = 90;
-  std::ofstream(path, std::ios::binary) << file;
-}
 
 void AboutTick(benchmark::State& state) {
   plat::testing::Start();
@@ -50,7 +31,7 @@ void AboutTick(benchmark::State& state) {
   fs::create_directories(dir / "dibs");
   const fs::path old = fs::current_path();
   fs::current_path(dir);
-  WritePicture(dir / "dibs" / "about.bmp", 400, 300);
+  app_test::WriteSolidBmp((dir / "dibs" / "about.bmp").string(), 400, 300, RGB(0, 0, 90));
   std::string credits;
   for (int i = 0; i < 120; ++i) credits += i % 6 == 0 ? "\r\nHeading of a part\r\n" : "A source and its licence, as the kit lists it\r\n";
   std::ofstream(dir / "credits", std::ios::binary) << credits;
