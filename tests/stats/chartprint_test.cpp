@@ -93,13 +93,7 @@ class ChartPrintTest : public app_test::FrameworkTest {
   }
   // A document of the pages `draw` prints after the job's first page.
   std::vector<Page> Print(const std::string& name, const std::function<void(HDC)>& draw) {
-    PRINTDLG pd{};
-    pd.lStructSize = PRINTDLG_SIZE_32;
-    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    EXPECT_TRUE(PrintDlg(&pd));
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-    HDC dc = pd.hDC;
+    HDC dc = DefaultPrinter();
     DOCINFO di{};
     di.cbSize = sizeof di;
     di.lpszDocName = name.c_str();
