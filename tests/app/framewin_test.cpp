@@ -54,22 +54,12 @@ class RecordingDialog : public DlgBox {
   }
 };
 
-class FrameWinTest : public FrameworkTest {
+class FrameWinTest : public app_test::ResourceFrameworkTest {
  protected:
   void SetUp() override {
-    FrameworkTest::SetUp();
-    rc = std::make_unique<orbel::test::ScopedRcScript>(kScript);
-    ASSERT_NE(rc->module(), nullptr);
-    savedInstance = AppInstance;
-    AppInstance = rc->module();
+    ResourceFrameworkTest::SetUp();
+    UseResources(std::make_unique<orbel::test::ScopedRcScript>(kScript));
   }
-  void TearDown() override {
-    AppInstance = savedInstance;
-    rc.reset();
-    FrameworkTest::TearDown();
-  }
-  std::unique_ptr<orbel::test::ScopedRcScript> rc;
-  HINSTANCE savedInstance = nullptr;
 };
 
 TEST_F(FrameWinTest, MenusAreLoadedReplacedAndDestroyedWithTheWindow) {

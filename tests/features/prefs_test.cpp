@@ -22,11 +22,7 @@ namespace {
 
 namespace pt = plat::testing;
 
-std::string Stored(const char* key) {
-  char text[32] = "";
-  GetPrivateProfileString("Preferences", key, "missing", text, sizeof text, ".\\orbel.ini");
-  return text;
-}
+std::string Stored(const char* key) { return app_test::StoredSetting("Preferences", key); }
 
 class PreferencesTest : public app_test::FrameworkTest {
  protected:

@@ -27,32 +27,23 @@ namespace pt = plat::testing;
 
 constexpr COLORREF kTeal = RGB(0, 128, 128);
 
-std::string Stored(const char* key) {
-  char text[32] = "";
-  GetPrivateProfileString("Others", key, "missing", text, sizeof text, ".\\orbel.ini");
-  return text;
-}
+std::string Stored(const char* key) { return app_test::StoredSetting("Others", key); }
 
-class VideoCardTest : public app_test::FrameworkTest {
+class VideoCardTest : public app_test::ResourceFrameworkTest {
  protected:
   void SetUp() override {
-    FrameworkTest::SetUp();
+    ResourceFrameworkTest::SetUp();
     ASSERT_TRUE(folder.Enter("/tmp/orbel_videotest_"));
     fs::create_directories("dibs");
     ResetInstallPaths();
     ResetVideoCardTest();
-    rc = std::make_unique<orbel::test::ProgramResources>();
-    ASSERT_NE(rc->module(), nullptr);
-    savedInstance = AppInstance;
-    AppInstance = rc->module();
+    UseResources(std::make_unique<orbel::test::ProgramResources>());
   }
   void TearDown() override {
-    AppInstance = savedInstance;
-    rc.reset();
     ResetVideoCardTest();
     ResetInstallPaths();
     folder.Leave();
-    FrameworkTest::TearDown();
+    ResourceFrameworkTest::TearDown();
   }
   // The source picture and the expected shrunken one; a solid source shrinks to its own colour.
   void WritePictures(COLORREF expected) {
@@ -65,8 +56,6 @@ class VideoCardTest : public app_test::FrameworkTest {
   }
 
   ScratchFolder folder;
-  std::unique_ptr<orbel::test::ProgramResources> rc;
-  HINSTANCE savedInstance = nullptr;
 };
 
 TEST_F(VideoCardTest, TheStoredDecisionStandsUntilTheHundredthRunOrAnUndefinedValue) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appw.h"
@@ -17,6 +19,7 @@
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
 #include "platform/win.h"
+#include "support/rc_support.h"
 #include "support/solid_bitmap.h"
 
 namespace app_test {
@@ -130,6 +133,32 @@ class FrameTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
   RecordingFrame frame;
+};
+
+// A key of the settings file ".\orbel.ini" in the working folder; "missing" when it has none.
+inline std::string StoredSetting(const char* section, const char* key) {
+  char text[64] = "";
+  GetPrivateProfileString(section, key, "missing", text, sizeof text, ".\\orbel.ini");
+  return text;
+}
+
+// The framework with a compiled resource module as the program instance while the test runs.
+class ResourceFrameworkTest : public FrameworkTest {
+ protected:
+  // Makes `resources` the program instance; the test fails when they did not compile.
+  void UseResources(std::unique_ptr<orbel::test::ScopedRcScript> resources) {
+    rc = std::move(resources);
+    savedInstance = AppInstance;
+    ASSERT_NE(rc->module(), nullptr);
+    AppInstance = rc->module();
+  }
+  void TearDown() override {
+    if (rc) AppInstance = savedInstance;
+    rc.reset();
+    FrameworkTest::TearDown();
+  }
+  std::unique_ptr<orbel::test::ScopedRcScript> rc;
+  HINSTANCE savedInstance = nullptr;
 };
 
 }  // namespace app_test

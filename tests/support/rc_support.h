@@ -25,7 +25,7 @@ class ScopedRcScript {
  public:
   explicit ScopedRcScript(std::string_view script, const std::string& base_dir = "")
       : module_(RegisterRcScript(script, base_dir)) {}
-  ~ScopedRcScript() {
+  virtual ~ScopedRcScript() {
     if (module_) plat::UnregisterResourceArchive(module_);
   }
   ScopedRcScript(const ScopedRcScript&) = delete;
