@@ -9,25 +9,13 @@ resource), 24 bits; the button is clipped to its ellipse, so the corners are nev
 Run again after changing a drawing; the outputs are committed beside orbel.rc."""
 import math
 import os
-import struct
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dib24 import ROOT, write_dib  # noqa: E402
+
 FACE, FACE_DOWN, LIGHT, SHADOW, DARK = (176, 172, 160), (150, 146, 134), (236, 232, 220), (96, 92, 84), (40, 36, 32)
 ARROW, ARROW_EDGE = (150, 30, 24), (70, 10, 8)
-
-
-def write_dib(name, size, pixels):
-    stride = (size * 3 + 3) & ~3
-    bits = b""
-    for row in reversed(pixels):
-        b = bytearray(stride)
-        for x, (r, g, bl) in enumerate(row):
-            b[3 * x:3 * x + 3] = bytes((bl, g, r))
-        bits += bytes(b)
-    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    with open(os.path.join(ROOT, "bitmaps", name), "wb") as f:
-        f.write(info + bits)
 
 
 def button(size, pressed):
@@ -73,7 +61,7 @@ def button(size, pressed):
 
 
 os.makedirs(os.path.join(ROOT, "bitmaps"), exist_ok=True)
-write_dib("gobacksup.dib", 45, button(45, False))
-write_dib("gobacksdn.dib", 45, button(45, True))
-write_dib("gobacklup.dib", 66, button(66, False))
-write_dib("gobackldn.dib", 66, button(66, True))
+write_dib("gobacksup.dib", button(45, False))
+write_dib("gobacksdn.dib", button(45, True))
+write_dib("gobacklup.dib", button(66, False))
+write_dib("gobackldn.dib", button(66, True))

@@ -8,26 +8,14 @@ file header, the form of a DIB resource), 24 bits:
   bitmaps/pcardbckdn.dib   DIB_PCARDBCKDN  the same pressed
 Run again after changing a drawing; the outputs are committed beside orbel.rc."""
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dib24 import ROOT, write_dib  # noqa: E402
 
 SIZE = 27
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
 FACE, LIGHT, SHADOW, DARK = (176, 172, 160), (236, 232, 220), (112, 108, 100), (40, 36, 32)
 ARROW, ARROW_EDGE = (150, 30, 24), (70, 10, 8)
-
-
-def write_dib(name, pixels):
-    stride = (SIZE * 3 + 3) & ~3
-    bits = b""
-    for row in reversed(pixels):
-        b = bytearray(stride)
-        for x, (r, g, bl) in enumerate(row):
-            b[3 * x:3 * x + 3] = bytes((bl, g, r))
-        bits += bytes(b)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    with open(os.path.join(ROOT, "bitmaps", name), "wb") as f:
-        f.write(info + bits)
 
 
 def button(pointing_right, pressed):
