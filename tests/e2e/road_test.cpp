@@ -29,6 +29,7 @@
 #include "platform/layer.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "stats/chart.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -462,6 +463,37 @@ void TheRoad() {
     Check(checked > 0 && coloured == checked, "the countries are coloured from POLICLUT.STS over the shading (" +
                                                   std::to_string(coloured) + " of " + std::to_string(checked) + ")");
     pt::SaveScreen(ScreenshotPath("road-political.png"));
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  // The statistics, the eleventh picture of the Contents menu, on the installation's set.
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 10); }); });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == kModeStatistics, "the Contents menu changes to the statistics");
+    Check(ContentsChecked(kModeStatistics) && !ContentsChecked(2002), "the Contents check moves to the statistics");
+    Check(w->chart && w->chart->kind() == kGlobeChartKind && w->modeParameters.submode == kGlobeChartId,
+          "the statistics open on the shaded globe");
+    auto shown = [w](int id) {
+      HWND h = GetDlgItem(w->GetHandle(), id);
+      return h && IsWindowVisible(h);
+    };
+    Check(shown(20) && shown(21) && shown(26), "the statistic list, the year bar and the category popup show");
+    Check(GetDlgItem(w->GetHandle(), 22) && !shown(22), "the chart buttons are made and hidden");
+    Check(!IsWindowVisible(w->popupList.GetHandle()) && IsWindowVisible(w->placeList.GetHandle()),
+          "the places list shows without the list-type popup");
+    Check(GetMenuState(GetMenu(MainWindowHandle), 3206, MF_BYCOMMAND) != UINT(-1), "the Statistics menu is there");
+    pt::SaveScreen(ScreenshotPath("road-statistics.png"));
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); }); });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == 2001 && w->chart == nullptr, "leaving the statistics ends the chart");
+    Check(GetMenuState(GetMenu(MainWindowHandle), 3206, MF_BYCOMMAND) == UINT(-1), "the Statistics menu goes");
+    Check(GetDlgItem(w->GetHandle(), 20) == nullptr && GetDlgItem(w->GetHandle(), 26) == nullptr,
+          "the statistics controls go");
+    Check(w->modeParameters.submode == 3 && SendMessage(w->placeList.GetHandle(), LB_GETCOUNT, 0, 0) > 0,
+          "the places list shows the countries again");
     // File, Exit as a person chooses it.
     Queued([] { pt::PressKey('F', false, false, true); });
   });
