@@ -237,6 +237,19 @@ TEST_F(ModeControlsTest, CommandsAreAnsweredByTheMode) {
   EXPECT_EQ(trap.firstText(), "OrbelWin::DynamicControlFunctions - game mode - game object is NULL.\nDo you want to continue?");
 }
 
+TEST_F(ModeControlsTest, AfterThePostcardsTheNextGlobeShowsTheListTypeChosenBefore) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, 2001), 1);
+  w->ChangePlaceList(7, 2001);  // Rivers, as the list-type popup chooses it
+  ASSERT_EQ(w->modeParameters.submode, 8);
+  ASSERT_EQ(ChangeMode(w, 30), 1);  // a country's postcards (the installation has no movie for them)
+  ASSERT_EQ(w->modeParameters.mode, kModePostcards);
+  ASSERT_EQ(ChangeMode(w, 2002), 1);
+  EXPECT_EQ(w->modeParameters.submode, 8);
+  EXPECT_EQ(w->popupList.getCurSel(), 7);
+}
+
 // Actions run from inside a play, on the bar's repaints (the play loop repaints it once a step).
 struct BarHook {
   static inline WNDPROC old = nullptr;
