@@ -263,6 +263,34 @@ TEST_F(MapPinDialog, TheDragThatTheMainWindowPassesOnMovesTheWorkingPin) {
   EXPECT_NEAR(Degrees(GetMapPinRecord(GetMapPinIDList()[0])->longitude), Degrees(expected[1]), 0.0006);
 }
 
+TEST_F(MapPinDialog, ADragOnTheGlobeMovesTheWorkingPinAndItsFields) {
+  HWND dialog = Open("Drag", 0, 0, 196, 1, 0);
+  ASSERT_NE(dialog, nullptr);
+  const POINT from = {216, 243 - (SmallScreen ? CaptionMenuHeight : 0)}, to = {from.x + 40, from.y - 50};
+  // As the program's loop goes: each move of the held button, then a pass of the loop function.
+  const POINT a = Screen(from.x, from.y);
+  pt::MoveMouse(a.x, a.y);
+  pt::MouseDown(a.x, a.y);
+  for (int i = 1; i <= 5; ++i) {
+    const POINT p = Screen(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+    pt::MoveMouse(p.x, p.y);
+    w->LoopFunction();
+  }
+  const POINT b = Screen(to.x, to.y);
+  pt::MouseUp(b.x, b.y);
+  BinaryAngle expected[2];
+  ASSERT_EQ(GlobePointToLatLong(theMainGlobe, ScreenPoint{to.x, to.y}, &expected[0], &expected[1]), 0);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.3f", Degrees(expected[0]));
+  EXPECT_EQ(Field(dialog, kPinLatitudeField), shown);
+  std::snprintf(shown, sizeof shown, "%.3f", Degrees(expected[1]));
+  EXPECT_EQ(Field(dialog, kPinLongitudeField), shown);
+  ASSERT_NE(Working(), nullptr);
+  EXPECT_EQ(Working()->latitude, expected[0]);  // the release puts the pin where the drag ended
+  EXPECT_EQ(Working()->longitude, expected[1]);
+  EXPECT_EQ(GetMapPinDialog(), dialog);  // the dialog stays open for OK or Cancel
+}
+
 TEST_F(MapPinDialog, AFullListRefusesANewPinAndKeepsAnEditedPinsName) {
   for (int i = 0; i < kMaxMapPins; ++i) {
     char name[40];
