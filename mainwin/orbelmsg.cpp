@@ -261,6 +261,7 @@ LRESULT OrbelWin::ProcessCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
+  if (MenuCommand(message, wParam, lParam)) return 0;
   if (IsOwnTableCommand(id)) return 0;
   if (DynamicControlFunctions(message, wParam, lParam)) return 0;
   return Appw::ProcessCommand(message, wParam, lParam);

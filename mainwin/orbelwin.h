@@ -157,6 +157,11 @@ class OrbelWin : public Appw {
   void GoBackCommand();
   // The ozone sequence buttons (10-12): the time line from frame 150, 0 or 299.
   void OzoneSequenceCommand(int id);
+  // The File, Edit, Display, Sound, Help and Statistics commands the window answers itself (all
+  // but Exit and the zoom); true when the id was one of them.
+  bool MenuCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  bool FileEditCommand(int32_t id);
+  bool DisplaySoundCommand(int32_t id);
   // The pre-create hook: the subject list and the places list become controls 1 and 2, then the
   // child controls are made (UpdateControls).
   int AfterCreate() override;
@@ -610,6 +615,13 @@ void ClearMainSearchEdit(HWND window);
 extern int PiconTimerRunning;
 void setupStorySpecificPicon(HWND window, int32_t mode);
 void showMappinInfoDialog(HWND window, const QueuedPlace* place);
+
+// ---- the File and Display commands' shared steps ----
+// The globe after a change of what it shows: its features, the grid over a highlight or for the
+// Grid command (141), the measure and the globe drawn.
+void RedrawPlaces(OrbelWin* window, int command);
+// As resetDisplayMenuComboListbox, with the new caption itself as the popup's pin row.
+void ChangePinListCaption(OrbelWin* window, const char* newCaption, const char* oldCaption);
 // The picon of a story city's mode (the first picon of the table when its mode has none).
 void ShowStoryCityPicon(int32_t place);
 

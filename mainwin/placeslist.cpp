@@ -141,8 +141,9 @@ int InsertPinListItemText(PopupList* popup, const char* text) {
 
 int RemoveListTypeItem(HWND popupWindow, const char* text) {
   if (!popupWindow || !text) return 1;
-  const LRESULT row = SendMessage(popupWindow, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-  if (row == CB_ERR) return 1;
+  // Only the pin row: a pin list may be called "cities" as well as a kind of place.
+  const LRESULT row = SendMessage(popupWindow, CB_FINDSTRINGEXACT, kPinListRow - 1, reinterpret_cast<LPARAM>(text));
+  if (row != kPinListRow) return 1;
   if (SendMessage(popupWindow, CB_GETCURSEL, 0, 0) == row)
     SendMessage(popupWindow, CB_SETCURSEL, kCountriesRow, 0);
   SendMessage(popupWindow, CB_DELETESTRING, static_cast<WPARAM>(row), 0);
