@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "app/program.h"
 #include "app/registry.h"
+#include "features/postcard.h"
 #include "imaging/picon.h"
 #include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
@@ -123,12 +125,15 @@ TEST_F(DispatchTest, GoBackReturnsToTheLastMainGlobeThroughAPostedCommand) {
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 
-TEST_F(DispatchTest, FlagsIdsAreTheFlagsMenuOnlyInThePostcardsMode) {
+TEST_F(DispatchTest, FlagsIdsAreTheFlagsMenuOnlyInThePostcardsModeAndItsButtonsTurnThePages) {
   WatchedWin* w = MakeWatched();
   ErrorTrap trap;
   Settle(w);
   Command(3105);
   EXPECT_EQ(w->passedOn, std::vector<int>{3105}) << "outside the postcards mode the id goes on to the controls";
+  // The installation's postcards, which the road folder leaves out.
+  std::error_code error;
+  std::filesystem::create_symlink(orbel::test::kRoadInstallation / "postcard", folder.path() / "postcard", error);
   std::string seen;
   pt::RunStepsWhenIdle({[&] {
     HWND box = pt::OpenDialog();
@@ -138,9 +143,17 @@ TEST_F(DispatchTest, FlagsIdsAreTheFlagsMenuOnlyInThePostcardsMode) {
   ASSERT_EQ(ChangeMode(w, 30), 1) << seen;
   ASSERT_EQ(w->modeParameters.mode, kModePostcards);
   EXPECT_EQ(seen, "");
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
   Settle(w);
   Command(3105);
   EXPECT_TRUE(w->passedOn.empty()) << "the postcards mode's Flags menu takes it";
+  // The page buttons turn the pages.
+  const PostcardPageState start = GetPostcardPageState();
+  ASSERT_GT(start.pageCount, 0);
+  Command(kPostcardForwardButton);
+  EXPECT_EQ(GetPostcardPageState().page, (start.page + 1) % (start.pageCount + 1));
+  Command(kPostcardBackButton);
+  EXPECT_EQ(GetPostcardPageState().page, start.page);
   // The postcard buttons go with the mode (the window's end leaves them).
   EXPECT_EQ(ChangeMode(w, 2000), 1);
 }
