@@ -148,6 +148,8 @@ class OrbelWin : public Appw {
   LRESULT Process_MOUSEMOVE(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_NCHITTEST(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_SETCURSOR(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The picon timer's tick.
+  LRESULT Process_TIMER(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The mode commands (2000-3000 but the picon browser) and the zoom of the Display menu.
   void ModeCommand(int32_t id);
   void ZoomCommand(int in);
@@ -314,8 +316,11 @@ class OrbelWin : public Appw {
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);
   int32_t ShowPiconOfPlace(HWND window, int32_t place);
   void GoToPiconPlace(int select);
-  void StartPiconTimer();
-  void StopPiconTimer();
+  // Timer 1 at the picon delay (none for a delay of 0), and its end; 0 when the timer call failed.
+  int StartPiconTimer();
+  int StopPiconTimer();
+  // The timer's work in the main globes: the list rebuilt when the view moved, its next picon shown.
+  void CycleContextPicon(int32_t mode);
   void PausePiconTimer(HWND window);
   void ResumePiconTimer(HWND window);
 
@@ -613,7 +618,16 @@ void SelectAllMainSearchEdit(HWND window);
 void ClearMainSearchEdit(HWND window);
 // 1 while the window timer 1 of the main window (the picon timer) runs.
 extern int PiconTimerRunning;
+// 1 while the program is the active application (set by every activation message).
+extern int ApplicationActive;
 void setupStorySpecificPicon(HWND window, int32_t mode);
+// The context list of the main window for the view of the record: the 8 heaviest picons of the
+// mode's table, each frame pair at most once where it would displace itself.
+void setContextPiconList(GlobeRecord* globe);
+// A picon table entry's weight for a view in a mode.
+int32_t ContextPiconWeight(const PiconRecord& entry, BinaryAngle latitude, BinaryAngle longitude, int32_t mode);
+// The first group below 330 that holds the place, else the place itself.
+CountryID FindGroupOfPlace(CountryID place);
 void showMappinInfoDialog(HWND window, const QueuedPlace* place);
 
 // ---- the File and Display commands' shared steps ----

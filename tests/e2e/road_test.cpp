@@ -19,9 +19,11 @@
 #include "app/errors.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "features/prefs.h"
 #include "globe/tiling.h"
 #include "imaging/avireader.h"
 #include "imaging/palette.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
 #include "media/soundmgr.h"
@@ -232,6 +234,9 @@ void After(UINT ms, std::function<void()> action) {
 void PrepareInstallation(orbel::test::RoadFolder& folder) {
   if (!folder.Enter("/tmp/orbel_e2e_")) EndChild(-1);
   WritePrivateProfileString("Sounds", "Music", "1", ".\\orbel.ini");
+  // No picon timer: the steps run when the program has nothing left to do, and a running timer
+  // always has a next tick on the virtual clock. The picon's step turns it on for its stretch.
+  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
   orbel::test::WriteMissingRoadContent();
   ResetProgramPalette();
 }
@@ -311,6 +316,31 @@ void TheRoad() {
     const char* playing = theSoundManager.CurrentFileName();
     Check(playing && std::string(playing).find("musicenv.wav") != std::string::npos, "the environmental music plays");
     pt::SaveScreen(ScreenshotPath("road-environmental.png"));
+  });
+
+  // With a picon delay the next context picon shows in the picon place after it, on the clock.
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(PiconTimerRunning == 0, "a picon delay of 0 runs no picon timer");
+    const POINT place = ClientOnScreen(kPiconAreaX, kPiconAreaY - (SmallScreen ? CaptionMenuHeight : 0));
+    static std::vector<uint32_t> before;
+    before = pt::ReadRegion(place.x, place.y, kPiconAreaWidth, kPiconAreaHeight);
+    static Picon* shown = nullptr;
+    shown = w->currentPicon;
+    PiconDelay = 2;
+    Check(w->StartPiconTimer() == 1 && PiconTimerRunning == 1, "the picon timer starts with a delay");
+    After(1900, [place] {
+      Check(MainWindowObject->currentPicon == shown, "no picon changes before the delay");
+      After(200, [place] {
+        OrbelWin* w = MainWindowObject;
+        Check(w->currentPicon != nullptr && w->currentPicon != shown, "the next context picon shows after the delay");
+        Check(pt::ReadRegion(place.x, place.y, kPiconAreaWidth, kPiconAreaHeight) != before,
+              "the picon place shows the new picon");
+        pt::SaveScreen(ScreenshotPath("road-picon.png"));
+        w->StopPiconTimer();
+        PiconDelay = 0;
+      });
+    });
   });
 
   // A button held in the globe's border band, left of the centre, spins it west view by view.
