@@ -20,4 +20,3 @@ int OrbelWin::ClickPicon(int, POINT) { return 0; }
 void OrbelWin::GoToPiconPlace(int select) { calls.piconGoTos.push_back(select); }
 void OrbelWin::PausePiconTimer(HWND) {}  // the resume is counted with the media doubles
 
-void showMappinInfoDialog(HWND, const QueuedPlace*) { ++calls.pinInfoDialogs; }
