@@ -259,6 +259,20 @@ TEST_F(Print16Test, TheWindowPrintGoesThroughTheBandPrinterInOnePiece) {
   EXPECT_FALSE(IsZoomed(owner)) << "the window goes back as it was";
   ClearOut();
 
+  // On the small screen the copy leaves out the rows the caption and the menu bar take.
+  const int savedSmall = SmallScreen, savedShift = CaptionMenuHeight;
+  SmallScreen = 1;
+  CaptionMenuHeight = 40;
+  pt::RunStepsWhenIdle({PressOk});
+  EXPECT_EQ(PrintMainWindowDib(owner, palette), 1);
+  SmallScreen = savedSmall;
+  CaptionMenuHeight = savedShift;
+  pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].At(1000, 1590), kRed) << "432 rows, none of them green";
+  TakeCalls();
+  ClearOut();
+
   // A Cancel in the Print dialog is no failure.
   EXPECT_EQ(WithBox([&] { PrintMainWindowDib(owner, palette); }, {PressCancel}), "");
   EXPECT_TRUE(Documents().empty());
