@@ -10,6 +10,9 @@
 
 #include "app/program.h"
 #include "features/printing.h"
+#if ORBEL_WIN16
+#include "win16/win16.h"
+#endif
 
 namespace {
 
@@ -19,6 +22,7 @@ struct BandPrinter {
   int useEscapes = 1;
   int cancelled = 0;
   HWND dialog = nullptr;
+  bool busy = false;
 };
 
 BandPrinter& Band() {
@@ -26,13 +30,20 @@ BandPrinter& Band() {
   return printer;
 }
 
-// The record BANDINFO reads and rewrites.
-struct BandInfo {
-  BOOL graphics;
-  BOOL text;
-  RECT graphicsRect;
-};
+// The record BANDINFO reads and rewrites: the platform's BOOL and coordinates.
+#if ORBEL_WIN16
+using BandInfo = BANDINFOSTRUCT16;
+static_assert(sizeof(BandInfo) == 12, "the band record of the 16-bit build");
+BandInfo BandRecord(const RECT& r) {
+  return BandInfo{1, 1, int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
+}
+using EscapeNumber = int16_t;
+#else
+using BandInfo = BANDINFOSTRUCT;
 static_assert(sizeof(BandInfo) == 24, "the band record of the 32-bit build");
+BandInfo BandRecord(const RECT& r) { return BandInfo{TRUE, TRUE, r}; }
+using EscapeNumber = int;
+#endif
 
 // A document function of the GDI module, looked up each time it is wanted.
 template <typename F>
@@ -42,7 +53,9 @@ F GdiEntry(const char* name) {
   return proc ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc)) : nullptr;
 }
 
-int QueryEscape(HDC dc, int escape) { return Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr); }
+int QueryEscape(HDC dc, EscapeNumber escape) {
+  return Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr);
+}
 
 int RoundHalfUp(double value) { return static_cast<int>(std::trunc(value + 0.5)); }
 
@@ -75,14 +88,14 @@ uint32_t BandOutput(HDC dc, const RECT& target, const RECT& band, BOOL graphics,
 uint32_t BandLoop(HDC dc, const RECT& target, const void* dib) {
   if (QueryEscape(dc, NEXTBAND) <= 0) return kDibPrintNoNextBand;
   const bool bandInfo = QueryEscape(dc, BANDINFO) > 0;
-  BandInfo record{TRUE, TRUE, target};
+  BandInfo record = BandRecord(target);
   uint32_t result = 0;
   RECT band{};
   int answer;
   while ((answer = Escape(dc, NEXTBAND, 0, nullptr, &band)) > 0 && !IsRectEmpty(&band)) {
     if (bandInfo && Escape(dc, BANDINFO, sizeof record, reinterpret_cast<LPCSTR>(&record), &record) == 0)
       result |= kDibPrintBandInfo;
-    result |= BandOutput(dc, target, band, record.graphics, dib);
+    result |= BandOutput(dc, target, band, record.fGraphics, dib);
   }
   if (answer <= 0) result |= kDibPrintNextBand;
   return result;
@@ -155,9 +168,15 @@ void ComputePrintRect(HDC printerDC, RECT* rect, int mode, int dibWidth, int dib
     case 2: {
       const int px = GetDeviceCaps(printerDC, LOGPIXELSX), py = GetDeviceCaps(printerDC, LOGPIXELSY);
       const int vertical = GetDeviceCaps(printerDC, VERTRES);
-      const int w = GetDeviceCaps(printerDC, HORZRES) - 2 * GetDeviceCaps(printerDC, PHYSICALOFFSETX);
+#if ORBEL_WIN16
+      // The 16-bit platform's drivers report no physical offsets.
+      const int offsetX = 0, offsetY = 0;
+#else
+      const int offsetX = GetDeviceCaps(printerDC, PHYSICALOFFSETX), offsetY = GetDeviceCaps(printerDC, PHYSICALOFFSETY);
+#endif
+      const int w = GetDeviceCaps(printerDC, HORZRES) - 2 * offsetX;
       const int h = KeptPrinterSetup().orientation == DMORIENT_LANDSCAPE
-                        ? vertical - 2 * GetDeviceCaps(printerDC, PHYSICALOFFSETY)
+                        ? vertical - 2 * offsetY
                         : std::min(static_cast<int>(std::trunc(0.75 * w)), vertical);
       *rect = RECT{px / 2, py / 2, w - px / 2, h - py / 2};
       return;
@@ -172,16 +191,16 @@ void ComputePrintRect(HDC printerDC, RECT* rect, int mode, int dibWidth, int dib
 
 // ---- the job steps ----------------------------------------------------------------------------------------
 
-uint32_t DibPrintSetAbortProc(HDC printerDC) {
+uint32_t DibPrintSetAbortProc(HDC printerDC, ABORTPROC proc) {
   BandPrinter& printer = Band();
   printer.cancelled = 0;
   if (printer.useEscapes) {
-    const auto proc = reinterpret_cast<LPCSTR>(reinterpret_cast<uintptr_t>(&PrintBandAbortProc));
-    return Escape(printerDC, SETABORTPROC, 0, proc, nullptr) < 0 ? kDibPrintSetAbortProc : 0;
+    const auto data = reinterpret_cast<LPCSTR>(reinterpret_cast<uintptr_t>(proc));
+    return Escape(printerDC, SETABORTPROC, 0, data, nullptr) < 0 ? kDibPrintSetAbortProc : 0;
   }
   auto setAbortProc = GdiEntry<int(WINAPI*)(HDC, ABORTPROC)>("SetAbortProc");
   if (!setAbortProc) return kDibPrintNoSetAbortProc;
-  return setAbortProc(printerDC, PrintBandAbortProc) < 0 ? kDibPrintSetAbortProc : 0;
+  return setAbortProc(printerDC, proc) < 0 ? kDibPrintSetAbortProc : 0;
 }
 
 uint32_t DibPrintStartDoc(HDC printerDC, const char* documentName) {
@@ -245,7 +264,39 @@ INT_PTR CALLBACK PrintBandDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   }
 }
 
+int IsBandPrintCancelled() { return Band().cancelled; }
+HWND BandPrintDialog() { return Band().dialog; }
+void SetBandPrintDialog(HWND dialog) { Band().dialog = dialog; }
+bool BandPrintBusy() { return Band().busy; }
+void SetBandPrintBusy(bool busy) { Band().busy = busy; }
+
+int DibPrintErrorString(uint32_t result) {
+  for (int bit = 0; bit < 17; ++bit)
+    if (result & (1u << bit)) return 801 + bit;
+  return 800;
+}
+
 // ---- the job ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The two procedures the job hands to the platform, callable for the program's instance: on the
+// 16-bit platform through procedure instances made for the job and released after it.
+struct JobProcedures {
+  ABORTPROC abort = PrintBandAbortProc;
+  DLGPROC dialog = PrintBandDlgProc;
+#if ORBEL_WIN16
+  JobProcedures()
+      : abort(MakeCallableInstance<ABORTPROC>(PrintBandAbortProc)),
+        dialog(MakeCallableInstance<DLGPROC>(PrintBandDlgProc)) {}
+  ~JobProcedures() {
+    ReleaseCallableInstance(abort);
+    ReleaseCallableInstance(dialog);
+  }
+#endif
+};
+
+}  // namespace
 
 uint32_t DIBPrint(HWND window, HGLOBAL dib, RECT* rect, int mode, DWORD, int band, int useGdiEntryPoints,
                   const char* documentName, HGLOBAL* devMode, HGLOBAL* devNames) {
@@ -259,13 +310,15 @@ uint32_t DIBPrint(HWND window, HGLOBAL dib, RECT* rect, int mode, DWORD, int ban
     GlobalUnlock(dib);
     return kDibPrintNoPrinterDC;
   }
+  printer.busy = true;
   SetStretchBltMode(dc, COLORONCOLOR);
   ComputePrintRect(dc, rect, mode, DibWidth(picture), DibHeight(picture));
 
-  uint32_t result = DibPrintSetAbortProc(dc);
+  const JobProcedures procedures;
+  uint32_t result = DibPrintSetAbortProc(dc, procedures.abort);
   if (!result) result |= DibPrintStartDoc(dc, documentName);
   if (!result) {
-    printer.dialog = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(kBandCancelDialog), window, PrintBandDlgProc);
+    printer.dialog = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(kBandCancelDialog), window, procedures.dialog);
     if (window) UpdateWindow(window);
     if (band) {
       result |= BandLoop(dc, *rect, picture);
@@ -279,5 +332,6 @@ uint32_t DIBPrint(HWND window, HGLOBAL dib, RECT* rect, int mode, DWORD, int ban
   printer.dialog = nullptr;
   DeleteDC(dc);
   GlobalUnlock(dib);
+  printer.busy = false;
   return result;
 }

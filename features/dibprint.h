@@ -40,14 +40,28 @@ uint32_t DIBPrint(HWND window, HGLOBAL dib, RECT* rect, int mode, DWORD rop, int
 // picture's size; any other mode, or no DC, leaves `rect` as it is.
 void ComputePrintRect(HDC printerDC, RECT* rect, int mode, int dibWidth, int dibHeight);
 
-// The job steps, each 0 or its failure bit.
-uint32_t DibPrintSetAbortProc(HDC printerDC);
+BOOL CALLBACK PrintBandAbortProc(HDC printerDC, int code);
+INT_PTR CALLBACK PrintBandDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The job steps, each 0 or its failure bit. The set-abort-procedure step clears the cancel and
+// installs `proc` (a job that made a callable instance of PrintBandAbortProc hands that in).
+uint32_t DibPrintSetAbortProc(HDC printerDC, ABORTPROC proc = PrintBandAbortProc);
 uint32_t DibPrintStartDoc(HDC printerDC, const char* documentName);
 uint32_t DibPrintStartPage(HDC printerDC);
 uint32_t DibPrintEndPage(HDC printerDC);
 uint32_t DibPrintEndDoc(HDC printerDC);
-BOOL CALLBACK PrintBandAbortProc(HDC printerDC, int code);
-INT_PTR CALLBACK PrintBandDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The band printer's state, for the jobs that run its steps themselves: the user's Cancel, the
+// open Cancel box, and whether a job is under way (one at a time: the owner stays enabled while a
+// job prints, so a print command can come in while one runs).
+int IsBandPrintCancelled();
+HWND BandPrintDialog();
+void SetBandPrintDialog(HWND dialog);
+bool BandPrintBusy();
+void SetBandPrintBusy(bool busy);
+// The string resource that tells what went wrong: the text of the lowest bit set in `result`
+// (801 to 817), or 800 when none is.
+int DibPrintErrorString(uint32_t result);
 
 // ---- packed DIB headers: a 40-byte information header, or any other size read as the 12-byte core header
 int32_t DibWidth(const void* dib);

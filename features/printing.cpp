@@ -8,7 +8,11 @@ namespace {
 // Both dialogs start from the same record; a page range means nothing to these prints.
 PRINTDLG PrintDialogRecord(HWND owner, HGLOBAL devMode, HGLOBAL devNames, DWORD flags) {
   PRINTDLG pd{};
+#if ORBEL_WIN16
+  pd.lStructSize = PRINTDLG_SIZE_16;  // the 16-bit record, whose size alone tells it apart
+#else
   pd.lStructSize = sizeof(PRINTDLG);
+#endif
   pd.hwndOwner = owner;
   pd.hDevMode = devMode;
   pd.hDevNames = devNames;

@@ -24,8 +24,9 @@ PrinterSetup& KeptPrinterSetup();
 // "P&rint Setup...": the setup form of the Print dialog. A cancel changes nothing; OK replaces the
 // kept DC (the old one is deleted first), the handles and the orientation.
 void RunPrintSetupDialog(HWND owner);
-// "&Print...": the main window as a picture on one page.
-void PrintMainWindow(OrbelWin* mainWindow);
+// "&Print...": the main window as a picture on one page. 0 when nothing was printed (the 16-bit
+// build: no copy of the window could be made), else 1.
+int PrintMainWindow(OrbelWin* mainWindow);
 // "Print &Chart...": the current chart on the kept printer, asking for one the first time. The
 // chart's print result, or 0 when nothing was printed (no chart, not the statistics mode, the
 // scatter chart, a chart that shows no statistic, or the Print dialog cancelled).

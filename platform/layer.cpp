@@ -58,6 +58,7 @@ bool StartLayer(const LayerOptions& options) {
   plat::user::UseShortWindowHandles(win16);
   plat::shell::InstallDropHandler();
   plat::print::RegisterEntryPoints();
+  plat::print::ClearPrintCalls();
   // The desktop background shows at once.
   InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));

@@ -20,6 +20,10 @@
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "stats/statformat.h"
+#if ORBEL_WIN16
+#include "features/dibprint.h"
+#include "win16/win16.h"
+#endif
 
 namespace {
 
@@ -93,6 +97,9 @@ void LineChart::printCountryLine(HDC dc, int slot) {
 
 int LineChart::print(HDC printer) {
   if (!printer || !plotBitmap || yearCount < 2) return 0;
+#if ORBEL_WIN16
+  return RunChartPrintJob(printer, ChartPageEnd::NewFrame, false, [this](HDC dc) { return printPage(dc); });
+#endif
   if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), kPrintDocumentName)) return 0;
   // What the job's box covered is drawn again before the page is made from the window's layout.
   if (MainWindowHandle) UpdateWindow(MainWindowHandle);
@@ -180,13 +187,20 @@ void RankingChart::printRow(HDC dc, int n, int top, int r) {
 
 int RankingChart::print(HDC printer) {
   if (!printer) return 0;
+#if ORBEL_WIN16
+  // Every page begins and ends itself; the job's Cancel ends the pages quietly.
+  return RunChartPrintJob(printer, ChartPageEnd::OwnPages, false, [this](HDC dc) {
+    printPages(dc, [] { return IsBandPrintCancelled() != 0; }, true);
+    return 1;
+  });
+#endif
   if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), kPrintDocumentName)) return 0;
   const int pages = printPages(printer, [] { return IsPrintCancelled() != 0; });
   TermPrinting(printer);
   return pages > 0 ? 1 : 0;
 }
 
-int RankingChart::printPages(HDC dc, const std::function<bool()>& cancelled) {
+int RankingChart::printPages(HDC dc, const std::function<bool()>& cancelled, bool everyPageItsOwn) {
   if (!dc) return 0;
   const unsigned pages = rowCount / kRowsPerPage + (rowCount % kRowsPerPage ? 1 : 0);
   HFONT font = MakeFont(-50, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "Arial");
@@ -194,7 +208,7 @@ int RankingChart::printPages(HDC dc, const std::function<bool()>& cancelled) {
   int printed = 0;
   for (unsigned p = 0; p < pages; ++p) {
     if (cancelled && cancelled()) break;
-    if (p > 0 && StartPage(dc) < 1) {
+    if ((p > 0 || everyPageItsOwn) && StartPage(dc) < 1) {
       // The user's own Cancel ends the job quietly; anything else is the printer's failure.
       if (!(cancelled && cancelled())) ReportError(kErrorOwnText, 1, "Error occurred print page %d", int(p));
       break;
@@ -210,7 +224,7 @@ int RankingChart::printPages(HDC dc, const std::function<bool()>& cancelled) {
     SelectObject(dc, oldFont);
     RestoreDC(dc, saved);
     ++printed;
-    if (p + 1 < pages && EndPage(dc) < 0) break;
+    if ((p + 1 < pages || everyPageItsOwn) && EndPage(dc) < 0) break;
   }
   DeleteObject(font);
   return printed;

@@ -47,9 +47,10 @@ class RankingChart : public Chart, public YearChangeListener {
   void loadYears();
   void drawRow(HDC dc, int index, int x, int y, bool selected);
   // The rows on the pages of the job under way, 37 a page, each page with its title and the
-  // credit line; a new page begins each further one. Stops without a word once `cancelled`
-  // answers true. Answers the pages drawn.
-  int printPages(HDC printer, const std::function<bool()>& cancelled);
+  // credit line; a new page begins each further one (with `everyPageItsOwn`, every page, the
+  // first and the last included, begins with StartPage and ends with EndPage). Stops without a
+  // word once `cancelled` answers true. Answers the pages drawn.
+  int printPages(HDC printer, const std::function<bool()>& cancelled, bool everyPageItsOwn = false);
   // "<title> in <year>" with its rule; the height the rows begin at, 0 without a title.
   int printTitle(HDC printer);
   void printRow(HDC printer, int n, int top, int rowUnit);

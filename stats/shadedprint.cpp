@@ -18,6 +18,9 @@
 #include "platform/win.h"
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
+#if ORBEL_WIN16
+#include "win16/win16.h"
+#endif
 
 namespace {
 
@@ -131,6 +134,10 @@ int GlobeChart::printLegend(HDC dc, int top) {
 
 int GlobeChart::print(HDC printer) {
   if (!printer) return 0;
+#if ORBEL_WIN16
+  // Waiting messages are handled once before the page's colours are built.
+  return RunChartPrintJob(printer, ChartPageEnd::NewFrame, true, [this](HDC dc) { return printPage(dc); });
+#endif
   if (!InitPrinting(printer, MainWindowHandle, GetAppInstance(), "3D Orbel")) return 0;
   const int drawn = printPage(printer);
   TermPrinting(printer);

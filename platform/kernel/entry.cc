@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   plat::kernel::StartWallClock();
   // WinMain answers 1 after a normal run and 0 when the program could not start; the exit
   // handlers of the program and of the layer run in the exit.
-  const int answer = WinMain(plat::kernel::MainModule(), nullptr, line.data(), 1 /* SW_SHOWNORMAL */);
+  // Only the 16-bit platform reports a program of the user that runs already.
+  const int answer =
+      WinMain(plat::kernel::MainModule(), plat::kernel::PreviousInstance(), line.data(), 1 /* SW_SHOWNORMAL */);
   std::exit(answer == 1 ? EXIT_SUCCESS : EXIT_FAILURE);
 }

@@ -43,6 +43,30 @@ int& JobCounter() {
   return n;
 }
 
+FileDriver& Driver() {
+  static FileDriver driver;
+  return driver;
+}
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+// Inside an escape, the function it stands for is not listed again.
+int g_escape_depth = 0;
+void Note(const char* call) {
+  if (g_escape_depth == 0) Calls().emplace_back(call);
+}
+struct InEscape {
+  explicit InEscape(const char* name) {
+    Note(name);
+    ++g_escape_depth;
+  }
+  ~InEscape() { --g_escape_depth; }
+};
+
+bool Win16() { return kernel::CurrentProfile() == kernel::Profile::Win16; }
+
 class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_this<PrinterDevice> {
  public:
   HDC dc = nullptr;
@@ -59,6 +83,7 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
   bool deleting = false;
   uint64_t baseline = 0;      // the surface's write count when the page was cleared
   bool white = false;         // the surface was cleared (and not drawn on since baseline)
+  int band = 0;               // the bands of this page NEXTBAND has handed out
   std::string doc_name;
   std::string output;         // host path StartDoc named, or ""
   std::vector<EncodedPage> pages;
@@ -80,6 +105,7 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
   // White from edge to edge; a page nothing was drawn on since is white already.
   void ClearPage() {
     page_started = false;
+    band = 0;
     if (white && surf->writes == baseline) return;
     for (int y = 0; y < surf->h; ++y) std::fill_n(surf->Row32(y), surf->w, 0xFFFFFFu);
     baseline = surf->writes;
@@ -92,7 +118,47 @@ class PrinterDevice : public gdi::DeviceLink, public std::enable_shared_from_thi
     pages.clear();
     doc_open = false;
     page_started = false;
+    band = 0;
     cancelled = false;
+  }
+
+  // What the test setting of the file printer's driver says, for this printer.
+  FileDriver Behaviour() const { return printer.is_file_printer ? Driver() : FileDriver{}; }
+  bool Bands() const { return Behaviour().bands > 0; }
+
+  // The next band of the page into `out`; the empty band after the last ends the page.
+  int NextBand(RECT* out) {
+    if (!out || in_abort || !doc_open) return SP_ERROR;
+    if (cancelled) return SP_APPABORT;
+    if (band > 0 && !Continue(0)) return SP_APPABORT;  // the driver spools between two bands
+    const int bands = Behaviour().bands;
+    if (band < bands) {
+      const int top = surf->h * band / bands, bottom = surf->h * (band + 1) / bands;
+      *out = RECT{0, top, surf->w, bottom};
+      ++band;
+      page_started = true;
+      return 1;
+    }
+    *out = RECT{0, 0, 0, 0};
+    if (!EncodePage() || !Continue(0)) return cancelled ? SP_APPABORT : SP_ERROR;
+    ClearPage();
+    return 1;
+  }
+
+  // The driver's record for the band: graphics and text, over the whole printable page.
+  int BandInfo(int in_size, LPVOID out) {
+    if (!doc_open || Behaviour().fail_band_info || !out) return 0;
+    if (Win16()) {
+      if (in_size != static_cast<int>(sizeof(BANDINFOSTRUCT16))) return 0;
+      BANDINFOSTRUCT16 r{1, 1, 0, 0, static_cast<int16_t>(std::min(surf->w, 0x7FFF)),
+                         static_cast<int16_t>(std::min(surf->h, 0x7FFF))};
+      std::memcpy(out, &r, sizeof r);
+    } else {
+      if (in_size != static_cast<int>(sizeof(BANDINFOSTRUCT))) return 0;
+      BANDINFOSTRUCT r{TRUE, TRUE, RECT{0, 0, surf->w, surf->h}};
+      std::memcpy(out, &r, sizeof r);
+    }
+    return 1;
   }
 
   // Calls the abort procedure; answers false when the job is cancelled (or its DC was deleted).
@@ -339,6 +405,11 @@ bool IsPrinterDC(HDC dc) { return std::dynamic_pointer_cast<PrinterDevice>(gdi::
 
 std::string LastOutputPath() { return LastOutput(); }
 
+void SetFileDriver(const FileDriver& driver) { Driver() = driver; }
+FileDriver CurrentFileDriver() { return Driver(); }
+std::vector<std::string> PrintCalls() { return Calls(); }
+void ClearPrintCalls() { Calls().clear(); }
+
 // Any function as a FARPROC; the caller casts it back to its own type (through void (*)(), which
 // the compiler takes as the generic function pointer).
 template <typename F>
@@ -358,17 +429,21 @@ void RegisterEntryPoints() {
 }  // namespace plat::print
 
 using plat::print::DeviceOf;
+using plat::print::InEscape;
+using plat::print::Note;
 
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc) {
+  Note("SetAbortProc");
   auto d = DeviceOf(hdc);
-  if (!d || d->in_abort) return SP_ERROR;
+  if (!d || d->in_abort || d->Behaviour().fail_set_abort_proc) return SP_ERROR;
   d->abort_proc = proc;
   return 1;
 }
 
 int WINAPI StartDoc(HDC hdc, const DOCINFO* info) {
+  Note("StartDoc");
   auto d = DeviceOf(hdc);
-  if (!d || d->in_abort || d->doc_open || d->surf->w == 0) return SP_ERROR;
+  if (!d || d->in_abort || d->doc_open || d->surf->w == 0 || d->Behaviour().fail_start_doc) return SP_ERROR;
   if (!info || (info->cbSize != static_cast<int>(sizeof(DOCINFO)) && info->cbSize != DOCINFO_SIZE_32)) {
     SetLastError(87);
     return SP_ERROR;
@@ -385,6 +460,7 @@ int WINAPI StartDoc(HDC hdc, const DOCINFO* info) {
 }
 
 int WINAPI StartPage(HDC hdc) {
+  Note("StartPage");
   auto d = DeviceOf(hdc);
   if (!d || d->in_abort || !d->doc_open) return SP_ERROR;
   if (d->cancelled) return SP_APPABORT;
@@ -394,6 +470,7 @@ int WINAPI StartPage(HDC hdc) {
 }
 
 int WINAPI EndPage(HDC hdc) {
+  Note("EndPage");
   auto d = DeviceOf(hdc);
   if (!d || d->in_abort || !d->doc_open) return SP_ERROR;
   if (d->cancelled) return SP_APPABORT;
@@ -404,6 +481,7 @@ int WINAPI EndPage(HDC hdc) {
 }
 
 int WINAPI EndDoc(HDC hdc) {
+  Note("EndDoc");
   auto d = DeviceOf(hdc);
   if (!d || d->in_abort || !d->doc_open) return SP_ERROR;
   if (d->cancelled) {
@@ -425,6 +503,7 @@ int WINAPI EndDoc(HDC hdc) {
 }
 
 int WINAPI AbortDoc(HDC hdc) {
+  Note("AbortDoc");
   auto d = DeviceOf(hdc);
   if (!d || d->in_abort || !d->doc_open) return SP_ERROR;
   d->Discard();
@@ -432,14 +511,39 @@ int WINAPI AbortDoc(HDC hdc) {
   return 1;
 }
 
-int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID) {
+namespace {
+const char* EscapeName(int escape) {
+  switch (escape) {
+    case NEWFRAME: return "NEWFRAME";
+    case NEXTBAND: return "NEXTBAND";
+    case QUERYESCSUPPORT: return "QUERYESCSUPPORT";
+    case SETABORTPROC: return "SETABORTPROC";
+    case STARTDOC: return "STARTDOC";
+    case ENDDOC: return "ENDDOC";
+    case BANDINFO: return "BANDINFO";
+    default: return "escape";
+  }
+}
+}  // namespace
+
+int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID out) {
+  InEscape noted(EscapeName(escape));
   auto d = DeviceOf(hdc);
   if (!d) return SP_ERROR;
   switch (escape) {
     case QUERYESCSUPPORT: {
-      if (!in || in_size < static_cast<int>(sizeof(int))) return 0;
+      // The 16-bit platform's escape numbers are 16-bit.
+      const bool win16 = plat::print::Win16();
+      if (!in || in_size < static_cast<int>(win16 ? sizeof(int16_t) : sizeof(int))) return 0;
       int asked = 0;
-      std::memcpy(&asked, in, sizeof asked);
+      if (win16) {
+        int16_t number = 0;
+        std::memcpy(&number, in, sizeof number);
+        asked = number;
+      } else {
+        std::memcpy(&asked, in, sizeof asked);
+      }
+      if ((asked == NEXTBAND || asked == BANDINFO) && d->Bands()) return 1;
       return asked == QUERYESCSUPPORT || asked == SETABORTPROC || asked == STARTDOC || asked == NEWFRAME ||
                      asked == ENDDOC
                  ? 1
@@ -460,6 +564,10 @@ int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID) {
       return EndPage(hdc);
     case ENDDOC:
       return EndDoc(hdc);
+    case NEXTBAND:
+      return d->Bands() ? d->NextBand(static_cast<RECT*>(out)) : 0;
+    case BANDINFO:
+      return d->Bands() ? d->BandInfo(in_size, out) : 0;
     default:
       return 0;
   }

@@ -158,6 +158,7 @@ void ReloadPrinters() {
   std::lock_guard<std::mutex> g(TheCache().mutex);
   TheCache().loaded = false;
   cupsSetServer(nullptr);  // libcups keeps the server it first read: read CUPS_SERVER again
+  SetFileDriver({});
 }
 
 Settings CurrentSettings() {

@@ -15,6 +15,7 @@
 #include "mainwin/orbelwin.h"
 #include "print_fixture.h"
 #include "stats/chart.h"
+#include "support/build16.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -163,6 +164,7 @@ class WindowPrintTest : public PrintTest {
 };
 
 TEST_F(WindowPrintTest, ThePageHoldsTheWindowInItsPictureBoxAndASmallScreenLeavesTheLastRowsOut) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build prints its window through the band printer (tests/win16)";
   struct Case {
     int screenLines;
     uint32_t lowRows;  // what the picture box shows at its foot
@@ -256,6 +258,7 @@ TEST_F(WindowPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
 }
 
 TEST_F(WindowPrintTest, LandscapeInPrintSetupTurnsThePictureBoxOfTheNextWindowPrint) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit picture box takes no physical offsets (tests/win16)";
   KeepA4(DMORIENT_PORTRAIT);
   HWND window = PatternWindow();
   PrinterSetup& kept = KeptPrinterSetup();
@@ -348,6 +351,7 @@ class PrintChartTest : public PrintTest {
 };
 
 TEST_F(PrintChartTest, TheFirstChartPrintAsksForThePrinterOnceAndTheNextGoStraightToIt) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build asks for the printer at every chart print (tests/win16)";
   pt::RunStepsWhenIdle({PressOk});
   EXPECT_EQ(PrintStatisticsChart(window), 7);
   EXPECT_EQ(pt::StepsLeft(), 0);
@@ -419,6 +423,7 @@ TEST_F(PrintTest, ThePageRectangleRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.mode == 2 && Is16BitBuild()) continue;  // the 16-bit box: tests/win16
     HDC dc = A4Printer(c.orientation);
     KeptPrinterSetup().orientation = c.orientation;
     RECT r = c.given;
@@ -434,7 +439,7 @@ TEST_F(PrintTest, ThePageRectangleRules) {
   KeptPrinterSetup().orientation = DMORIENT_LANDSCAPE;
   RECT r{};
   ComputePrintRect(dc, &r, 2, 10, 20);
-  EXPECT_EQ(r.bottom, 3358 - 150 - 150);
+  EXPECT_EQ(r.bottom, Is16BitBuild() ? 3358 - 150 : 3358 - 150 - 150);
   DeleteDC(dc);
   RECT untouched{1, 2, 3, 4};
   ComputePrintRect(nullptr, &untouched, 1, 10, 20);

@@ -13,6 +13,7 @@
 #include "print_fixture.h"
 #include "stats/linechart.h"
 #include "stats/statdata.h"
+#include "support/build16.h"
 #include "support/stats_chart_host.h"
 #include "support/stats_fixture.h"
 
@@ -38,6 +39,7 @@ class MainWindowPictureTest : public PrintTest {
 };
 
 TEST_F(MainWindowPictureTest, ThePrintedPageHoldsTheWindowAsTheScreenShowsIt) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build prints its window through the band printer (tests/win16)";
   std::vector<int16_t> ids;
   for (int i = 1; i <= 6; ++i) ids.push_back(int16_t(i + 50));
   statwriter::Set set;

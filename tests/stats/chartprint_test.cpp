@@ -27,6 +27,7 @@
 #include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "support/app_frame_fixture.h"
+#include "support/build16.h"
 #include "support/error_trap.h"
 #include "support/rc_support.h"
 #include "support/stats_chart_host.h"
@@ -133,7 +134,7 @@ class ChartPrintTest : public app_test::FrameworkTest {
   // The printer the user chose in a Print dialog of its default setting.
   HDC DefaultPrinter() {
     PRINTDLG pd{};
-    pd.lStructSize = PRINTDLG_SIZE_32;
+    pd.lStructSize = sizeof pd;  // taken by both platforms
     pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
     EXPECT_TRUE(PrintDlg(&pd));
     GlobalFree(pd.hDevMode);
@@ -270,7 +271,7 @@ TEST_F(ChartPrintTest, TheGlobePageColoursThePictureAsTheGlobeAndTracesTheCoasts
 
 TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
   PRINTDLG pd{};
-  pd.lStructSize = PRINTDLG_SIZE_32;
+  pd.lStructSize = sizeof pd;  // taken by both platforms
   pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
   ASSERT_TRUE(PrintDlg(&pd));
   GlobalFree(pd.hDevMode);
@@ -289,6 +290,7 @@ TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
 // ---- Print Chart ------------------------------------------------------------------------------------
 
 TEST_F(ChartPrintTest, PrintChartPutsTheShownChartInAJobOfItsOwn) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
   Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
            MakeSeries(1992, 1992, 1, Ids(38), [](int row, int) { return float(100 - row); })});
   ErrorTrap trap;
@@ -333,6 +335,7 @@ TEST_F(ChartPrintTest, PrintChartPutsTheShownChartInAJobOfItsOwn) {
 }
 
 TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
   Install({MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })});
   RankingChart* chart = host.ShowRankingChart();
   host.ChooseStatistic(1);
@@ -360,6 +363,7 @@ TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
 }
 
 TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
+  if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
   Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
   LineChart* line = host.ShowLineChart();
   line->draw();

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/commdlg.h"
 #include "platform/crt.h"
@@ -143,6 +145,34 @@ TEST_F(Profile16, TheCommonDialogsTakeThe16BitRecordSizesOrTheRecordsOwn) {
       EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE)) << s.profile << " " << s.size;
     }
   }
+}
+
+// A second program of the same user is told of the first through the previous instance; the
+// 32-bit platform never reports one.
+TEST_F(Profile16, APreviousInstanceIsReportedWhileTheFirstProgramRuns) {
+  char folder[] = "/tmp/orbel_instance_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("XDG_RUNTIME_DIR", folder, 1);
+  // The second program is a process of its own, which holds no lock of the first one.
+  const auto secondSees = [](bool previous) {
+    return [previous] {
+      plat::kernel::ReleaseInstanceLock();
+      std::_Exit((plat::kernel::PreviousInstance() != nullptr) == previous ? 0 : 1);
+    };
+  };
+  EXPECT_EQ(plat::kernel::PreviousInstance(), nullptr) << "the first program";
+  EXPECT_EXIT(secondSees(true)(), testing::ExitedWithCode(0), "");
+  plat::kernel::ReleaseInstanceLock();
+  EXPECT_EXIT(secondSees(false)(), testing::ExitedWithCode(0), "") << "the first program has ended";
+  plat::kernel::SetProfile("win32");
+  EXPECT_EQ(plat::kernel::PreviousInstance(), nullptr);
+  plat::kernel::SetProfile("win16");
+  ASSERT_EQ(plat::kernel::PreviousInstance(), nullptr);
+  plat::kernel::SetProfile("win32");
+  EXPECT_EXIT(secondSees(false)(), testing::ExitedWithCode(0), "") << "a 32-bit program";
+  plat::kernel::ReleaseInstanceLock();
+  unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -378,6 +378,16 @@ uint64_t HostMemoryReads();
 // yet released, one entry per instance (a procedure made twice is listed twice).
 std::vector<FARPROC> LiveProcInstances();
 
+// The previous instance WinMain is given. On the 16-bit profile a program of the same user that
+// runs already is told by a lock, "orbelwin16.lock", in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else a folder of the user's own, "orbel-<uid>", in the temporary folder):
+// the first program takes it and holds it until it ends, and answers null; a later one answers a
+// non-null handle that stands for the running program (no lock can be taken: null too). The
+// 32-bit profile always answers null.
+HINSTANCE PreviousInstance();
+// Lets go of the lock PreviousInstance took (a test that plays the first program, then none).
+void ReleaseInstanceLock();
+
 // Functions another area of the layer offers through GetProcAddress(GetModuleHandle(module), name).
 void RegisterProcedure(const char* module, const char* name, FARPROC proc);
 

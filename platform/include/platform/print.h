@@ -113,8 +113,15 @@ int WINAPI AbortDoc(HDC hdc);
 // number as an int at `in` and answers 1 when the printer offers it. SETABORTPROC takes the
 // procedure itself as `in`; STARTDOC the document name (`in_size` characters, or up to its NUL
 // when `in_size` is 0 or less); NEWFRAME ends the page (an empty one prints blank) and begins the
-// next; ENDDOC ends the document. The file printer draws whole pages, so it offers no banding:
-// NEXTBAND and BANDINFO answer 0.
+// next; ENDDOC ends the document. The file printer draws whole pages, so by default it offers no
+// banding: NEXTBAND and BANDINFO answer 0 (a test may give it bands, see SetFileDriver). On the
+// 16-bit profile QUERYESCSUPPORT reads a 16-bit escape number and BANDINFO takes the 16-bit
+// record (BANDINFOSTRUCT16).
+//   NEXTBAND (out: a RECT) hands out the page's next band and answers 1; the empty rectangle
+//   after the last band ends the page (the driver prints it), and the next call begins a new
+//   page. The abort procedure runs between two bands.
+//   BANDINFO (in and out: the band record of the profile, of its exact size) answers the driver's
+//   record (graphics and text in this band, the whole printable page) and 1; 0 on failure.
 #define NEWFRAME 1
 #define NEXTBAND 3
 #define QUERYESCSUPPORT 8
@@ -123,6 +130,19 @@ int WINAPI AbortDoc(HDC hdc);
 #define ENDDOC 11
 #define BANDINFO 24
 int WINAPI Escape(HDC hdc, int escape, int in_size, LPCSTR in, LPVOID out);
+
+// The band records of BANDINFO: the platform's BOOL and coordinates, 24 bytes on the 32-bit
+// platform and 12 on the 16-bit one.
+typedef struct tagBANDINFOSTRUCT {
+  BOOL fGraphics;
+  BOOL fText;
+  RECT GraphicsRect;
+} BANDINFOSTRUCT;
+typedef struct tagBANDINFOSTRUCT16 {
+  int16_t fGraphics;
+  int16_t fText;
+  int16_t left, top, right, bottom;
+} BANDINFOSTRUCT16;
 
 // ---- the layer's own view of printing -------------------------------------------------------------
 namespace plat::print {
@@ -164,5 +184,26 @@ void RegisterEntryPoints();
 
 // The path of the last document a printer wrote or spooled in this process (empty: none).
 std::string LastOutputPath();
+
+// How the file printer's driver behaves, so that a test can take a job down its other roads:
+// `bands` above 0 offers NEXTBAND and BANDINFO and hands each page out in that many bands;
+// a failing step answers SP_ERROR (SETABORTPROC and STARTDOC, as escapes and as functions) or 0
+// (BANDINFO). ReloadPrinters gives the defaults back.
+struct FileDriver {
+  int bands = 0;
+  bool fail_set_abort_proc = false;
+  bool fail_start_doc = false;
+  bool fail_band_info = false;
+};
+void SetFileDriver(const FileDriver& driver);
+FileDriver CurrentFileDriver();
+
+// The document calls and escapes the printer DCs were given, in order, since the layer started
+// or ClearPrintCalls: the escapes by their names ("SETABORTPROC", "STARTDOC", "NEWFRAME",
+// "NEXTBAND", "BANDINFO", "ENDDOC", "QUERYESCSUPPORT"), the functions by theirs ("SetAbortProc",
+// "StartDoc", "StartPage", "EndPage", "EndDoc", "AbortDoc"). An escape that stands for a function
+// is listed once, as the escape.
+std::vector<std::string> PrintCalls();
+void ClearPrintCalls();
 
 }  // namespace plat::print
