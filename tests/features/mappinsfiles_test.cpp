@@ -3,6 +3,7 @@
 #include "features/mappinsfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -94,6 +95,39 @@ TEST_F(PinOwnFiles, ChangedTextsOutsideTheTwoFoldersGoToNewNumberedFiles) {
   ASSERT_EQ(saveOutText("", name), 1);
   EXPECT_STREQ(name, kNullPinFileName);
   EXPECT_TRUE(fs::exists(user / "pint0.txt"));
+}
+
+TEST_F(PinOwnFiles, APipeInsideTheTwoFoldersIsNotWrittenOverEither) {
+  // Inside the folders, yet not a regular file: a pipe, a link to one, a folder named like a text.
+  const fs::path pins = lists / "trip";
+  fs::create_directories(user);
+  fs::create_directories(pins);
+  ASSERT_EQ(mkfifo((user / "notes.txt").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((pins / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(pins / "pipe", pins / "tokyo.txt");
+  ASSERT_EQ(mkfifo((pins / "photo.bmp").c_str(), 0600), 0);
+  fs::create_directories(pins / "folder.txt");
+  int n = 0;
+  for (const fs::path& target : {user / "notes.txt", pins / "tokyo.txt", pins / "folder.txt"}) {
+    SCOPED_TRACE(target.string());
+    char name[kPinPathSize];
+    std::snprintf(name, sizeof name, "%s", Win(target).c_str());
+    ASSERT_EQ(saveOutText("edited text", name), 1);
+    const fs::path fresh = user / ("pint" + std::to_string(n++) + ".txt");
+    EXPECT_EQ(std::string(name), Win(fresh));
+    EXPECT_EQ(Bytes(fresh), "edited text");
+  }
+  HGLOBAL dib = NewDib(8, 2, 2);
+  char picture[kPinPathSize];
+  std::snprintf(picture, sizeof picture, "%s", Win(pins / "photo.bmp").c_str());
+  ASSERT_EQ(saveOutImage(dib, picture), 1);
+  FreeGlobalHandle(dib);
+  EXPECT_EQ(std::string(picture), Win(user / "pini0.bmp"));
+  EXPECT_TRUE(fs::is_fifo(user / "notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(pins / "tokyo.txt"));
+  EXPECT_TRUE(fs::is_fifo(pins / "pipe"));
+  EXPECT_TRUE(fs::is_fifo(pins / "photo.bmp"));
+  EXPECT_TRUE(fs::is_directory(pins / "folder.txt"));
 }
 
 TEST_F(PinOwnFiles, PicturesAreSavedInPlaceOnlyOverABitmapOfTheirOwnFolders) {
