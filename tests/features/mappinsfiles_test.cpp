@@ -190,6 +190,39 @@ TEST_F(PinOwnFiles, AFailedSaveKeepsTheOldFileAndTheOldName) {
   EXPECT_EQ(left, std::vector<std::string>{"pint0.txt"});
 }
 
+TEST_F(PinOwnFiles, WithEveryNumberTakenASaveIsRefusedAndThePinKeepsItsFiles) {
+  for (int n = 0; n <= 998; ++n) {
+    Write(user / ("pint" + std::to_string(n) + ".txt"), "taken");
+    Write(user / ("pini" + std::to_string(n) + ".bmp"), "taken");
+  }
+  Write(outside / "notes.txt", "outside text");
+  Write(outside / "photo.jpg", "a jpeg");
+  HGLOBAL dib = NewDib(8, 2, 2);
+  const std::string text = Win(outside / "notes.txt"), image = Win(outside / "photo.jpg");
+  char textName[kPinPathSize], imageName[kPinPathSize];
+  std::snprintf(textName, sizeof textName, "%s", text.c_str());
+  std::snprintf(imageName, sizeof imageName, "%s", image.c_str());
+  try {
+    EXPECT_EQ(saveOutText("edited", textName), 0);
+    EXPECT_EQ(saveOutImage(dib, imageName), 0);
+  } catch (const ProgramEnded&) {
+    ADD_FAILURE() << "the program ended instead of going on";
+  }
+  EXPECT_EQ(std::string(textName), text);
+  EXPECT_EQ(std::string(imageName), image);
+  EXPECT_EQ(Bytes(outside / "notes.txt"), "outside text");
+  EXPECT_EQ(Bytes(outside / "photo.jpg"), "a jpeg");
+  ASSERT_EQ(errors.boxes().size(), 2u);
+  EXPECT_EQ(errors.boxes()[0].text.find("saveOutText - no free name"), 0u) << errors.boxes()[0].text;
+  EXPECT_EQ(errors.boxes()[1].text.find("saveOutImage - no free name"), 0u) << errors.boxes()[1].text;
+  EXPECT_EQ(Bytes(user / "pint998.txt"), "taken");
+  // The last number is still a number of its own.
+  fs::remove(user / "pint998.txt");
+  ASSERT_EQ(saveOutText("edited", textName), 1);
+  EXPECT_EQ(std::string(textName), Win(user / "pint998.txt"));
+  FreeGlobalHandle(dib);
+}
+
 TEST_F(PinOwnFiles, PictureNamesAndAppPinNames) {
   const struct {
     const char* name;
