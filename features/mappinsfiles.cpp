@@ -154,8 +154,10 @@ void appPinPrepareFilename(char* name) {
 
 bool IsPinFileWritable(const char* path) {
   if (IsNullPinFileName(path)) return false;
+  // Only a regular file, or none yet: never a folder, a pipe or a device (links followed).
   DWORD attributes = GetFileAttributes(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+    return false;
   const std::string file = Resolved(path);
   char userFolder[MAX_PATH];
   GetUserDataFolder(userFolder, sizeof userFolder);

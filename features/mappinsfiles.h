@@ -31,7 +31,7 @@ void appPinPrepareFilename(char* name);
 
 // Whether the program may write (or replace) that file for a pin: with ".", ".." and links
 // resolved it lies in the user data folder or in the folder of the current pin file's own pins,
-// and it is a file or not there yet.
+// and it is a regular file (not a folder, pipe or device) or not there yet.
 bool IsPinFileWritable(const char* path);
 // The first free "<user data folder>\<stem><n><extension>", n from 0 to 998; false when none.
 bool findFirstAvailableFile(char* path, size_t size, const char* stem, const char* extension);

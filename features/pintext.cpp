@@ -2,6 +2,8 @@
 // procedure, read-only switching, the changed flag and loading a text into the field.
 #include "features/pintext.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,11 @@ void TellUser(const char* format, const char* path, const char* caption) {
 void SetEnding(char* name, const char* ending) {
   const size_t n = std::strlen(name);
   if (n >= 3) std::memcpy(name + n - 3, ending, 3);
+}
+
+bool EndsInDib(const char* name) {
+  const size_t n = std::strlen(name);
+  return n >= 4 && strcasecmp(name + n - 4, ".dib") == 0;
 }
 
 // Where the last left scan stopped: the next one scans no lower while it is below the position.
@@ -78,11 +85,16 @@ HBITMAP LoadUpImageFile(const char* path) {
   BeginBusyCursor();
   char name[kLongestPath];
   std::snprintf(name, sizeof name, "%s", path);
-  SetEnding(name, "jpg");
-  HGLOBAL dib = LoadJpegFile(name);
-  if (!dib) {
-    SetEnding(name, "bmp");
-    dib = LoadDibFile(name);
+  HGLOBAL dib = nullptr;
+  if (EndsInDib(name)) {
+    dib = LoadDibFile(name);  // a bitmap under its own name: the jpg/bmp swap would never find it
+  } else {
+    SetEnding(name, "jpg");
+    dib = LoadJpegFile(name);
+    if (!dib) {
+      SetEnding(name, "bmp");
+      dib = LoadDibFile(name);
+    }
   }
   HBITMAP bitmap = nullptr;
   if (dib) {

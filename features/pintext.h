@@ -13,7 +13,8 @@
 // the file cannot be read.
 char* LoadUpTextFile(const char* path, int limit);
 // The picture of a path as a device bitmap: the name ending in "jpg" read as JPEG, else in "bmp"
-// as a bitmap; a box tells a missing picture and the answer is null.
+// as a bitmap; a ".dib" name is read as a bitmap under its own name. A box tells a missing
+// picture and the answer is null.
 HBITMAP LoadUpImageFile(const char* path);
 
 int CALLBACK EditWordBreakProc(LPSTR text, int position, int length, int action);

@@ -151,6 +151,7 @@ DWORD WINAPI GetFileAttributes(LPCSTR lpFileName) {
   }
   DWORD attr = 0;
   if (S_ISDIR(st.st_mode)) attr |= FILE_ATTRIBUTE_DIRECTORY;
+  else if (!S_ISREG(st.st_mode)) attr |= FILE_ATTRIBUTE_DEVICE;  // a pipe, socket or device node
   if (access(host.c_str(), W_OK) != 0 || plat::kernel::OnReadOnlyDrive(host)) attr |= FILE_ATTRIBUTE_READONLY;
   return attr ? attr : FILE_ATTRIBUTE_NORMAL;
 }

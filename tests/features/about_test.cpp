@@ -158,4 +158,17 @@ TEST_F(AboutTest, MissingCreditsCloseTheBoxWithTheMessage) {
   EXPECT_NE(trap.boxes()[1].text.find("AboutDlg::ProcessInitDialog failed to load the text."), std::string::npos);
 }
 
+TEST_F(AboutTest, AMissingPictureClosesTheBoxWithItsNameAndReadsNoCredits) {
+  WriteCredits("One\r\n");
+  fs::remove("dibs/about.bmp");
+  ErrorTrap trap;
+  MainWindowHandle = owner.GetHandle();
+  ShowAboutDlg();
+  MainWindowHandle = nullptr;
+  ASSERT_EQ(trap.boxes().size(), 1u);
+  EXPECT_NE(trap.boxes()[0].text.find("about.bmp appears to be missing."), std::string::npos) << trap.boxes()[0].text;
+  EXPECT_EQ(pt::OpenDialog(), nullptr) << "the box has ended";
+  EXPECT_TRUE(IsWindowEnabled(owner.GetHandle())) << "and given its owner back";
+}
+
 }  // namespace

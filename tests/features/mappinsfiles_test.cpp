@@ -3,6 +3,7 @@
 #include "features/mappinsfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -96,6 +97,39 @@ TEST_F(PinOwnFiles, ChangedTextsOutsideTheTwoFoldersGoToNewNumberedFiles) {
   EXPECT_TRUE(fs::exists(user / "pint0.txt"));
 }
 
+TEST_F(PinOwnFiles, APipeInsideTheTwoFoldersIsNotWrittenOverEither) {
+  // Inside the folders, yet not a regular file: a pipe, a link to one, a folder named like a text.
+  const fs::path pins = lists / "trip";
+  fs::create_directories(user);
+  fs::create_directories(pins);
+  ASSERT_EQ(mkfifo((user / "notes.txt").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((pins / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(pins / "pipe", pins / "tokyo.txt");
+  ASSERT_EQ(mkfifo((pins / "photo.bmp").c_str(), 0600), 0);
+  fs::create_directories(pins / "folder.txt");
+  int n = 0;
+  for (const fs::path& target : {user / "notes.txt", pins / "tokyo.txt", pins / "folder.txt"}) {
+    SCOPED_TRACE(target.string());
+    char name[kPinPathSize];
+    std::snprintf(name, sizeof name, "%s", Win(target).c_str());
+    ASSERT_EQ(saveOutText("edited text", name), 1);
+    const fs::path fresh = user / ("pint" + std::to_string(n++) + ".txt");
+    EXPECT_EQ(std::string(name), Win(fresh));
+    EXPECT_EQ(Bytes(fresh), "edited text");
+  }
+  HGLOBAL dib = NewDib(8, 2, 2);
+  char picture[kPinPathSize];
+  std::snprintf(picture, sizeof picture, "%s", Win(pins / "photo.bmp").c_str());
+  ASSERT_EQ(saveOutImage(dib, picture), 1);
+  FreeGlobalHandle(dib);
+  EXPECT_EQ(std::string(picture), Win(user / "pini0.bmp"));
+  EXPECT_TRUE(fs::is_fifo(user / "notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(pins / "tokyo.txt"));
+  EXPECT_TRUE(fs::is_fifo(pins / "pipe"));
+  EXPECT_TRUE(fs::is_fifo(pins / "photo.bmp"));
+  EXPECT_TRUE(fs::is_directory(pins / "folder.txt"));
+}
+
 TEST_F(PinOwnFiles, PicturesAreSavedInPlaceOnlyOverABitmapOfTheirOwnFolders) {
   HGLOBAL dib = NewDib(24, 4, 4);
   Write(outside / "photo.bmp", "outside bitmap");
@@ -154,6 +188,39 @@ TEST_F(PinOwnFiles, AFailedSaveKeepsTheOldFileAndTheOldName) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(user)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"pint0.txt"});
+}
+
+TEST_F(PinOwnFiles, WithEveryNumberTakenASaveIsRefusedAndThePinKeepsItsFiles) {
+  for (int n = 0; n <= 998; ++n) {
+    Write(user / ("pint" + std::to_string(n) + ".txt"), "taken");
+    Write(user / ("pini" + std::to_string(n) + ".bmp"), "taken");
+  }
+  Write(outside / "notes.txt", "outside text");
+  Write(outside / "photo.jpg", "a jpeg");
+  HGLOBAL dib = NewDib(8, 2, 2);
+  const std::string text = Win(outside / "notes.txt"), image = Win(outside / "photo.jpg");
+  char textName[kPinPathSize], imageName[kPinPathSize];
+  std::snprintf(textName, sizeof textName, "%s", text.c_str());
+  std::snprintf(imageName, sizeof imageName, "%s", image.c_str());
+  try {
+    EXPECT_EQ(saveOutText("edited", textName), 0);
+    EXPECT_EQ(saveOutImage(dib, imageName), 0);
+  } catch (const ProgramEnded&) {
+    ADD_FAILURE() << "the program ended instead of going on";
+  }
+  EXPECT_EQ(std::string(textName), text);
+  EXPECT_EQ(std::string(imageName), image);
+  EXPECT_EQ(Bytes(outside / "notes.txt"), "outside text");
+  EXPECT_EQ(Bytes(outside / "photo.jpg"), "a jpeg");
+  ASSERT_EQ(errors.boxes().size(), 2u);
+  EXPECT_EQ(errors.boxes()[0].text.find("saveOutText - no free name"), 0u) << errors.boxes()[0].text;
+  EXPECT_EQ(errors.boxes()[1].text.find("saveOutImage - no free name"), 0u) << errors.boxes()[1].text;
+  EXPECT_EQ(Bytes(user / "pint998.txt"), "taken");
+  // The last number is still a number of its own.
+  fs::remove(user / "pint998.txt");
+  ASSERT_EQ(saveOutText("edited", textName), 1);
+  EXPECT_EQ(std::string(textName), Win(user / "pint998.txt"));
+  FreeGlobalHandle(dib);
 }
 
 TEST_F(PinOwnFiles, PictureNamesAndAppPinNames) {

@@ -82,6 +82,39 @@ TEST_F(PinTextFiles, ALongTextIsCutWithItsBoxAndAMissingOneIsTold) {
   EXPECT_EQ(trap.boxes().size(), 2u) << "a text that fits is not clipped";
 }
 
+TEST_F(PinTextFiles, APictureLoadsThroughTheJpegBitmapSwapOrAsADibUnderItsOwnName) {
+  ASSERT_TRUE(app_test::WriteSolidBmp("map.dib", 6, 4, RGB(0, 0, 255)));
+  ASSERT_TRUE(app_test::WriteSolidBmp("flag.bmp", 5, 3, RGB(255, 0, 0)));
+  const struct {
+    const char* name;
+    int width;  // 0: none
+  } cases[] = {
+      {"map.dib", 6},
+      {"MAP.DIB", 6},       // the name's case does not matter
+      {"flag.jpg", 5},      // no JPEG: the bitmap beside it
+      {"flag.bmp", 5},
+      {"nomap.dib", 0},     // a missing one is told, not looked for under another ending
+  };
+  ErrorTrap trap;
+  size_t boxes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP bitmap = LoadUpImageFile(c.name);
+    if (!c.width) {
+      EXPECT_EQ(bitmap, nullptr);
+      ASSERT_EQ(trap.boxes().size(), ++boxes);
+      EXPECT_EQ(trap.boxes().back().text, std::string("Image file : ") + c.name + " appears to be missing.");
+      continue;
+    }
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, c.width);
+    DeleteObject(bitmap);
+    EXPECT_EQ(trap.boxes().size(), boxes);
+  }
+}
+
 TEST(PinText, TheWordBreakProcedureBreaksAtBlanksAndLineFeeds) {
   char text[] = "one two\nthree";
   const int length = static_cast<int>(sizeof text - 1);

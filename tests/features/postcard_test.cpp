@@ -308,6 +308,46 @@ TEST_F(PostcardTest, MissingFilesAreToldAndThePageShowsWhatItHas) {
   EXPECT_EQ(GetPostcardPageState().page, 0) << "without a movie the flag page is the only page";
 }
 
+TEST_F(PostcardTest, EmptyCaptionsAndFlagNamesAreToldByNameAndThePagesStillTurn) {
+  window->modeParameters.infoLineFlag = 1;  // the mode shows its captions on the info line
+  const struct {
+    const char* captions;
+    const char* names;
+    const char* shown;  // the caption of postcard 1
+    std::vector<std::string> told;
+  } cases[] = {
+      {"", "", "", {"flgnames.txt", "captions.txt"}},
+      {"Postcard 1\r", "Flag 1\r", "Postcard 1", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteCountry(2, 0);
+    std::ofstream("postcard/Testland/captions.txt", std::ios::binary | std::ios::trunc) << c.captions;
+    std::ofstream("postcard/Testland/flgnames.txt", std::ios::binary | std::ios::trunc) << c.names;
+    window->infoLineText = "";
+    ErrorTrap trap;
+    try {
+      Open();
+      Repaint();
+      NextPostcardPage(window);
+      EXPECT_EQ(GetPostcardPageState().page, 1);
+      EXPECT_STREQ(window->infoLineText.str(), c.shown);
+      NextPostcardPage(window);
+      EXPECT_EQ(GetPostcardPageState().page, 2) << "the mode goes on";
+    } catch (const ProgramEnded&) {
+      ADD_FAILURE() << "the program ended: " << Told(trap);
+    }
+    EXPECT_EQ(HasFlagsMenu(), c.names[0] ? 1 : 0);
+    if (c.told.empty()) {
+      EXPECT_TRUE(trap.boxes().empty()) << Told(trap);
+    }
+    for (const std::string& name : c.told) EXPECT_NE(Told(trap).find(name), std::string::npos) << name;
+    ClosePostcardMovie();
+    RemovePostcardButtons(window);
+    FreePostcardPictures();
+  }
+}
+
 TEST_F(PostcardTest, TheFolderTableFindsEveryRecordAndToldOfAnUnknownId) {
   std::string records;
   auto add = [&](int id, const char* name) {

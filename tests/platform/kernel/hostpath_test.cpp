@@ -1,5 +1,8 @@
 #include "platform/kernel/hostpath.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -106,6 +109,11 @@ TEST_F(HostPathTest, SettingsFileNamesDrivesAndTheEnvironmentWins) {
 TEST_F(HostPathTest, FileAttributesFollowTheMapping) {
   EXPECT_EQ(GetFileAttributes("DIBS"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   EXPECT_EQ(GetFileAttributes(".\\dibs\\bgenv.bmp"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+  // Neither a file nor a folder: a pipe (and, through a link, what the link reaches).
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  ASSERT_EQ(symlink("pipe", "to-pipe"), 0);
+  EXPECT_EQ(GetFileAttributes("PIPE"), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
+  EXPECT_EQ(GetFileAttributes("to-pipe"), static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE));
   SetLastError(0);
   EXPECT_EQ(GetFileAttributes("nothing.here"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
