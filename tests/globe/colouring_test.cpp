@@ -199,8 +199,18 @@ TEST_F(Colouring, TrueColourStatisticsFramesShadeTheChartsCountryColours) {
   WriteCountryMovie();
   OpenGlobe(24);
   OpenCountryMovie();
+  // The program palette's "no country" entry, with red, green and blue all different, so that a
+  // table entry written in the wrong order shows.
+  std::vector<uint8_t> logical(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* palette = reinterpret_cast<LOGPALETTE*>(logical.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = 256;
+  palette->palPalEntry[125] = {200, 100, 40, 0};
+  const ProgramPalette oldPalette = TheProgramPalette;
+  TheProgramPalette.logical = palette;
   ShadedStatistic statistic(install.dir());
   GlobeChart chart(nullptr, nullptr);
+  TheProgramPalette = oldPalette;
   chart.loadStatistic(1);
   ColourCountryFrame(&globe, 1, 2003);
   const RGBQUAD* ramp = theCountryColouring.rampColours;
@@ -208,8 +218,10 @@ TEST_F(Colouring, TrueColourStatisticsFramesShadeTheChartsCountryColours) {
   for (int y = 0; y < kSide; y += 3)
     for (int x = 0; x < kSide; x += 5) {
       const int c = CountryAt(x, y), s = ReliefAt(x, y);
-      if (c == 125) continue;  // the area outside the countries keeps its own colour
-      const RGBQUAD q = c == 0 ? RGBQUAD{0, 0, 0, 0} : ramp[ShadedStatistic::Index(c) == 125 ? 124 : ShadedStatistic::Index(c)];
+      // The area outside the countries keeps the palette's own colour.
+      const RGBQUAD q = c == 0     ? RGBQUAD{0, 0, 0, 0}
+                        : c == 125 ? RGBQUAD{40, 100, 200, 0}
+                                   : ramp[ShadedStatistic::Index(c) == 125 ? 124 : ShadedStatistic::Index(c)];
       const uint32_t expected = uint32_t(q.rgbBlue * s >> 8) | uint32_t(q.rgbGreen * s >> 8) << 8 | uint32_t(q.rgbRed * s >> 8) << 16;
       if (PAVIGetPixel(&globe, x, y) != expected && ++wrong < 5) ADD_FAILURE() << x << "," << y << " country " << c;
     }

@@ -1,19 +1,33 @@
-// What the charts share: the chart year, the years with data, the axis-label clip and the cached
-// background strip.
+// What the charts share: the chart year, the years with data, the axis-label clip, the cached
+// background strip, the drawn flag and the message in place of a statistic lost to a damaged file.
 #include "stats/chart.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "app/program.h"
 #include "imaging/bbits.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "stats/statdata.h"
+#include "stats/linechart.h"
+#include "stats/rankingchart.h"
+#include "stats/shadedchart.h"
 #include "support/app_frame_fixture.h"
+#include "support/error_trap.h"
+#include "support/stats_chart_host.h"
+#include "support/stats_fixture.h"
 
 namespace {
+
+// The drawn flag as the program starts, before any test has drawn a chart.
+const int kDrawnAtStart = IsChartDrawn();
+
+TEST(ChartDrawn, TheFlagIsClearUntilAChartHasDrawn) { EXPECT_EQ(kDrawnAtStart, 0); }
 
 // A statistic over 1980-1985 in place, values row-major by country.
 struct OwnStatistic {
@@ -125,6 +139,67 @@ TEST_F(ChartScreen, TheBackgroundStripIsKeptAndPutBack) {
   ReleaseDC(nullptr, screen);
   GlobalUnlock(dib);
   GlobalFree(dib);
+}
+
+// A record the data file no longer holds whole: the error is reported once and can be continued,
+// and each chart then shows its own message for a missing statistic: the line chart adds its own
+// box and counts the missing statistic as one year.
+class DamagedRecord : public app_test::FrameworkTest {
+ protected:
+  stats_test::StatInstall install;
+  stats_test::ChartHost host;
+};
+
+TEST_F(DamagedRecord, EachChartShowsItsOwnMessageForTheLostStatistic) {
+  statwriter::Set set;
+  auto values = [](int row, int j) { return float(row * 10 + j + 1); };
+  set.statistics = {stats_test::MakeSeries(1990, 1992, 1, {51, 52, 53}, values),
+                    stats_test::MakeSeries(1990, 1992, 1, {51, 52, 53}, values)};
+  set.categories[1] = {1, 2};
+  ASSERT_TRUE(install.InstallWithPlaces(set));
+  // Statistic 2 is the last record: the file ends three bytes early.
+  std::filesystem::resize_file(install.DataFile(), std::filesystem::file_size(install.DataFile()) - 3);
+  ErrorTrap trap;  // a chart may open on the remembered row, statistic 2
+  ASSERT_TRUE(host.Open());
+  const std::string noYears = "There are no valid years defined for this statistic. You cannot view this statistic at all.";
+  struct Case {
+    const char* name;
+    std::function<Chart*()> show;
+    std::function<std::string()> message;
+    std::string expected;
+    size_t boxes;
+  } cases[] = {
+      {"globe", [&] { return static_cast<Chart*>(host.ShowGlobeChart()); },
+       [&] { return static_cast<GlobeChart*>(host.chart)->cannotDisplayMessage(); }, noYears, 1},
+      {"line", [&] { return static_cast<Chart*>(host.ShowLineChart()); },
+       [&] { return std::string(static_cast<LineChart*>(host.chart)->cannotDisplayMessage()); },
+       "This statistic has data for only one year. You cannot display this with a Line Chart. Try a Shaded Map, "
+       "Ranking or Scatter Chart.",
+       2},
+      {"ranking", [&] { return static_cast<Chart*>(host.ShowRankingChart()); },
+       [&] { return static_cast<RankingChart*>(host.chart)->cannotDisplayMessage(); }, noYears, 1},
+  };
+  for (const Case& c : cases) {
+    // Drawn as the window shows it: the chart's drawing and then a repaint.
+    auto show = [&](Chart* chart) {
+      chart->draw();
+      InvalidateRect(host.handle(), nullptr, FALSE);
+      plat::testing::RunUntilIdle();
+    };
+    Chart* chart = c.show();
+    host.ChooseStatistic(1);
+    show(chart);
+    ASSERT_EQ(IsChartDrawn(), 1) << c.name;
+    ASSERT_EQ(chart->isShowingData(), 1) << c.name;
+    const size_t boxes = trap.boxes().size();
+    host.ChooseStatistic(2);
+    ASSERT_EQ(trap.boxes().size(), boxes + c.boxes) << c.name;
+    EXPECT_NE(trap.boxes()[boxes].text.find("statdata.sts"), std::string::npos) << trap.boxes()[boxes].text;
+    EXPECT_EQ(chart->isShowingData(), 0) << c.name;
+    EXPECT_EQ(c.message(), c.expected) << c.name;
+    show(chart);
+    EXPECT_EQ(IsChartDrawn(), 0) << c.name << ": the message, not a chart";
+  }
 }
 
 }  // namespace

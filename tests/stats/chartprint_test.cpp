@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -282,6 +283,21 @@ TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
   EXPECT_GE(w, width * 8 / 100);
   EXPECT_LE(w, width * 12 / 100);
   DeleteObject(title);
+  // A text whose width never lands in the band: twenty rounds, doubling the height each time; a
+  // height too small to change: the first round's font.
+  struct Case {
+    const char* sample;
+    LONG height, fitted;
+  } cases[] = {{"", -1, -(1 << 19)}, {"Gross", -1, -1}};
+  for (const Case& c : cases) {
+    LOGFONT f{};
+    f.lfHeight = c.height;
+    std::strcpy(f.lfFaceName, "Arial");
+    HFONT font = FitFontToWidth(pd.hDC, c.sample, &f, 10);
+    EXPECT_NE(font, nullptr) << '"' << c.sample << '"';
+    EXPECT_EQ(f.lfHeight, c.fitted) << '"' << c.sample << '"';
+    DeleteObject(font);
+  }
   EXPECT_EQ(FitFontToWidth(pd.hDC, nullptr, nullptr, 10), nullptr);
   EXPECT_EQ(TextWidthInFont(pd.hDC, "Gross", nullptr), 0);
   DeleteDC(pd.hDC);
@@ -365,22 +381,34 @@ TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
 TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
   Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
-  LineChart* line = host.ShowLineChart();
-  line->draw();
-  HDC printer = DefaultPrinter();
-  {
-    // A program without the job's box: the job cannot open.
-    orbel::test::ScopedRcScript bare("1 RCDATA BEGIN 0 END\n");
-    HINSTANCE own = AppInstance;
-    AppInstance = bare.module();
-    EXPECT_EQ(line->print(printer), 0);
-    AppInstance = own;
+  WritePrintPicture(install.Folder());
+  struct Case {
+    const char* name;
+    std::function<Chart*()> show;
+  } cases[] = {
+      {"line", [&]() -> Chart* { return host.ShowLineChart(); }},
+      {"globe", [&]() -> Chart* { return host.ShowGlobeChart(); }},
+      {"ranking", [&]() -> Chart* { return host.ShowRankingChart(); }},
+  };
+  for (const Case& c : cases) {
+    Chart* chart = c.show();
+    host.ChooseStatistic(1);
+    chart->draw();
+    HDC printer = DefaultPrinter();
+    {
+      // A program without the job's box: the job cannot open.
+      orbel::test::ScopedRcScript bare("1 RCDATA BEGIN 0 END\n");
+      HINSTANCE own = AppInstance;
+      AppInstance = bare.module();
+      EXPECT_EQ(chart->print(printer), 0) << c.name;
+      AppInstance = own;
+    }
+    int documents = 0;
+    EXPECT_TRUE(WrittenPages(&documents).empty()) << c.name;
+    EXPECT_EQ(documents, 0) << c.name;
+    EXPECT_EQ(chart->print(nullptr), 0) << c.name;
+    DeleteDC(printer);
   }
-  int documents = 0;
-  EXPECT_TRUE(WrittenPages(&documents).empty());
-  EXPECT_EQ(documents, 0);
-  EXPECT_EQ(line->print(nullptr), 0);
-  DeleteDC(printer);
 }
 
 }  // namespace

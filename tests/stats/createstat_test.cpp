@@ -197,12 +197,23 @@ TEST_F(CreateStatisticTest, ATypedNameCountsUntilAListOrOperatorChanges) {
   EXPECT_STREQ(text, "Gross National Product + Population - Total");
 }
 
-TEST_F(CreateStatisticTest, AtMost255CharactersOfANameReachTheStatistic) {
-  Run({[&] { TypeOver(1003, std::string(300, 'w')); },
-       [&] { pt::PressButton(pt::OpenDialog(), IDOK); }});
-  char text[400];
-  GetStatisticName(text, sizeof text, -1);
-  EXPECT_EQ(std::string(text).size(), 255u);
+TEST_F(CreateStatisticTest, AtMost255CharactersOfANameOrUnitsReachTheStatistic) {
+  struct Case {
+    int field;
+    int (*read)(char*, int, int);
+  } cases[] = {{1003, GetStatisticName}, {1046, GetStatisticUnits}};
+  for (const Case& c : cases) {
+    size_t shown = 0;
+    Run({[&] { TypeOver(c.field, std::string(300, 'w')); },
+         [&] {
+           shown = pt::ControlText(pt::OpenDialog(), c.field).size();
+           pt::PressButton(pt::OpenDialog(), IDOK);
+         }});
+    EXPECT_EQ(shown, 255u) << "field " << c.field << " takes no more";
+    char text[400];
+    c.read(text, sizeof text, -1);
+    EXPECT_EQ(std::string(text), std::string(255, 'w')) << "field " << c.field;
+  }
 }
 
 TEST_F(CreateStatisticTest, ChoicesThatMakeNoStatisticSayWhyAndCloseTheDialog) {

@@ -70,6 +70,12 @@ TEST_F(LineChartTest, DefaultsAreTheLowestAndHighestAndASeventhCountryReplacesTh
   EXPECT_EQ(Slots(), (std::vector<int>{6, 7, 2, 4, 5, 0}));
 }
 
+TEST_F(LineChartTest, TheHighestCountryIsFoundWhenItComesFirst) {
+  // Country i has 100 - i x 10: the first country is the highest, the last the lowest.
+  Install({MakeSeries(1980, 1985, 1, Ids(1, 9), [](int row, int) { return float(90 - row * 10); })});
+  EXPECT_EQ(Slots(), (std::vector<int>{9, 1, 0, 0, 0, 0}));
+}
+
 TEST_F(LineChartTest, AOneCountryStatisticShowsTheWorld) {
   Install({MakeSeries(1980, 1985, 1, {330}, [](int, int j) { return float(j + 1); })});
   EXPECT_EQ(Slots(), (std::vector<int>{330, 0, 0, 0, 0, 0}));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program.h"
+#include "globe/colouring.h"
 #include "stats/statdata.h"
 #include "support/app_frame_fixture.h"
 #include "support/globe_places_fixture.h"
@@ -103,6 +105,25 @@ TEST_F(GlobeChartTest, TheTableColoursGroupsFirstWinsAndStoresGroup329AsCountry8
   host.DeleteChart();
   EXPECT_NE(GetShadedStatsLookupTable(), table);
   EXPECT_EQ(GetShadedStatsLookupTable()[11], 1) << "no live chart: no data";
+}
+
+TEST_F(GlobeChartTest, CountryIdsOutsideTheTableAreSkipped) {
+  // On a true-colour screen the table's entries reach the country colours too: an id below 0 or
+  // past the table's end must write neither the table nor the colours around them.
+  Install({OneYear({-1, 1, -200, 2, 661, 700, 32767}, {50, 10, 50, 20, 50, 50, 50})});
+  const int32_t oldBits = DisplayBitsPerPixel;
+  DisplayBitsPerPixel = 32;
+  const int32_t oldMarker = theCountryColouring.marker;
+  theCountryColouring.marker = 0x5A5A5A5A;
+  host.ChooseStatistic(1);
+  chart->setLogScale(0);
+  const uint8_t* table = GetShadedStatsLookupTable();
+  EXPECT_EQ(table[1], 2);
+  EXPECT_GT(table[2], 2);
+  EXPECT_EQ(theCountryColouring.marker, 0x5A5A5A5A) << "the word before the country colours";
+  for (int id = 3; id < kShadedStatsTableSize; ++id) EXPECT_EQ(table[id], 1) << id;
+  theCountryColouring.marker = oldMarker;
+  DisplayBitsPerPixel = oldBits;
 }
 
 TEST_F(GlobeChartTest, TheLogScaleFollowsEachNewStatistic) {
