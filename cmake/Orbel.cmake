@@ -233,7 +233,7 @@ endfunction()
 # program's libraries: the benchmarks and the fuzz targets. No target is made when there are none.
 function(orbel_pending_standins name)
   file(GLOB standins CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/pending/*.cpp)
-  foreach(standin globe_placenav_double media_mainwin_double)
+  foreach(standin globe_placenav_double)
     if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
       list(APPEND standins ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
     endif()

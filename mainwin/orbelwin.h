@@ -315,7 +315,8 @@ class OrbelWin : public Appw {
   // ---- the context picons and the picon timer ----
   void ChangePicon(const PiconRecord* record, PiconFrames* frames, int whichPair, int toScreen);
   int32_t ShowPiconOfPlace(HWND window, int32_t place);
-  void GoToPiconPlace(int select);
+  // Turns and zooms the main globe to the current picon's place; 0 when the picon timer failed.
+  int GoToPiconPlace(int withLabels);
   // Timer 1 at the picon delay (none for a delay of 0), and its end; 0 when the timer call failed.
   int StartPiconTimer();
   int StopPiconTimer();

@@ -1,18 +1,26 @@
 // The context picons of the three main globes: the picon timer, the short list of the picons
 // nearest to the globe's view, the picon shown in the picon place, and the story picon a story
 // mode starts with.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/cursors.h"
 #include "app/errors.h"
 #include "app/program.h"
+#include "features/mappindialog.h"
 #include "features/prefs.h"
 #include "globe/camera.h"
+#include "globe/grid.h"
+#include "globe/grouplist.h"
+#include "globe/storyplaces.h"
 #include "globe/tiling.h"
 #include "imaging/picon.h"
 #include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
+#include "media/mcimovie.h"
+#include "media/soundmgr.h"
 #include "platform/win.h"
 
 namespace {
@@ -159,4 +167,147 @@ void setupStorySpecificPicon(HWND, int32_t mode) {
   }
   FreePiconResources(memory);
   ReportError(kErrorOwnText, 1, "Failed to find PiconHandle in setupStorySpecificPicon");
+}
+
+// ---- the picon timer's pause, the picon of a place, the go-to of a picon's place, the click ----
+
+void OrbelWin::PausePiconTimer(HWND) {
+  if (!PiconTimerRunning) return;
+  if (KillTimer(GetHandle(), kPiconTimer)) PiconTimerRunning = 0;
+}
+
+void OrbelWin::ResumePiconTimer(HWND) {
+  if (PiconTimerRunning || PiconDelay == 0 || !modeParameters.piconFlag) return;
+  if (SetTimer(GetHandle(), kPiconTimer, static_cast<UINT>(PiconDelay) * 1000u, nullptr)) PiconTimerRunning = 1;
+}
+
+namespace {
+
+// The record of table 27001 whose id is the place; 0 when there is none (or no table).
+bool FindCountryPicon(CountryID place, PiconRecord* out) {
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, 27001);
+  if (!table) return false;
+  bool found = false;
+  for (const PiconRecord* r = table; !IsPiconListTerminator(r); ++r) {
+    if (r->placeId != place) continue;
+    assignPiconStructs(out, r);
+    found = true;
+    break;
+  }
+  FreePiconResources(memory);
+  return found;
+}
+
+}  // namespace
+
+int32_t OrbelWin::ShowPiconOfPlace(HWND, int32_t place) {
+  if (place == 179) return -1;
+  if (place == 0 && currentPicon) {
+    if (currentPicon->shown) ErasePicon(currentPicon);
+    return 0;
+  }
+  if (currentPicon && currentPicon->target == place) {
+    const bool highlighted = (drawnFeatures & 2) != 0;
+    if (highlighted && !currentPicon->shown) {
+      currentPicon->shown = 1;
+      currentPicon->Build(0, 0);
+    } else if (!highlighted && currentPicon->shown) {
+      ErasePicon(currentPicon);
+    }
+    return place;
+  }
+  // A mode without picons has none to show (nor a table to look in).
+  if (!modeParameters.piconFlag) return -1;
+  PiconRecord record{};
+  int32_t found = place;
+  if (!FindCountryPicon(place, &record)) {
+    found = FindGroupOfPlace(place);
+    if (!FindCountryPicon(found, &record)) return -1;
+  }
+  if (PiconTimerRunning && PiconDelay != 0) StopPiconTimer();
+  ChangePicon(&record, &flagPiconFrames, 0, 1);
+  if (!PiconTimerRunning && PiconDelay != 0) StartPiconTimer();
+  return found;
+}
+
+int OrbelWin::GoToPiconPlace(int withLabels) {
+  theSoundManager.PauseMusic();
+  BeginBusyCursor();
+  // Whatever the way out, the music and the cursor come back as they were.
+  auto done = [](int result) {
+    theSoundManager.ResumeMusic();
+    EndBusyCursor();
+    return result;
+  };
+  GlobeRecord* globe = theMainGlobe;
+  if (!currentPicon || !globe || currentPicon->target == mode || (mode >= 2601 && mode <= 2611)) return done(1);
+  if (!StopPiconTimer()) return done(0);
+  HDC dc = GetDC(GetHandle());
+  const PiconRecord& r = currentPicon->record;
+  const int32_t target = currentPicon->target;
+  const int z = r.zoom;
+  auto redraw = [&](int flags) {
+    updateGlobeFeatureList(this, dc, globe, flags + 4);
+    RefreshDistanceMeasure(1);
+    if (ContinuousGridlinesUpdate) GlobeGridOverlay(globePAVI, DisplayFlags, 1);
+    DrawGlobe(dc);
+  };
+  if (target < 2000) {
+    constexpr int flags = 3;
+    if (submode == 3 && target != selectedCountry) SelectPlaceInList(target, 3);
+    if (target == selectedCountry) {
+      if (z >= 0 && globe->zoomLevel != z) ZoomTo(z, 11);
+      if (MoveGlobeTo(globe, r.latitude, r.longitude)) redraw(flags);
+    } else {
+      if (z >= 0 && globe->zoomLevel > std::max(z - 2, 0)) ZoomTo(z, 11);
+      MoveGlobeTo(globe, r.latitude, r.longitude);
+      selectedCountry = static_cast<CountryID>(target);
+      if (z < 0 || globe->zoomLevel == z)
+        redraw(flags);
+      else
+        ZoomTo(z, 11);
+    }
+  } else {
+    const int flags = withLabels ? 8 : 0;
+    if (z != -2) ZoomTo(0, flags);
+    if (z != -1 && z != -2) {
+      MoveGlobeTo(globe, r.latitude, r.longitude);
+      if (globe->zoomLevel == z) {
+        redraw(flags);
+      } else {
+        updateGlobeFeatureList(this, dc, globe, flags);
+        DrawGlobe(dc);
+        ZoomTo(z, flags);
+      }
+    }
+  }
+  ReleaseDC(GetHandle(), dc);
+  return done(StartPiconTimer() ? 1 : 0);
+}
+
+int OrbelWin::ClickPicon(int, POINT point) {
+  if (currentPicon && currentPicon->HighlightIfHit(point)) {
+    BeginBusyCursor();
+    HWND window = GetHandle();
+    ValidateWholeWindow(window, 0);
+    uncheckMenuItemById(mode, this);
+    CloseMapPinDialog();
+    CloseGroupListDialog();
+    const int32_t target = currentPicon->target;
+    GoToStoryPlace(target, this, placeQueue, distanceMeasure, GetAppInstance());
+    ChangeMode(this, target);
+    RedrawWholeWindow(window);
+    if (modeMovie && !modeMovie->IsPlaying()) modeMovie->Play(0);
+    EndBusyCursor();
+  }
+  if (!currentPicon) return 0;
+  if (PtInRect(&currentPicon->rect, point)) return 1;
+  if (!IsStoryMode(mode)) {
+    StopPiconTimer();
+    ErasePicon(currentPicon);
+    StartPiconTimer();
+  }
+  return 0;
 }

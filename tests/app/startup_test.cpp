@@ -15,7 +15,6 @@
 #include "support/error_trap.h"
 #include "support/imaging_fixtures.h"
 #include "support/media_fixtures.h"
-#include "support/media_mainwin_double.h"
 
 namespace {
 
@@ -66,7 +65,6 @@ class StartupTest : public testing::Test {
     spec.height = 240;
     spec.frames = 15;  // one second
     ASSERT_TRUE(media_fixtures::WriteMovie(install.File("avi/startup.avi"), spec));
-    media_mainwin_double::ResetCounts();
   }
   void TearDown() override {
     if (HWND w = GetStartupWindow()) DestroyWindow(w);

@@ -572,6 +572,8 @@ void AFatalErrorInTheRoad() {
   if (!pt::Start(screen)) std::_Exit(2);
   static orbel::test::RoadFolder folder;
   if (!folder.Enter("/tmp/orbel_e2e_fatal_")) std::_Exit(2);
+  // No picon timer, so that the program comes to wait for the hook (see PrepareInstallation).
+  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
   orbel::test::WriteMissingRoadContent();
   ResetProgramPalette();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();

@@ -20,7 +20,6 @@
 #include "platform/win.h"
 #include "support/error_trap.h"
 #include "support/globe_grouplist_double.h"
-#include "support/globe_placenav_double.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/imaging_fixtures.h"
@@ -30,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-using globe_placenav_double::Recorded;
 
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
@@ -82,6 +80,7 @@ struct GroupListDialog : ::testing::Test {
     window = &real->get();
     window->globePAVI = nullptr;  // the test's globe view has no movie
     window->mainFrameShown = -1;
+    window->modeParameters.piconFlag = 0;  // nor do its places have picons
     window->SetHandle(main);
     window->backgroundFileName = "back.bmp";
     window->highlightedFeature = kGroup;
@@ -92,7 +91,6 @@ struct GroupListDialog : ::testing::Test {
     MainWindowObject = window;
     AppInstance = program.module();
     theMainGlobe = &view.record;
-    globe_placenav_double::Reset();
     FlyingGlobeMovements = ContinuousGridlinesUpdate = ContinuousSlaveUpdate = 0;
   }
   void TearDown() override {
@@ -191,17 +189,14 @@ TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
   EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
   EXPECT_EQ(window->mainFrameShown, view.record.frame) << "the globe showed the member's view";
   EXPECT_EQ(window->globeFrame, view.record.frame);
-  EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{101});
   EXPECT_EQ(GetFocus(), GetGroupList()->GetSearchEdit().GetHandle());
   EXPECT_EQ(GetGroupListDialog(), dialog);  // stays open for the next choice
 
   // A second choice moves on to that member.
-  globe_placenav_double::Reset();
   ClickRow(1);  // Albania, country 105
   EXPECT_EQ(window->highlightedFeature, 105);
   ASSERT_EQ(GetRecordLocation(program.module(), 105, &lat, &lon, COUNTRIES), view.record.country);
   EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
-  EXPECT_EQ(Recorded().piconPlaces, std::vector<int32_t>{105});
 }
 
 TEST_F(GroupListDialog, OkAndCancelCloseIt) {
@@ -233,7 +228,6 @@ TEST_F(GroupListDialog, AGroupWithoutMembersListsNothingAndASelectionChangeDoesN
   pt::RunUntilIdle();
   EXPECT_EQ(window->highlightedFeature, 319);
   EXPECT_EQ(window->mainFrameShown, -1);
-  EXPECT_TRUE(Recorded().piconPlaces.empty());
 }
 
 TEST_F(GroupListDialog, ASecondDialogIsReportedAndReplacesTheFirst) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cursors.h"
 #include "app/placelist.h"
 #include "app/program.h"
 #include "features/prefs.h"
@@ -19,14 +20,12 @@
 #include "platform/win.h"
 #include "support/error_trap.h"
 #include "features/mappins.h"
-#include "support/globe_placenav_double.h"
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
 
-using globe_placenav_double::Recorded;
 
 BinaryAngle Deg(double d) { return DegreesToBinaryAngle(d); }
 
@@ -90,7 +89,6 @@ struct PlacesList : ::testing::Test {
     ownQueue = window->placeQueue = CreatePlaceQueue();
     window->mode = 2000;
     window->layout = kLayoutMainWithSmallGlobe;
-    globe_placenav_double::Reset();
     RemoveAllMapPins();
     ResetCurrentPinFileName(nullptr);
     FlyingGlobeMovements = ContinuousGridlinesUpdate = ContinuousSlaveUpdate = 0;
@@ -172,16 +170,15 @@ TEST_F(PlacesList, ChoosingACityGoesThereAndMarksIt) {
   EXPECT_TRUE(IsLatLongVisible(&view.record, 614418932, -1988809));
   EXPECT_EQ(window->mainFrameShown, view.record.frame) << "the globe was drawn at the city";
 
-  // A country becomes the selected country and its picon is asked for.
+  // A country becomes the selected country; a mode without picons shows none.
   window->submode = COUNTRIES;
   Rows({54, 100});
   SendMessage(list, LB_SETCURSEL, 0, 0);
   window->MainListBoxHandler(kPlacesListId, MAKEWPARAM(kPlacesListId, LBN_SELCHANGE), list);
   EXPECT_EQ(window->selectedCountry, 54);
-  EXPECT_EQ(Recorded().piconPlaces.back(), 54);
+  EXPECT_EQ(window->currentPicon, nullptr);
 
   // Nothing selected: nothing happens; a submode the list cannot have ends the program.
-  globe_placenav_double::Reset();
   window->mainFrameShown = -1;
   SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   window->MainListBoxHandler(kPlacesListId, MAKEWPARAM(kPlacesListId, LBN_SELCHANGE), list);
@@ -269,11 +266,10 @@ TEST_F(PlacesList, StoryModesGoToTheirFeaturedPlace) {
   EXPECT_EQ(window->placeQueue->selectedNumber, 1666);
   EXPECT_EQ(window->placeQueue->selectedType, CITIES);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1665);
-  EXPECT_EQ(Recorded().piconGoTos, std::vector<int>{1});
+  EXPECT_EQ(BusyCursorDepth(), 0) << "the wait cursor ends with the go-to";
 
-  globe_placenav_double::Reset();
   GoToStoryPlace(2101, window, window->placeQueue, nullptr, places.module());
-  EXPECT_EQ(Recorded().piconGoTos, std::vector<int>{0});
+  EXPECT_EQ(BusyCursorDepth(), 0);
   EXPECT_EQ(window->placeQueue->selectedNumber, 1666);
 }
 

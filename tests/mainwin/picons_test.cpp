@@ -2,6 +2,7 @@
 // picons by the view, the list they make, the picon timer and the picon it shows.
 #include <gtest/gtest.h>
 
+#include "app/cursors.h"
 #include "app/program.h"
 #include "features/prefs.h"
 #include "globe/camera.h"
@@ -98,6 +99,118 @@ TEST_F(PiconsTest, APlaceWithoutAGroupIsItsOwn) {
   EXPECT_EQ(FindGroupOfPlace(0), 0);
   EXPECT_EQ(FindGroupOfPlace(100), 100);
   EXPECT_EQ(FindGroupOfPlace(9999), 9999);
+}
+
+// A picon of a place shown by the country picons' table, with the flag frames open.
+class PlacePiconsTest : public PiconsTest {
+ protected:
+  void SetUp() override {
+    PiconsTest::SetUp();
+    flagPiconFrames.Open("flag.avi", "flagmask.avi");
+    exhibitPiconFrames.Open("exhib.avi", "exhbmask.avi");
+  }
+  void TearDown() override {
+    Delete();
+    flagPiconFrames.Close();
+    exhibitPiconFrames.Close();
+    PiconsTest::TearDown();
+  }
+};
+
+TEST_F(PlacePiconsTest, APlaceShowsItsOwnPiconOrItsGroupsAndTheTimerKeepsRunning) {
+  OrbelWin* w = Make();
+  ASSERT_EQ(w->modeParameters.mode, 2000);
+  ASSERT_NE(w->modeParameters.piconFlag, 0);
+  PiconDelay = 4;
+  w->StartPiconTimer();
+  ErrorTrap trap;
+  struct Case {
+    int32_t place, answer;
+  };
+  // 179 is never shown; 9999 belongs to no group; 51 has a picon of its own; 54 has none but is a
+  // member of group 322, which has one.
+  for (const Case c : {Case{179, -1}, Case{9999, -1}, Case{51, 51}, Case{54, 322}}) {
+    delete w->currentPicon;
+    w->currentPicon = nullptr;
+    EXPECT_EQ(w->ShowPiconOfPlace(Handle(), c.place), c.answer) << c.place;
+    if (c.answer == -1) {
+      EXPECT_EQ(w->currentPicon, nullptr) << c.place;
+      continue;
+    }
+    ASSERT_NE(w->currentPicon, nullptr) << c.place;
+    EXPECT_EQ(w->currentPicon->target, c.answer);
+    EXPECT_EQ(w->currentPicon->frames, &flagPiconFrames);
+    EXPECT_EQ(w->currentPicon->shown, 1);
+    EXPECT_EQ(PiconTimerRunning, 1) << "the timer runs on after the picon of " << c.place;
+  }
+
+  // The same place again: hidden without a highlighted feature, built again with one.
+  Picon* shown = w->currentPicon;
+  ASSERT_NE(shown, nullptr);
+  w->drawnFeatures = 0;
+  EXPECT_EQ(w->ShowPiconOfPlace(Handle(), 322), 322);
+  EXPECT_EQ(w->currentPicon, shown);
+  EXPECT_EQ(shown->shown, 0);
+  w->drawnFeatures = 2;
+  EXPECT_EQ(w->ShowPiconOfPlace(Handle(), 322), 322);
+  EXPECT_EQ(shown->shown, 1);
+  // No place: the picon is hidden.
+  EXPECT_EQ(w->ShowPiconOfPlace(Handle(), 0), 0);
+  EXPECT_EQ(shown->shown, 0);
+  for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
+}
+
+// The first record of the mode picons' table: the atmosphere topic (2101) at 0 N 30 W, zoom 0.
+PiconRecord FirstModePicon() {
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, 27000);
+  PiconRecord r{};
+  if (table) assignPiconStructs(&r, table);
+  FreePiconResources(memory);
+  return r;
+}
+
+TEST_F(PlacePiconsTest, GoingToAPiconsPlaceTurnsTheGlobeAndGivesBackTheCursorAndTheTimer) {
+  OrbelWin* w = Make();
+  ASSERT_NE(theMainGlobe, nullptr);
+  PiconDelay = 4;
+  w->StartPiconTimer();
+  ErrorTrap trap;
+  PiconRecord r = FirstModePicon();
+  ASSERT_EQ(r.targetMode, 2101);
+  w->ChangePicon(&r, &exhibitPiconFrames, 0, 0);
+  EXPECT_EQ(w->GoToPiconPlace(1), 1);
+  EXPECT_TRUE(IsLatLongVisible(theMainGlobe, r.latitude, r.longitude));
+  EXPECT_EQ(theMainGlobe->zoomLevel, 0);
+  EXPECT_EQ(PiconTimerRunning, 1);
+  EXPECT_EQ(BusyCursorDepth(), 0);
+
+  // A picon that leads to the current mode goes nowhere, and leaves no wait cursor behind.
+  const BinaryAngle latitude = theMainGlobe->currentLatitude, longitude = theMainGlobe->currentLongitude;
+  r.targetMode = 2000;
+  r.latitude += Deg(40);
+  w->ChangePicon(&r, &exhibitPiconFrames, 0, 0);
+  EXPECT_EQ(w->GoToPiconPlace(1), 1);
+  EXPECT_EQ(theMainGlobe->currentLatitude, latitude);
+  EXPECT_EQ(theMainGlobe->currentLongitude, longitude);
+  EXPECT_EQ(BusyCursorDepth(), 0);
+  for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
+}
+
+TEST_F(PlacePiconsTest, AClickBesideThePiconHidesItAndOnItIsTaken) {
+  OrbelWin* w = Make();
+  PiconDelay = 4;
+  w->StartPiconTimer();
+  ErrorTrap trap;
+  ASSERT_EQ(w->ShowPiconOfPlace(Handle(), 51), 51);
+  Picon* picon = w->currentPicon;
+  // Below the picon's rectangle (it fills the picon area; a point past its corner is beside it).
+  EXPECT_EQ(w->ClickPicon(0, POINT{picon->rect.right + 2, picon->rect.bottom + 2}), 0);
+  EXPECT_EQ(w->currentPicon, picon);
+  EXPECT_EQ(picon->shown, 0);
+  EXPECT_EQ(PiconTimerRunning, 1) << "the timer starts again after the picon is hidden";
+  for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
 }
 
 }  // namespace
