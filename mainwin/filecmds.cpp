@@ -13,7 +13,9 @@
 #include "features/infodlg.h"
 #include "features/mappindialog.h"
 #include "features/mappins.h"
+#include "features/mappinsfiles.h"
 #include "features/miniicons.h"
+#include "features/pindialog.h"
 #include "features/pinfile.h"
 #include "features/prefs.h"
 #include "features/printing.h"
@@ -38,6 +40,7 @@ constexpr int kLastFixedRowBeforePins = kPinListRow - 1;  // a search from here 
 constexpr int kPinListIcon = 308;
 constexpr char kDefaultCaption[] = "Map Pins";
 constexpr int kHomePlaceType = 11;  // the end of a measure to the home location
+constexpr int kNewPinIcon = 210;
 
 // The special lists' captions, by command.
 struct SpecialList {
@@ -298,6 +301,43 @@ void DeleteMapPin(OrbelWin* w) {
   RedrawGlobeAfresh(w);
 }
 
+void NewMapPin(OrbelWin* w) {
+  if (FocusOpenMapPinDialog()) return;
+  const BinaryAngle position[2] = {0, 0};
+  SetupMapPinDialog("Untitled", position, kNewPinIcon, 1, 0, kNullPinFileName, kNullPinFileName);
+  CreateMapPinDialog(w->GetHandle());
+}
+
+void OpenPinDialogForPin(OrbelWin* w, const QueuedPlace* place, const PlaceRecord* record) {
+  HWND window = w->GetHandle();
+  w->PausePiconTimer(window);
+  const int id = GetQueuedPlaceID(place);
+  const char* names = GetPinFileNames(id);
+  const BinaryAngle position[2] = {record->latitude, record->longitude};
+  SetupMapPinDialog(place->name, position, GetQueuedIconID(place), 0, id, names ? names : kNullPinFileName,
+                    names ? names + kPinPathSize : kNullPinFileName);
+  CreateMapPinDialog(window);
+  w->ResumePiconTimer(window);
+}
+
+void EditMapPin(OrbelWin* w) {
+  if (FocusOpenMapPinDialog()) return;
+  QueuedPlace* pin = SelectedMarkedPin(w);
+  if (!pin) return;
+  const PlaceRecord* record = getPlaceRecordFromPlaceID(GetAppInstance(), GetQueuedPlaceID(pin), MAPPINS);
+  if (!record) {
+    ReportStalePin(w, "ProcessCommand-IDM_EDITMAPPIN-failed to find a PlaceRecord for mappin.");
+    return;
+  }
+  if (IsUserPin(static_cast<uint16_t>(record->mapPinField))) OpenPinDialogForPin(w, pin, record);
+}
+
+void ShowMapPinInfo(OrbelWin* w) {
+  if (GetMapPinDialog()) return;
+  const QueuedPlace* selected = SelectedPlace(w);
+  if (selected && GetQueuedPlaceType(selected) == MAPPINS) showMappinInfoDialog(w->GetHandle(), selected);
+}
+
 void SetHomeFromSelection(OrbelWin* w) {
   const QueuedPlace* selected = SelectedPlace(w);
   if (!selected) return;
@@ -368,6 +408,36 @@ void Preferences(OrbelWin* w) {
 
 }  // namespace
 
+void showMappinInfoDialog(HWND window, const QueuedPlace* place) {
+  OrbelWin* w = MainWindowObject;
+  if (!w || !place) return;
+  BeginBusyCursor();
+  const int id = GetQueuedPlaceID(place);
+  const PlaceRecord* record = getPlaceRecordFromPlaceID(GetAppInstance(), id, MAPPINS);
+  if (!record) {
+    EndBusyCursor();
+    ReportStalePin(w, "showMappinInfoDialog-failed to find a PlaceRecord for mappin.");
+    return;
+  }
+  w->PausePiconTimer(window);
+  std::string textFile = kNullPinFileName, pictureFile = kNullPinFileName;
+  if (const char* names = GetPinFileNames(id)) {
+    textFile = names;
+    pictureFile = names + kPinPathSize;
+  }
+  const int flags = static_cast<uint16_t>(record->mapPinField);
+  if (IsUserPin(flags) ||
+      (IsAppPin(flags) && (!IsNullPinFileName(textFile.c_str()) || !IsNullPinFileName(pictureFile.c_str())))) {
+    SetupPinInfoDialog(GetPinKind(flags), place->name, textFile.c_str(), pictureFile.c_str());
+    EndBusyCursor();
+    RunPinInfoDialog(window);
+    BeginBusyCursor();
+    SetPinFileNames(id, GetTextFile(), GetImageFile());
+  }
+  w->ResumePiconTimer(window);
+  EndBusyCursor();
+}
+
 void ChangePinListCaption(OrbelWin* window, const char* newCaption, const char* oldCaption) {
   if (window) NewCaptionRow(window, newCaption, oldCaption);
 }
@@ -411,8 +481,18 @@ bool OrbelWin::FileEditCommand(int id) {
     case IDM_DELETE:
       ClipboardCommand(this, id);
       return true;
+    case kMapPinButton:
+    case IDM_NEWMAPPIN:
+      if (overlays) NewMapPin(this);
+      return true;
+    case IDM_EDITMAPPIN:
+      if (overlays) EditMapPin(this);
+      return true;
     case IDM_DELETEMAPPIN:
       if (overlays) DeleteMapPin(this);
+      return true;
+    case IDM_SHOWMAPPININFO:
+      if (overlays) ShowMapPinInfo(this);
       return true;
     case IDM_SETHOMELOCATION:
       SetHomeFromSelection(this);

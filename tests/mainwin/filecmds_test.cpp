@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/program.h"
+#include "features/mappindialog.h"
 #include "features/mappins.h"
+#include "features/mappinsfiles.h"
+#include "features/miniicons.h"
 #include "features/pinfile.h"
 #include "globe/labels.h"
 #include "globe/places.h"
@@ -53,7 +56,7 @@ class FileCommandsTest : public orbel::test::MainWindowTest {
   }
   std::string oldWindows;
   void Command(int id) { SendMessage(Handle(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
-  int Pin(const char* name, int kind = kUserPin, int icon = 310, const char* text = nullptr) {
+  int Pin(const char* name, int kind = kUserPin, int icon = 200, const char* text = nullptr) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s", name);
     return AddMapPin(100 * static_cast<int>(GetMapPinCount() + 1), 200, buffer, MakePinFlags(kind, icon), text,
@@ -63,7 +66,7 @@ class FileCommandsTest : public orbel::test::MainWindowTest {
   void Select(int32_t number, PlaceType type) {
     ClearPlaceQueue(window->placeQueue);
     HDC dc = GetDC(Handle());
-    AddPlaceToQueue(window->placeQueue, "place", number, type, 100, 100, 310, 90, 100, dc);
+    AddPlaceToQueue(window->placeQueue, "place", number, type, 100, 100, 200, 90, 100, dc);
     ReleaseDC(Handle(), dc);
     window->SelectPlace(window->placeQueue, number, type, 1);
   }
@@ -206,7 +209,7 @@ TEST_F(FileCommandsTest, SaveAsUnderANewNameRenamesTheListAndSavingAgainChangesN
 TEST_F(FileCommandsTest, TheEditItemsAndDeleteFollowTheKindOfPin) {
   const int user = Pin("Mine");
   char pinText[] = "notes.txt";
-  const int appWithText = Pin("Brought", kAppPin, 310, pinText);
+  const int appWithText = Pin("Brought", kAppPin, 200, pinText);
   const int appBare = Pin("Bare", kAppPin);
   window->modeParameters.submode = MAPPINS;
   window->ListMapPins();
@@ -238,13 +241,43 @@ TEST_F(FileCommandsTest, ASelectedPinThatWentIsSaidAndTheEditCommandsDoNothing) 
   Select(pin, MAPPINS);
   ASSERT_EQ(PinItems(), "EEE");
   RemoveMapPin(pin);  // the pin goes from under the selection
-  ErrorTrap trap;
-  Command(IDM_DELETEMAPPIN);
-  ASSERT_EQ(trap.boxes().size(), 1u);
-  EXPECT_NE(trap.boxes()[0].text.find("ProcessCommand-IDM_DELETEMAPPIN-failed to find a PlaceRecord for mappin."),
-            std::string::npos);
-  EXPECT_EQ(PinItems(), "GGG");
+  const struct {
+    int command;
+    const char* text;
+  } cases[] = {
+      {IDM_EDITMAPPIN, "ProcessCommand-IDM_EDITMAPPIN-failed to find a PlaceRecord for mappin."},
+      {IDM_DELETEMAPPIN, "ProcessCommand-IDM_DELETEMAPPIN-failed to find a PlaceRecord for mappin."},
+      {IDM_SHOWMAPPININFO, "showMappinInfoDialog-failed to find a PlaceRecord for mappin."},
+  };
+  for (const auto& c : cases) {
+    enableMenuItemByPath("&Edit\n&Edit Map Pin...", window);
+    ErrorTrap trap;
+    Command(c.command);
+    ASSERT_EQ(trap.boxes().size(), 1u) << c.command;
+    EXPECT_NE(trap.boxes()[0].text.find(c.text), std::string::npos) << trap.boxes()[0].text;
+    EXPECT_EQ(PinItems(), "GGG") << c.command;
+    EXPECT_EQ(GetMapPinDialog(), nullptr) << c.command;
+  }
   EXPECT_EQ(GetMapPinCount(), 1);
+}
+
+TEST_F(FileCommandsTest, NewAndEditMapPinOpenTheMapPinsDialogOnce) {
+  LoadMiniIcons();  // the dialog's icon chooser
+  Command(IDM_NEWMAPPIN);
+  HWND dialog = GetMapPinDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_STREQ(GetMapPinDialogName(), "Untitled");
+  Command(kMapPinButton);  // the open dialog is shown again, not made twice
+  EXPECT_EQ(GetMapPinDialog(), dialog);
+  CloseMapPinDialog();
+
+  const int pin = Pin("Cabin");
+  Select(pin, MAPPINS);
+  Command(IDM_EDITMAPPIN);
+  ASSERT_NE(GetMapPinDialog(), nullptr);
+  EXPECT_STREQ(GetMapPinDialogName(), "place");
+  CloseMapPinDialog();
+  UnloadMiniIcons();
 }
 
 // A chart that counts its deletes.
