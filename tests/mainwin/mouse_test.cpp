@@ -107,10 +107,24 @@ TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPico
   OrbelWin* w = Make();
   ErrorTrap trap;
   HDC dc = GetDC(Handle());
+  // What a double click did: the picons it asked for, and how often it reached the pin information
+  // command (the queued pin has no record in the pin list, so the command says so and stops).
+  struct Clicked {
+    std::vector<int32_t> piconPlaces;
+    int pinInfoDialogs = 0;
+  };
   auto doubleClick = [&](int x, int y) {
     globe_placenav_double::Reset();
+    ErrorTrap pinTrap;
     SendMessage(Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-    return globe_placenav_double::Recorded();
+    Clicked clicked;
+    clicked.piconPlaces = globe_placenav_double::Recorded().piconPlaces;
+    for (const auto& box : pinTrap.boxes())
+      if (box.text.find("showMappinInfoDialog-failed to find a PlaceRecord for mappin.") != std::string::npos)
+        ++clicked.pinInfoDialogs;
+      else
+        ADD_FAILURE() << box.text;
+    return clicked;
   };
   const int globeCentreX = kGlobeAreaX + kGlobeAreaSize / 2, globeCentreY = w->globeY + kGlobeAreaSize / 2;
   // A pin's label and a city's, on the globe.

@@ -1,11 +1,16 @@
-// Stands in for the pin information dialog of the main window's Edit commands in tests of the
-// places list, for as long as that command is not built: each call is counted.
+// Stands in for the main window's picon services in tests of the places list, the story places
+// and the Group List, for as long as those services are not built: each call is recorded (the
+// picons asked for) so a test can see what the main window was asked to do.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace globe_placenav_double {
 
 struct Calls {
-  int pinInfoDialogs = 0;
+  std::vector<int32_t> piconPlaces;        // ShowPiconOfPlace
+  std::vector<int> piconGoTos;             // GoToPiconPlace(select)
 };
 Calls& Recorded();
 void Reset();
