@@ -228,16 +228,11 @@ function(orbel_library_both_builds name srcs link include)
 endfunction()
 
 # orbel_pending_standins(NAME): an object library NAME of the stand-ins that the main window's
-# code still calls (the subsystems still to come, in tests/support/pending/, and the list-filling
-# and picon stand-ins beside the tests' other doubles), for programs outside tests/ that reach the
-# program's libraries: the benchmarks and the fuzz targets. No target is made when there are none.
+# code still calls (the subsystems still to come, in tests/support/pending/), for programs outside
+# tests/ that reach the program's libraries: the benchmarks and the fuzz targets. No target is made
+# when there are none.
 function(orbel_pending_standins name)
   file(GLOB standins CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/pending/*.cpp)
-  foreach(standin globe_placenav_double)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
-      list(APPEND standins ${CMAKE_SOURCE_DIR}/tests/support/${standin}.cpp)
-    endif()
-  endforeach()
   if(NOT standins)
     return()
   endif()

@@ -4,17 +4,18 @@
 // pin and on a highlighted country.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/program.h"
 #include "features/prefs.h"
 #include "globe/labels.h"
 #include "globe/tiling.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/error_trap.h"
-#include "support/globe_placenav_double.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -107,18 +108,24 @@ TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPico
   OrbelWin* w = Make();
   ErrorTrap trap;
   HDC dc = GetDC(Handle());
-  // What a double click did: the picons it asked for, and how often it reached the pin information
-  // command (the queued pin has no record in the pin list, so the command says so and stops).
+  flagPiconFrames.Open("flag.avi", "flagmask.avi");
+  // The installation's postcards, which the road folder leaves out.
+  std::error_code error;
+  std::filesystem::create_symlink(orbel::test::kRoadInstallation / "postcard", folder.path() / "postcard", error);
+  // What a double click did: the country whose picon it showed and took (the picon of a country
+  // leads to its postcards), and how often it reached the pin information command (the queued pin
+  // has no record in the pin list, so the command says so and stops).
   struct Clicked {
-    std::vector<int32_t> piconPlaces;
+    std::vector<int32_t> postcardsOf;
     int pinInfoDialogs = 0;
   };
   auto doubleClick = [&](int x, int y) {
-    globe_placenav_double::Reset();
+    delete w->currentPicon;
+    w->currentPicon = nullptr;
     ErrorTrap pinTrap;
     SendMessage(Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
     Clicked clicked;
-    clicked.piconPlaces = globe_placenav_double::Recorded().piconPlaces;
+    if (w->modeParameters.mode == kModePostcards) clicked.postcardsOf.push_back(w->modeParameters.submode);
     for (const auto& box : pinTrap.boxes())
       if (box.text.find("showMappinInfoDialog-failed to find a PlaceRecord for mappin.") != std::string::npos)
         ++clicked.pinInfoDialogs;
@@ -135,7 +142,7 @@ TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPico
     AddPlaceToQueue(w->placeQueue, "Lhasa", 40, CITIES, globeCentreX, globeCentreY + 40, 302, globeCentreX - 18,
                     globeCentreY + 40, dc);
   };
-  const CountryID country = 30;
+  const CountryID country = 51;  // a country with a picon of its own
   for (int32_t mode : {2000, 2101}) {
     SCOPED_TRACE(mode);
     if (mode != w->modeParameters.mode) {
@@ -151,23 +158,25 @@ TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPico
     EXPECT_EQ(calls.pinInfoDialogs, 1) << "within 3 pixels of the pin's icon";
     calls = doubleClick(globeCentreX + 4, globeCentreY + 44);
     EXPECT_EQ(calls.pinInfoDialogs, 0) << "a city's label opens nothing";
-    EXPECT_TRUE(calls.piconPlaces.empty());
+    EXPECT_TRUE(calls.postcardsOf.empty());
     // Beside every label, on the globe: the highlighted country's picon, only in the main globes.
     calls = doubleClick(globeCentreX, globeCentreY - 60);
     EXPECT_EQ(calls.pinInfoDialogs, 0);
-    EXPECT_EQ(calls.piconPlaces, mode == 2000 ? std::vector<int32_t>{country} : std::vector<int32_t>{});
+    EXPECT_EQ(calls.postcardsOf, mode == 2000 ? std::vector<int32_t>{country} : std::vector<int32_t>{});
   }
   ASSERT_EQ(ChangeMode(w, 2000), 1);
   queue();
   // Off the sphere, or with no country highlighted: nothing.
-  EXPECT_TRUE(doubleClick(kGlobeAreaX + 2, w->globeY + 2).piconPlaces.empty());
+  EXPECT_TRUE(doubleClick(kGlobeAreaX + 2, w->globeY + 2).postcardsOf.empty());
   w->selectedCountry = 0;
-  EXPECT_TRUE(doubleClick(globeCentreX, globeCentreY - 60).piconPlaces.empty());
+  EXPECT_TRUE(doubleClick(globeCentreX, globeCentreY - 60).postcardsOf.empty());
   // A mode without overlays takes no double click at all.
   ASSERT_EQ(ChangeMode(w, 2201), 1);
   queue();
   EXPECT_EQ(doubleClick(globeCentreX + 4, globeCentreY + 4).pinInfoDialogs, 0);
   ReleaseDC(Handle(), dc);
+  Delete();
+  flagPiconFrames.Close();
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 

@@ -177,6 +177,7 @@ TEST_F(PlacePiconsTest, GoingToAPiconsPlaceTurnsTheGlobeAndGivesBackTheCursorAnd
   PiconDelay = 4;
   w->StartPiconTimer();
   ErrorTrap trap;
+  const int busy = BusyCursorDepth();
   PiconRecord r = FirstModePicon();
   ASSERT_EQ(r.targetMode, 2101);
   w->ChangePicon(&r, &exhibitPiconFrames, 0, 0);
@@ -184,7 +185,7 @@ TEST_F(PlacePiconsTest, GoingToAPiconsPlaceTurnsTheGlobeAndGivesBackTheCursorAnd
   EXPECT_TRUE(IsLatLongVisible(theMainGlobe, r.latitude, r.longitude));
   EXPECT_EQ(theMainGlobe->zoomLevel, 0);
   EXPECT_EQ(PiconTimerRunning, 1);
-  EXPECT_EQ(BusyCursorDepth(), 0);
+  EXPECT_EQ(BusyCursorDepth(), busy);
 
   // A picon that leads to the current mode goes nowhere, and leaves no wait cursor behind.
   const BinaryAngle latitude = theMainGlobe->currentLatitude, longitude = theMainGlobe->currentLongitude;
@@ -194,7 +195,7 @@ TEST_F(PlacePiconsTest, GoingToAPiconsPlaceTurnsTheGlobeAndGivesBackTheCursorAnd
   EXPECT_EQ(w->GoToPiconPlace(1), 1);
   EXPECT_EQ(theMainGlobe->currentLatitude, latitude);
   EXPECT_EQ(theMainGlobe->currentLongitude, longitude);
-  EXPECT_EQ(BusyCursorDepth(), 0);
+  EXPECT_EQ(BusyCursorDepth(), busy);
   for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
 }
 
