@@ -1,6 +1,13 @@
 // Bringing the whole layer up and down: the backend, the screen, the window manager's state.
 // The layer's own main calls these around the program's WinMain; tests call them through
 // platform/testing.
+//
+// The layer's state lives to the very end of the process. Its tables are made on first use, most of
+// them after main registered StopLayer with atexit and after the program registered exit routines
+// of its own, and a function-local static made then would be destroyed before those handlers run;
+// yet they still use it (StopLayer empties every table, a program's exit routine destroys its
+// windows and closes its devices). So each table is made once on the heap and never destroyed:
+// StopLayer gives back what it holds, and the process's end the rest.
 #pragma once
 
 namespace plat {

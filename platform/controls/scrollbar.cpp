@@ -18,7 +18,7 @@ constexpr UINT kRepeat = 50;
 
 // The bars of windows with WS_VSCROLL / WS_HSCROLL: [0] horizontal, [1] vertical.
 std::map<HWND, std::array<ScrollBarInfo, 2>>& WindowBars() {
-  static std::map<HWND, std::array<ScrollBarInfo, 2>> bars;
+  static auto& bars = *new std::map<HWND, std::array<ScrollBarInfo, 2>>();  // never destroyed: see platform/layer.h
   return bars;
 }
 

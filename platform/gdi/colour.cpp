@@ -29,7 +29,7 @@ int Dist(uint32_t a, uint32_t b) {
 const PALETTEENTRY& StaticColour(int i) { return kStatic[i]; }
 
 SystemPalette& SysPal() {
-  static SystemPalette p;
+  static auto& p = *new SystemPalette();  // never destroyed: see platform/layer.h
   return p;
 }
 

@@ -37,7 +37,8 @@ struct Section {
 };
 
 std::unordered_map<HBITMAP, std::unique_ptr<Section>>& Sections() {
-  static std::unordered_map<HBITMAP, std::unique_ptr<Section>> s;
+  // never destroyed: see platform/layer.h
+  static auto& s = *new std::unordered_map<HBITMAP, std::unique_ptr<Section>>();
   return s;
 }
 

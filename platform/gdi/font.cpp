@@ -56,7 +56,8 @@ struct FaceFile {
 };
 
 std::shared_ptr<FaceFile> OpenFace(const std::string& path, long index) {
-  static std::map<std::pair<std::string, long>, std::shared_ptr<FaceFile>> cache;
+  // never destroyed: see platform/layer.h
+  static auto& cache = *new std::map<std::pair<std::string, long>, std::shared_ptr<FaceFile>>();
   auto key = std::make_pair(path, index);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   FT_Face f = nullptr;
@@ -90,7 +91,7 @@ struct Added {
   std::vector<std::shared_ptr<FaceFile>> faces;
 };
 std::vector<Added>& AddedFonts() {
-  static std::vector<Added> v;
+  static auto& v = *new std::vector<Added>();  // never destroyed: see platform/layer.h
   return v;
 }
 

@@ -164,7 +164,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
       SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
-    static std::unordered_map<int, HICON> shared;
+    static auto& shared = *new std::unordered_map<int, HICON>();  // never destroyed: see platform/layer.h
     int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
     if (id < 32512 || id > 32517) {
       SetError(ERROR_RESOURCE_NAME_NOT_FOUND);

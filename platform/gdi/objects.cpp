@@ -21,7 +21,7 @@ namespace {
 using ObjectTable = plat::HandleTable<Object, plat::HandleKind::Gdi, std::shared_ptr<Object>>;
 
 ObjectTable& T() {
-  static ObjectTable table;
+  static auto& table = *new ObjectTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

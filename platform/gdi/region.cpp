@@ -38,7 +38,7 @@ bool Apply(int mode, bool a, bool b) {
 }
 
 std::vector<Span> CombineSpans(const std::vector<Span>* a, const std::vector<Span>* b, int mode) {
-  static const std::vector<Span> none;
+  static const auto& none = *new const std::vector<Span>();  // never destroyed: see platform/layer.h
   const std::vector<Span>& sa = a ? *a : none;
   const std::vector<Span>& sb = b ? *b : none;
   std::vector<int> xs;

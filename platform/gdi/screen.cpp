@@ -20,7 +20,7 @@ struct ScreenState {
 };
 
 ScreenState& Scr() {
-  static ScreenState state;
+  static auto& state = *new ScreenState();  // never destroyed: see platform/layer.h
   return state;
 }
 

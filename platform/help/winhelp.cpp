@@ -26,7 +26,7 @@ struct Opened {
 };
 
 Opened& Last() {
-  static Opened o;
+  static auto& o = *new Opened();  // never destroyed: see platform/layer.h
   return o;
 }
 

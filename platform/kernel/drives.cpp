@@ -28,12 +28,12 @@ struct Table {
 };
 
 std::recursive_mutex& Lock() {
-  static std::recursive_mutex m;
+  static auto& m = *new std::recursive_mutex();  // never destroyed: see platform/layer.h
   return m;
 }
 
 Table& TheTable() {
-  static Table t;
+  static auto& t = *new Table();  // never destroyed: see platform/layer.h
   return t;
 }
 

@@ -14,7 +14,7 @@ struct FaultState {
 };
 
 FaultState& Faults() {
-  static FaultState state;
+  static auto& state = *new FaultState();  // never destroyed: see platform/layer.h
   return state;
 }
 

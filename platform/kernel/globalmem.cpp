@@ -281,7 +281,7 @@ struct MemFigure {
 };
 
 MemFigure& Figure() {
-  static MemFigure f;
+  static auto& f = *new MemFigure();  // never destroyed: see platform/layer.h
   return f;
 }
 

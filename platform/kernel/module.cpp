@@ -32,7 +32,7 @@ SystemModule g_system[] = {
 
 std::mutex g_proc_mutex;
 std::map<std::pair<HMODULE, std::string>, FARPROC>& Procedures() {
-  static std::map<std::pair<HMODULE, std::string>, FARPROC> m;
+  static auto& m = *new std::map<std::pair<HMODULE, std::string>, FARPROC>();  // never destroyed: see platform/layer.h
   return m;
 }
 
@@ -133,7 +133,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 // only for the program's own instance, as the 16-bit platform bound procedures to its data.
 namespace {
 std::multiset<FARPROC>& ProcInstances() {
-  static std::multiset<FARPROC> live;
+  static auto& live = *new std::multiset<FARPROC>();  // never destroyed: see platform/layer.h
   return live;
 }
 }  // namespace

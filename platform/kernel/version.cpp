@@ -16,7 +16,7 @@ struct VersionState {
 };
 
 VersionState& State() {
-  static VersionState s;
+  static auto& s = *new VersionState();  // never destroyed: see platform/layer.h
   return s;
 }
 

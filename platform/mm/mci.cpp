@@ -25,7 +25,7 @@ struct Table {
 };
 
 Table& T() {
-  static Table t;
+  static auto& t = *new Table();  // never destroyed: see platform/layer.h
   return t;
 }
 

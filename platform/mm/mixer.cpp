@@ -28,7 +28,7 @@ struct State {
 };
 
 State& S() {
-  static State s;
+  static auto& s = *new State();  // never destroyed: see platform/layer.h
   return s;
 }
 

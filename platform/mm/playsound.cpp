@@ -26,7 +26,7 @@ struct Player {
 };
 
 Player& P() {
-  static Player p;
+  static auto& p = *new Player();  // never destroyed: see platform/layer.h
   return p;
 }
 

@@ -40,7 +40,7 @@ struct WaveOut {
 using WaveOutTable = plat::HandleTable<WaveOut, plat::HandleKind::WaveOut>;
 
 WaveOutTable& Devices() {
-  static WaveOutTable table;
+  static auto& table = *new WaveOutTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

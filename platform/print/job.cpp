@@ -34,7 +34,7 @@ constexpr DWORD kErrInvalidPrinterName = 1801;
 constexpr DWORD kErrInvalidParameter = 87;
 
 std::string& LastOutput() {
-  static std::string path;
+  static auto& path = *new std::string();  // never destroyed: see platform/layer.h
   return path;
 }
 
@@ -44,12 +44,12 @@ int& JobCounter() {
 }
 
 FileDriver& Driver() {
-  static FileDriver driver;
+  static auto& driver = *new FileDriver();  // never destroyed: see platform/layer.h
   return driver;
 }
 
 std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
+  static auto& calls = *new std::vector<std::string>();  // never destroyed: see platform/layer.h
   return calls;
 }
 // Inside an escape, the function it stands for is not listed again.

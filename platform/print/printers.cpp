@@ -55,7 +55,7 @@ struct Cache {
 };
 
 Cache& TheCache() {
-  static Cache c;
+  static auto& c = *new Cache();  // never destroyed: see platform/layer.h
   return c;
 }
 

@@ -36,7 +36,7 @@ struct Drops {
 };
 
 Drops& TheDrops() {
-  static Drops d;
+  static auto& d = *new Drops();  // never destroyed: see platform/layer.h
   return d;
 }
 

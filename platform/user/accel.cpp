@@ -15,7 +15,7 @@ namespace {
 using AccelTable = plat::HandleTable<std::vector<ACCEL>, plat::HandleKind::Accelerator>;
 
 AccelTable& Tables() {
-  static AccelTable table;
+  static auto& table = *new AccelTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

@@ -25,7 +25,7 @@ struct CaretState {
 };
 
 CaretState& Car() {
-  static CaretState state;
+  static auto& state = *new CaretState();  // never destroyed: see platform/layer.h
   return state;
 }
 

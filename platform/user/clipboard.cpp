@@ -22,7 +22,7 @@ struct ClipboardState {
 };
 
 ClipboardState& Clip() {
-  static ClipboardState state;
+  static auto& state = *new ClipboardState();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -29,7 +29,7 @@ struct CursorState {
 };
 
 CursorState& Cur() {
-  static CursorState state;
+  static auto& state = *new CursorState();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -33,7 +33,7 @@ struct DialogInfo {
 };
 
 std::map<HWND, DialogInfo>& Dialogs() {
-  static std::map<HWND, DialogInfo> dialogs;
+  static auto& dialogs = *new std::map<HWND, DialogInfo>();  // never destroyed: see platform/layer.h
   return dialogs;
 }
 
@@ -43,12 +43,12 @@ DialogInfo* Info(HWND hwnd) {
 }
 
 std::vector<HWND>& ModalStack() {
-  static std::vector<HWND> stack;
+  static auto& stack = *new std::vector<HWND>();  // never destroyed: see platform/layer.h
   return stack;
 }
 
 ModalIdleHook& IdleHook() {
-  static ModalIdleHook hook;
+  static auto& hook = *new ModalIdleHook();  // never destroyed: see platform/layer.h
   return hook;
 }
 

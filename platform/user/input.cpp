@@ -40,7 +40,7 @@ struct InputState {
 };
 
 InputState& In() {
-  static InputState state;
+  static auto& state = *new InputState();  // never destroyed: see platform/layer.h
   return state;
 }
 

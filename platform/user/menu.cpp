@@ -20,7 +20,7 @@ namespace {
 using MenuTable = plat::HandleTable<Menu, plat::HandleKind::Menu>;
 
 MenuTable& Menus() {
-  static MenuTable table;
+  static auto& table = *new MenuTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

@@ -248,7 +248,7 @@ struct TrackState {
 };
 
 TrackState& Track() {
-  static TrackState state;
+  static auto& state = *new TrackState();  // never destroyed: see platform/layer.h
   return state;
 }
 

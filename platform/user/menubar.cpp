@@ -15,7 +15,7 @@ namespace plat::user {
 namespace {
 
 std::map<HWND, HMENU>& SystemMenus() {
-  static std::map<HWND, HMENU> menus;
+  static auto& menus = *new std::map<HWND, HMENU>();  // never destroyed: see platform/layer.h
   return menus;
 }
 

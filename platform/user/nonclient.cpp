@@ -49,7 +49,7 @@ struct SysObjects {
 };
 
 SysObjects& Sys() {
-  static SysObjects state;
+  static auto& state = *new SysObjects();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -30,7 +30,7 @@ struct PaintState {
 };
 
 PaintState& Paint() {
-  static PaintState state;
+  static auto& state = *new PaintState();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -43,7 +43,7 @@ struct QueueState {
 };
 
 QueueState& Q() {
-  static QueueState state;
+  static auto& state = *new QueueState();  // never destroyed: see platform/layer.h
   return state;
 }
 

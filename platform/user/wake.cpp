@@ -21,7 +21,7 @@ struct WakeState {
 };
 
 WakeState& Wake() {
-  static WakeState state;
+  static auto& state = *new WakeState();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -23,7 +23,7 @@ using WindowTable = plat::HandleTable<Window, plat::HandleKind::Window>;
 // The windows by handle. A reset keeps the generations, so a handle kept from before it stays
 // invalid.
 WindowTable& Windows() {
-  static WindowTable table;
+  static auto& table = *new WindowTable();  // never destroyed: see platform/layer.h
   return table;
 }
 
@@ -40,7 +40,7 @@ struct WindowState {
 };
 
 WindowState& Win() {
-  static WindowState state;
+  static auto& state = *new WindowState();  // never destroyed: see platform/layer.h
   return state;
 }
 

@@ -15,7 +15,7 @@ struct WinPosState {
 };
 
 WinPosState& Pos() {
-  static WinPosState state;
+  static auto& state = *new WinPosState();  // never destroyed: see platform/layer.h
   return state;
 }
 

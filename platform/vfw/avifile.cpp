@@ -18,11 +18,11 @@ using FileTable = plat::HandleTable<FileObject, plat::HandleKind::AviFile>;
 using StreamTable = plat::HandleTable<StreamObject, plat::HandleKind::AviStream>;
 
 FileTable& Files() {
-  static FileTable table;
+  static auto& table = *new FileTable();  // never destroyed: see platform/layer.h
   return table;
 }
 StreamTable& Streams() {
-  static StreamTable table;
+  static auto& table = *new StreamTable();  // never destroyed: see platform/layer.h
   return table;
 }
 int g_init_count = 0;

@@ -23,7 +23,7 @@ struct DrawDibObject {
 using DrawDibTable = plat::HandleTable<DrawDibObject, plat::HandleKind::DrawDib>;
 
 DrawDibTable& Contexts() {
-  static DrawDibTable table;
+  static auto& table = *new DrawDibTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

@@ -33,7 +33,7 @@ struct GetFrameObject {
 using GetterTable = plat::HandleTable<GetFrameObject, plat::HandleKind::FrameGetter>;
 
 GetterTable& Getters() {
-  static GetterTable table;
+  static auto& table = *new GetterTable();  // never destroyed: see platform/layer.h
   return table;
 }
 

@@ -50,14 +50,14 @@ struct State {
 };
 
 State& S() {
-  static State state;
+  static auto& state = *new State();  // never destroyed: see platform/layer.h
   return state;
 }
 
 // The sound "card" runs on its own thread on a real machine; here the pull happens when the clock
 // moves, so a recursive lock lets the layer hold the audio lock while it reads the clock.
 std::recursive_mutex& AudioMutex() {
-  static std::recursive_mutex m;
+  static auto& m = *new std::recursive_mutex();  // never destroyed: see platform/layer.h
   return m;
 }
 

@@ -30,7 +30,7 @@ struct State {
 };
 
 State& S() {
-  static State state;
+  static auto& state = *new State();  // never destroyed: see platform/layer.h
   return state;
 }
 
