@@ -360,7 +360,7 @@ void InitDialog(HWND dialog) {
   s.piconPaused = 0;
   if (w) {
     if (w->currentPicon) ErasePicon(w->currentPicon);
-    if (w->piconCycling) {
+    if (PiconTimerRunning) {
       w->PausePiconTimer(w->GetHandle());
       s.piconPaused = 1;
     }

@@ -16,6 +16,7 @@
 #include "globe/tiling.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
 #include "platform/win.h"
@@ -30,6 +31,8 @@ PlaceList* theList = nullptr;
 HBRUSH theListBrush = nullptr;
 // The dialog's own copy of the main window's background picture, behind the rows.
 HBITMAP theBackground = nullptr;
+// The dialog stopped the main window's picon timer when it opened: its close starts it again.
+bool thePiconTimerPaused = false;
 
 void FocusSearchField() {
   if (!theList) return;
@@ -53,7 +56,11 @@ void PlaceDialog(HWND dialog) {
 void InitDialog(HWND dialog) {
   PumpAllMessages();
   OrbelWin* main = MainWindowObject;
-  if (main && main->piconCycling) main->PausePiconTimer(GetMainWindowHandle());
+  if (main && main->currentPicon) ErasePicon(main->currentPicon);
+  if (main && PiconTimerRunning) {
+    main->PausePiconTimer(GetMainWindowHandle());
+    thePiconTimerPaused = PiconTimerRunning == 0;
+  }
   PumpStartupMouseMessages();
 
   if (theDialog && theDialog != dialog) {
@@ -128,7 +135,8 @@ void DialogDestroyed(HWND dialog) {
   if (theDialog == dialog) theDialog = nullptr;
   PumpAllMessages();
   OrbelWin* window = MainWindowObject;
-  if (window && window->piconCycling && PiconDelay != 0) window->ResumePiconTimer(main);
+  if (thePiconTimerPaused && window && PiconDelay != 0) window->ResumePiconTimer(main);
+  thePiconTimerPaused = false;
 }
 
 }  // namespace

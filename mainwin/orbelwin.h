@@ -408,7 +408,6 @@ class OrbelWin : public Appw {
   int32_t& layout = modeParameters.layout;
   // Kept for the framework, imaging and globe code.
   int32_t placeListType = 3;  // the PlaceType of the places list's rows
-  int piconCycling = 0;
   int storyPicon = 0;
   CountryID highlightedFeature = 0;
   int32_t mainFrameShown = -1;

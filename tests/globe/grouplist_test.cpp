@@ -14,6 +14,7 @@
 #include "globe/labels.h"
 #include "globe/places.h"
 #include "globe/tiling.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
@@ -217,6 +218,33 @@ TEST_F(GroupListDialog, OkAndCancelCloseIt) {
   EXPECT_EQ(CloseGroupListDialog(), 1);
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_EQ(CloseGroupListDialog(), 0);
+}
+
+TEST_F(GroupListDialog, WhileOpenThePiconIsHiddenAndItsTimerStopped) {
+  const int savedDelay = PiconDelay;
+  PiconDelay = 4;
+  window->modeParameters.piconFlag = 1;
+  PiconRecord record{};
+  record.targetMode = 2101;
+  window->currentPicon = new Picon(&record, nullptr, window, POINT{kPiconAreaX, kPiconAreaY}, 160, 80);
+  // Opened with the timer running: it stops, and starts again when the dialog goes.
+  ASSERT_EQ(window->StartPiconTimer(), 1);
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(window->currentPicon->shown, 0);
+  EXPECT_EQ(PiconTimerRunning, 0);
+  ASSERT_TRUE(pt::PressButton(dialog, IDOK));
+  pt::RunUntilIdle();
+  EXPECT_EQ(PiconTimerRunning, 1);
+  // Opened with the timer stopped: the close leaves it stopped.
+  window->StopPiconTimer();
+  Open();
+  EXPECT_EQ(CloseGroupListDialog(), 1);
+  pt::RunUntilIdle();
+  EXPECT_EQ(PiconTimerRunning, 0);
+  delete window->currentPicon;
+  window->currentPicon = nullptr;
+  PiconDelay = savedDelay;
 }
 
 TEST_F(GroupListDialog, AGroupWithoutMembersListsNothingAndASelectionChangeDoesNothing) {
