@@ -25,6 +25,7 @@
 #include "support/globe_view_fixture.h"
 #include "support/imaging_fixtures.h"
 #include "support/mainwin_fixture.h"
+#include "picon_stage.h"
 
 namespace {
 
@@ -198,6 +199,38 @@ TEST_F(GroupListDialog, ChoosingAMemberTurnsTheGlobeToItAndHighlightsIt) {
   EXPECT_EQ(window->highlightedFeature, 105);
   ASSERT_EQ(GetRecordLocation(program.module(), 105, &lat, &lon, COUNTRIES), view.record.country);
   EXPECT_TRUE(IsLatLongVisible(&view.record, lat, lon));
+}
+
+// The dialog over tables with country picons: Zambia has one of its own, and group 320, which
+// holds Albania, has one.
+struct GroupListPicons : GroupListDialog {
+  std::unique_ptr<picon_stage::PlacesWithPicons> places;
+  std::unique_ptr<picon_stage::Stage> stage;
+  void SetUp() override {
+    GroupListDialog::SetUp();
+    globe_places_fixture::PlaceSet set = PlacesWithGroup();
+    set.groups[0] = {105};
+    places = std::make_unique<picon_stage::PlacesWithPicons>(
+        set, std::vector<PiconRecord>{picon_stage::CountryPicon(101), picon_stage::CountryPicon(320)}, true);
+    ASSERT_NE(places->module(), nullptr);
+    AppInstance = places->module();
+    stage = std::make_unique<picon_stage::Stage>(window, install.dir());
+  }
+  void TearDown() override {
+    CloseGroupListDialog();
+    stage.reset();
+    GroupListDialog::TearDown();
+    places.reset();
+  }
+};
+
+TEST_F(GroupListPicons, AChosenMemberShowsItsPiconOrItsGroups) {
+  view.Show(40, -60, 2);
+  ASSERT_NE(Open(), nullptr);
+  ClickRow(4);  // Zambia
+  EXPECT_EQ(picon_stage::ShownPiconTarget(window), 101);
+  ClickRow(1);  // Albania
+  EXPECT_EQ(picon_stage::ShownPiconTarget(window), 320);
 }
 
 TEST_F(GroupListDialog, OkAndCancelCloseIt) {

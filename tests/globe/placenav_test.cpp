@@ -23,6 +23,8 @@
 #include "support/globe_places_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/mainwin_fixture.h"
+#include "support/scratch_folder.h"
+#include "picon_stage.h"
 
 namespace {
 
@@ -268,9 +270,60 @@ TEST_F(PlacesList, StoryModesGoToTheirFeaturedPlace) {
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1665);
   EXPECT_EQ(BusyCursorDepth(), 0) << "the wait cursor ends with the go-to";
 
+  // Without a featured place the story goes to its picon's place: here a country's, in London.
+  PiconRecord london = picon_stage::CountryPicon(77);
+  london.latitude = 614418932;
+  london.longitude = -1988809;
+  window->currentPicon = new Picon(&london, nullptr, window, POINT{kPiconAreaX, kPiconAreaY}, kPiconAreaWidth,
+                                   kPiconAreaHeight);
+  view.Show(0, 100, 1);
+  ASSERT_FALSE(IsLatLongVisible(&view.record, london.latitude, london.longitude));
   GoToStoryPlace(2101, window, window->placeQueue, nullptr, places.module());
   EXPECT_EQ(BusyCursorDepth(), 0);
   EXPECT_EQ(window->placeQueue->selectedNumber, 1666);
+  EXPECT_TRUE(IsLatLongVisible(&view.record, london.latitude, london.longitude));
+  EXPECT_EQ(window->selectedCountry, 77);
+  delete window->currentPicon;
+  window->currentPicon = nullptr;
+}
+
+// The places list over tables with the picon of country 54.
+struct PlacesListPicons : PlacesList {
+  ScratchFolder folder;
+  std::unique_ptr<picon_stage::PlacesWithPicons> tables;
+  std::unique_ptr<picon_stage::Stage> stage;
+  void SetUp() override {
+    PlacesList::SetUp();
+    ASSERT_TRUE(folder.Enter("/tmp/orbel_placenav_"));
+    tables = std::make_unique<picon_stage::PlacesWithPicons>(
+        globe_places_fixture::StandardPlaces(), std::vector<PiconRecord>{picon_stage::CountryPicon(54)}, false);
+    ASSERT_NE(tables->module(), nullptr);
+    AppInstance = tables->module();
+    stage = std::make_unique<picon_stage::Stage>(window, folder.path());
+  }
+  void TearDown() override {
+    stage.reset();
+    PlacesList::TearDown();
+    tables.reset();
+    folder.Leave();
+  }
+};
+
+TEST_F(PlacesListPicons, AChosenCountryShowsItsPicon) {
+  ErrorTrap trap;
+  window->submode = COUNTRIES;
+  Rows({54, 100});
+  view.Show(0, 100, 1);
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  window->MainListBoxHandler(kPlacesListId, MAKEWPARAM(kPlacesListId, LBN_SELCHANGE), list);
+  EXPECT_EQ(window->selectedCountry, 54);
+  EXPECT_EQ(picon_stage::ShownPiconTarget(window), 54);
+  // A country without a picon, nor a group with one, leaves the shown picon as it was.
+  SendMessage(list, LB_SETCURSEL, 1, 0);
+  window->MainListBoxHandler(kPlacesListId, MAKEWPARAM(kPlacesListId, LBN_SELCHANGE), list);
+  EXPECT_EQ(window->selectedCountry, 100);
+  EXPECT_EQ(picon_stage::ShownPiconTarget(window), 54);
+  EXPECT_EQ(trap.firstText(), "");
 }
 
 // A place list of the Group List's kind in the main window, without the dialog.
