@@ -509,7 +509,9 @@ std::vector<PostcardFolder> PostcardFolders(const std::vector<CountryPlace>& pla
   std::vector<PostcardFolder> out;
   std::set<std::string> taken;
   for (const CountryPlace& p : places) {
-    if (p.id >= kFirstGroup || p.nameIndex <= 0 || p.name.empty()) continue;
+    // Of the groups only the countries made of parts that have a flag (the United States,
+    // Germany) get a folder: their flag picons lead to their postcards.
+    if ((p.id >= kFirstGroup && p.iso2.empty()) || p.nameIndex <= 0 || p.name.empty()) continue;
     std::string letters = AsciiLetters(p.name);
     if (letters.empty()) continue;
     std::string name = letters.substr(0, 8);

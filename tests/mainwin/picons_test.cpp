@@ -2,10 +2,14 @@
 // picons by the view, the list they make, the picon timer and the picon it shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/cursors.h"
 #include "app/program.h"
+#include "features/postcard.h"
 #include "features/prefs.h"
 #include "globe/camera.h"
+#include "globe/places.h"
 #include "globe/tiling.h"
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
@@ -211,6 +215,37 @@ TEST_F(PlacePiconsTest, AClickBesideThePiconHidesItAndOnItIsTaken) {
   EXPECT_EQ(w->currentPicon, picon);
   EXPECT_EQ(picon->shown, 0);
   EXPECT_EQ(PiconTimerRunning, 1) << "the timer starts again after the picon is hidden";
+  for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
+}
+
+// Every country picon leads to the postcards of its country, which the table names and the
+// installation holds; a place shown by its group's picon (a US state by the United States') goes
+// to the group's postcards.
+TEST_F(PlacePiconsTest, ACountryPiconLeadsToItsCountrysPostcards) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, 27001);
+  ASSERT_NE(table, nullptr);
+  int count = 0;
+  for (const PiconRecord* r = table; !IsPiconListTerminator(r); ++r, ++count) {
+    char folder[16] = "";
+    GetPostcardDirFromNameID(GetPlaceNameIndex(GetAppInstance(), r->placeId, COUNTRIES), folder);
+    EXPECT_TRUE(folder[0] && std::filesystem::exists(orbel::test::kRoadInstallation / "postcard" / folder / "postcard.avi"))
+        << "the picon of " << r->placeId << " (folder \"" << folder << "\")";
+  }
+  FreePiconResources(memory);
+  EXPECT_EQ(count, 193);
+
+  std::error_code error;
+  std::filesystem::create_symlink(orbel::test::kRoadInstallation / "postcard", folder.path() / "postcard", error);
+  ASSERT_EQ(w->ShowPiconOfPlace(Handle(), 30), 320);
+  const RECT area = w->currentPicon->rect;
+  w->ClickPicon(0, POINT{area.left + 10, area.top + 10});
+  EXPECT_EQ(w->modeParameters.mode, kModePostcards);
+  EXPECT_EQ(w->modeParameters.submode, 320);
+  EXPECT_EQ(ChangeMode(w, 2000), 1);  // the postcards' buttons go with their mode
   for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
 }
 
