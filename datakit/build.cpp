@@ -40,6 +40,7 @@
 #include "datakit/timelapse.h"
 #include "datakit/tours.h"
 #include "datakit/statistics.h"
+#include "datakit/gamedata.h"
 #include "datakit/strips.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
@@ -169,6 +170,9 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteStatistics(kit, earth.countries, &rc, &error), error);
     Check(WriteCustomQuestions(kit, &error), error);
     Progress("game\\customqu.txt: the quiz's questions from world-countries");
+    Check(WriteGameMix(kit, main, &error), error);
+    Check(WriteEmptyPinText(kit, &error), error);
+    Progress("gamemix.sts (the quiz's writer on the main globe) and emptypin.sts");
     Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
