@@ -20,6 +20,7 @@
 #include "datakit/effects.h"
 #include "datakit/features.h"
 #include "datakit/fontfile.h"
+#include "datakit/gamecountries.h"
 #include "datakit/help.h"
 #include "datakit/hiddenpics.h"
 #include "datakit/infotexts.h"
@@ -175,6 +176,7 @@ int BuildInstallation(const Kit& kit) {
     Progress("gamemix.sts (the quiz's writer on the main globe) and emptypin.sts");
     Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
+    Check(WriteGameCountries(kit, places, palette, indexer, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
 
     // What the main window shows from its start: backgrounds, strips, buttons, sounds.
