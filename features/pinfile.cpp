@@ -94,7 +94,12 @@ void FillFileDialog(OPENFILENAME* ofn, char* file, char* title, char* folder, in
 
 // ---- writing -------------------------------------------------------------------------------------
 
-bool MakeMapPinLine(int id, const char* oldPinFilePath, std::string* line) {
+namespace {
+
+// One pin's line. As the user's file (`asListed` false) every pin is written as a user pin, its
+// app pin names beside oldPinFilePath; as a list of the program's own (`asListed` true) each pin
+// keeps its kind and its names, and an app pin's names must be bare.
+bool MakePinLine(int id, const char* oldPinFilePath, bool asListed, std::string* line) {
   const PlaceRecord* r = GetMapPinRecord(id);
   const char* names = r ? GetPinFileNames(id) : nullptr;
   if (!r || !names) return false;
@@ -102,28 +107,34 @@ bool MakeMapPinLine(int id, const char* oldPinFilePath, std::string* line) {
   std::memcpy(text, names, kPinPathSize);
   std::memcpy(image, names + kPinPathSize, kPinPathSize);
   text[kPinPathSize - 1] = image[kPinPathSize - 1] = '\0';
-  // The file says what the list will be once saved: app pins become user pins beside their old
-  // file. The list itself is converted only when the file is in place.
-  if (IsAppPin(static_cast<uint16_t>(r->mapPinField)) && oldPinFilePath)
+  const bool appPin = IsAppPin(static_cast<uint16_t>(r->mapPinField));
+  if (asListed && appPin) {
+    for (const char* name : {text, image})
+      if (*name && std::strcmp(name, kNullPinFileName) != 0 && !IsBarePinFileName(name)) return false;
+  } else if (appPin && oldPinFilePath) {
+    // The file says what the list will be once saved: app pins become user pins beside their old
+    // file. The list itself is converted only when the file is in place.
     for (char* name : {text, image})
       if (*name && std::strcmp(name, kNullPinFileName) != 0) MakeAppPinFilePath(name, oldPinFilePath);
+  }
+  const int kind = asListed && appPin ? kAppPin : kUserPin;
   const char* name = GetMapPinName(id);
   char buffer[1024];
   int n = std::snprintf(buffer, sizeof buffer, "%d %d %d %d %s %s \"%s\"\n", static_cast<int>(r->latitude),
-                        static_cast<int>(r->longitude), kUserPin, GetPinIconID(static_cast<uint16_t>(r->mapPinField)),
+                        static_cast<int>(r->longitude), kind, GetPinIconID(static_cast<uint16_t>(r->mapPinField)),
                         FieldOfFileName(text).c_str(), FieldOfFileName(image).c_str(), name ? name : "");
   if (n < 0 || n >= kPinLineSize) return false;  // the reader takes 255 bytes a line
   line->assign(buffer, static_cast<size_t>(n));
   return true;
 }
 
-int WriteMapPinLine(FILE* file, int id, const char* oldPinFilePath) {
+int WritePinLine(FILE* file, int id, const char* oldPinFilePath, bool asListed) {
   std::string line;
-  if (!MakeMapPinLine(id, oldPinFilePath, &line) || !WriteText(file, line)) return 0;
+  if (!MakePinLine(id, oldPinFilePath, asListed, &line) || !WriteText(file, line)) return 0;
   return static_cast<int>(line.size()) + 1;
 }
 
-int WriteMapPinFileBody(FILE* file, const char* oldPinFilePath) {
+int WritePinFileBody(FILE* file, const char* oldPinFilePath, bool asListed) {
   const int16_t* ids = GetMapPinIDList();
   int count = ids ? GetMapPinCount() : 0;
   if (count > kMaxMapPins) return 0;  // never a file that silently lacks pins
@@ -132,13 +143,33 @@ int WriteMapPinFileBody(FILE* file, const char* oldPinFilePath) {
   if (!WriteText(file, countLine)) return 0;
   int check = static_cast<int>(std::strlen(countLine));
   for (int i = 0; ids && i < count && ids[i] != 0; ++i) {
-    int written = WriteMapPinLine(file, ids[i], oldPinFilePath);
+    int written = WritePinLine(file, ids[i], oldPinFilePath, asListed);
     if (written == 0) return 0;
     check += written;
   }
   char checkLine[32];
   std::snprintf(checkLine, sizeof checkLine, "%cCRC(%d)", kCheckMark, check);
   return WriteText(file, checkLine) ? 1 : 0;
+}
+
+}  // namespace
+
+bool MakeMapPinLine(int id, const char* oldPinFilePath, std::string* line) {
+  return MakePinLine(id, oldPinFilePath, false, line);
+}
+
+int WriteMapPinLine(FILE* file, int id, const char* oldPinFilePath) {
+  return WritePinLine(file, id, oldPinFilePath, false);
+}
+
+int WriteMapPinFileBody(FILE* file, const char* oldPinFilePath) { return WritePinFileBody(file, oldPinFilePath, false); }
+
+int WriteProgramMapPinFile(const char* path) {
+  if (!path || !*path || GetMapPinCount() > kMaxMapPins) return 0;
+  std::string line;
+  for (const int16_t* id = GetMapPinIDList(); id && *id; ++id)
+    if (!MakePinLine(*id, nullptr, true, &line)) return 0;
+  return SaveFileAtomically(path, [](FILE* file) { return WritePinFileBody(file, nullptr, true) == 1; }) ? 1 : 0;
 }
 
 int WriteMapPinFile(const char* path, const char* oldPinFilePath) {

@@ -22,6 +22,13 @@ int WriteMapPinLine(FILE* file, int id, const char* oldPinFilePath);
 // for an unknown pin or a line longer than the reader takes.
 bool MakeMapPinLine(int id, const char* oldPinFilePath, std::string* line);
 
+// The list as one of the program's own pin files (a special list or a mode's pins, made by the
+// installation's tools): every pin keeps its kind, so app pins are written as kind 2 with their
+// bare file names. The list, the current pin file and the altered flags stay as they are, and no
+// box is shown. 1 when written whole (saved as every pin file is); 0, with nothing written, for
+// more than 80 pins, an app pin's name that is not bare, or a line longer than the reader takes.
+int WriteProgramMapPinFile(const char* path);
+
 // 1 when the file was read whole and its pins added.
 int LoadMapPinFile(const char* path);
 // The pin lines into the buffer (kPinFileBufferSize bytes, a line every kPinLineSize): their

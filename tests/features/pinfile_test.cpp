@@ -277,6 +277,36 @@ TEST_F(PinFiles, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
   EXPECT_EQ(Bytes("trip.pin"), "old");
 }
 
+// The program's own lists keep their app pins: kind 2 and bare names beside the file, read back
+// as they were; the list, its current file and its flags are left alone, and a list whose app pin
+// names a path is not written at all.
+TEST_F(PinFiles, TheProgramsOwnListIsWrittenWithItsAppPinsAsTheyAre) {
+  Add("New York", 489178304, -882442837, MakePinFlags(kAppPin, 301), "pint0.txt", "pini0.bmp");
+  Add("Home", 1, 2, 2304, "C:\\My Pins\\pint3.txt", nullptr);
+  ResetCurrentPinFileName("trip.pin");
+  SetMapPinListAltered(1);
+  ASSERT_EQ(WriteProgramMapPinFile("cities.pin"), 1);
+  const std::string york = "489178304 -882442837 2 301 pint0.txt pini0.bmp \"New\xA0York\"";
+  const std::string home = "1 2 1 2304 C:\\My\xA0Pins\\pint3.txt nullpinfilename \"Home\"";
+  EXPECT_EQ(Bytes("cities.pin"), PinFile({york, home}));
+  EXPECT_STREQ(GetCurrentPinFileName(), "trip.pin");
+  EXPECT_EQ(GetMapPinListAltered(), 1);
+  EXPECT_TRUE(IsAppPin(static_cast<uint16_t>(GetMapPinRecord(GetMapPinIDList()[0])->mapPinField)));
+
+  ASSERT_EQ(LoadMapPinFile("cities.pin"), 1);
+  const int16_t* ids = GetMapPinIDList();
+  ASSERT_EQ(GetMapPinCount(), 2);
+  EXPECT_TRUE(IsAppPin(static_cast<uint16_t>(GetMapPinRecord(ids[0])->mapPinField)));
+  EXPECT_STREQ(GetPinFileNames(ids[0]), "pint0.txt");
+  EXPECT_STREQ(GetPinFileNames(ids[0]) + kPinPathSize, "pini0.bmp");
+  EXPECT_TRUE(IsUserPin(static_cast<uint16_t>(GetMapPinRecord(ids[1])->mapPinField)));
+
+  Add("Away", 3, 4, MakePinFlags(kAppPin, 196), "..\\away.txt", nullptr);
+  EXPECT_EQ(WriteProgramMapPinFile("cities.pin"), 0);
+  EXPECT_EQ(Bytes("cities.pin"), PinFile({york, home}));
+  EXPECT_TRUE(errors.boxes().empty());
+}
+
 TEST_F(PinFiles, TheSaveDialogGivesEveryNameTheExtensionPin) {
   const pin_files::NameCase cases[] = {
       {"trip", "trip.pin"},
