@@ -557,6 +557,7 @@ void TheRoad() {
 
 TEST(Road, TheMainRoadFromStartUpToExit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const orbel::test::ChildFolders folders;
   EXPECT_EXIT(TheRoad(), testing::ExitedWithCode(0), "");
 }
 
@@ -597,6 +598,7 @@ void AFatalErrorInTheRoad() {
 
 TEST(Road, AFatalErrorEndsTheProgramWithItsStatusAndTheMainWindowGoesOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const orbel::test::ChildFolders folders;
   EXPECT_EXIT(AFatalErrorInTheRoad(), testing::ExitedWithCode(255), "the main window and its object are gone");
 }
 
@@ -855,6 +857,7 @@ TEST(RoadOnSdl2, TheRealWindowShowsTheRoad) {
   if (!wanted || std::string(wanted) != "1" || !std::getenv("DISPLAY"))
     GTEST_SKIP() << "the real window's road runs under scripts/look-sdl2 (ORBEL_ROAD_SDL2=1 and an X display)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const orbel::test::ChildFolders folders;
   EXPECT_EXIT(sdl2_road::TheRoadOnSdl2(), testing::ExitedWithCode(0), "");
 }
 

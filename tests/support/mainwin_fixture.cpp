@@ -1,5 +1,6 @@
 #include "support/mainwin_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -37,12 +38,44 @@ const std::vector<uint8_t>& ProgramArchiveOnTestInstallation() {
   return archive;
 }
 
+namespace {
+constexpr const char* kChildFoldersVariable = "ORBEL_TEST_CHILD_FOLDERS";
+}  // namespace
+
+ChildFolders::ChildFolders(const std::string& prefix) {
+  if (const char* given = std::getenv(kChildFoldersVariable); given && *given) {
+    path_ = given;  // a child: the parent's folder, the parent's to remove
+    return;
+  }
+  std::string tmpl = prefix + "XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    ADD_FAILURE() << "no folder for the test's children at " << prefix;
+    return;
+  }
+  path_ = tmpl;
+  owner_ = true;
+  setenv(kChildFoldersVariable, path_.c_str(), 1);
+}
+
+ChildFolders::~ChildFolders() {
+  if (!owner_) return;
+  unsetenv(kChildFoldersVariable);
+  std::error_code error;
+  fs::remove_all(path_, error);
+}
+
+std::string ChildFolders::PrefixFor(const std::string& prefix) {
+  const char* given = std::getenv(kChildFoldersVariable);
+  if (!given || !*given) return prefix;
+  return (fs::path(given) / fs::path(prefix).filename()).string();
+}
+
 bool RoadFolder::Enter(const std::string& prefix) {
   if (!fs::exists(kRoadInstallation / "orbel.ini")) {
     ADD_FAILURE() << "no test installation at " << kRoadInstallation << " (build the datakit_test_install target)";
     return false;
   }
-  if (!folder_.Enter(prefix)) return false;
+  if (!folder_.Enter(ChildFolders::PrefixFor(prefix))) return false;
   const bool prepared = PrepareRoadFolder(kRoadInstallation, folder_.path());
   ResetInstallPaths();
   return prepared;

@@ -25,9 +25,31 @@ inline const std::filesystem::path kRoadInstallation = std::filesystem::path(ORB
 // once per process; empty (with the test failed) when it does not compile.
 const std::vector<uint8_t>& ProgramArchiveOnTestInstallation();
 
+// A death test's child that ends with _Exit leaves its folders behind: the parent makes one folder
+// for them before the child starts and removes it with all it holds when the child has ended.
+// The child (which runs the test's body again up to the death test, in a process of its own)
+// finds that folder in the environment and makes the road folders inside it. Made in the test's
+// body before EXPECT_EXIT; only the process that made the folder removes it.
+class ChildFolders {
+ public:
+  explicit ChildFolders(const std::string& prefix = "/tmp/orbel_e2e_");
+  ~ChildFolders();
+  ChildFolders(const ChildFolders&) = delete;
+  ChildFolders& operator=(const ChildFolders&) = delete;
+  // The folder the children's folders go in (empty when none could be made).
+  const std::string& path() const { return path_; }
+  // Where a folder named by `prefix` goes: inside the parent's folder when a parent made one.
+  static std::string PrefixFor(const std::string& prefix);
+
+ private:
+  std::string path_;
+  bool owner_ = false;
+};
+
 // A working folder for the program over the test installation: its data folders linked, its
 // settings file copied (so a test may change it), and the missing road content written. Enter
-// makes it and moves into it; Leave (or the destructor) moves back and removes it.
+// makes it (inside a death test parent's folder when there is one, see ChildFolders) and moves
+// into it; Leave (or the destructor) moves back and removes it.
 class RoadFolder {
  public:
   bool Enter(const std::string& prefix = "/tmp/orbel_road_");
