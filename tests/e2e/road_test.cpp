@@ -7,25 +7,35 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/buttons.h"
 #include "app/errors.h"
+#include "app/frameplayer.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "app/timebars.h"
+#include "app/timelinebar.h"
 #include "features/prefs.h"
 #include "globe/tiling.h"
+#include "globe/worldclock.h"
+#include "globe/worldclockpanel.h"
 #include "imaging/avireader.h"
 #include "imaging/palette.h"
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "media/mcimovie.h"
+#include "media/tmlnmovi.h"
 #include "media/soundmgr.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/layer.h"
@@ -54,12 +64,32 @@ void Check(bool ok, const std::string& what) {
   std::_Exit(Problems().empty() && winMainAnswer == 1 ? 0 : 1);
 }
 
+// The test installation holds the main globes' zoom levels 0 and 1 only (their frames end with
+// those levels); a mode chosen from the Contents menu first goes to its place at the place's own
+// zoom level, which may be deeper, and the frame reader then says that the frame is not there.
+// That box, for a frame past the installed levels of a globe of exactly those frames, is the
+// installation's; any other is the road's problem.
+int& InstalledGlobeFrames() {
+  static int frames = 0;
+  return frames;
+}
+bool PastTheInstalledZoomLevels(const char* text) {
+  int request = 0, last = 0;
+  return text && InstalledGlobeFrames() > 0 &&
+         std::sscanf(text, "getAVIFrame - Requested frame out-of-range. (Request %d, Max %d)", &request, &last) == 2 &&
+         last + 1 == InstalledGlobeFrames() && request > last;
+}
+
 // An error box in the road is a problem of its own: it is named, a continuable one answered Yes.
 int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  if (PastTheInstalledZoomLevels(text)) return IDYES;
   Problems().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
   return (style & MB_YESNO) ? IDYES : IDOK;
 }
-void EndedByError(ErrorEnd, int status) { EndChild(-status); }
+void EndedByError(ErrorEnd, int status) {
+  Problems().push_back("the program ended by an error report (status " + std::to_string(status) + ")");
+  EndChild(-status);
+}
 
 // Where the screenshots go: $ORBEL_ROAD_SCREENSHOTS, else the build folder.
 std::string ScreenshotPath(const char* name) {
@@ -79,9 +109,14 @@ POINT ClientOnScreen(int x, int y) {
 
 // Frame n of a movie of the installation as the frame reader decodes it for this display, one
 // 0x00RRGGBB pixel per screen pixel, top row first.
+std::vector<uint32_t> MovieFrameOfFile(const char* path, LONG n, int* width, int* height);
 std::vector<uint32_t> MovieFrame(const char* movie, LONG n, int* width, int* height) {
   char path[260];
   FileName(movie, path);
+  return MovieFrameOfFile(path, n, width, height);
+}
+// The same for a movie given by its path.
+std::vector<uint32_t> MovieFrameOfFile(const char* path, LONG n, int* width, int* height) {
   PAVIFILE file = nullptr;
   PAVISTREAM stream = nullptr;
   std::vector<uint32_t> pixels;
@@ -188,6 +223,120 @@ void Queued(const std::function<void()>& input) {
   pt::SetAutoRun(true);
 }
 
+// ---- the modes' controls as the test expects them ----------------------------------------------------------
+
+HWND ControlWindow(int id) { return GetDlgItem(MainWindowHandle, id); }
+bool Shown(int id) {
+  HWND h = ControlWindow(id);
+  return h && IsWindowVisible(h);
+}
+// y on this screen's layout.
+int LayoutY(int y) { return y - (SmallScreen ? CaptionMenuHeight : 0); }
+
+// The control's rectangle in the main window's client area, as "(x, y, w, h)" with y on the normal
+// layout; "none" without the control.
+std::string RectText(int id) {
+  HWND h = ControlWindow(id);
+  if (!h) return "none";
+  RECT r;
+  GetWindowRect(h, &r);
+  POINT a{r.left, r.top};
+  ScreenToClient(MainWindowHandle, &a);
+  const int y = a.y + (SmallScreen ? CaptionMenuHeight : 0);
+  return "(" + std::to_string(a.x) + ", " + std::to_string(y) + ", " + std::to_string(r.right - r.left) + ", " +
+         std::to_string(r.bottom - r.top) + ")";
+}
+std::string RectText(int x, int y, int w, int h) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " + std::to_string(h) +
+         ")";
+}
+
+// A control of the mode where the table puts it, shown or hidden as it should be.
+struct Expected {
+  int id, x, y, w, h;
+  bool shown;
+};
+void CheckControls(const char* mode, const std::vector<Expected>& controls) {
+  for (const Expected& c : controls) {
+    const std::string what = std::string(mode) + ": control " + std::to_string(c.id);
+    Check(RectText(c.id) == RectText(c.x, c.y, c.w, c.h),
+          what + " at " + RectText(c.x, c.y, c.w, c.h) + " (" + RectText(c.id) + ")");
+    Check(Shown(c.id) == c.shown, what + (c.shown ? " shown" : " hidden"));
+  }
+}
+
+// How many pixels of a bitmap button's rectangle on the screen differ from the picture of its
+// state (the disabled one when the button is disabled, else the up one), inside the circle for the
+// round go-back button; -1 without such a button.
+int DifferingButtonPixels(int id) {
+  Control* control = MainWindowObject ? MainWindowObject->findControl(id) : nullptr;
+  auto* button = dynamic_cast<BitmapButton*>(control);
+  HWND h = ControlWindow(id);
+  if (!button || !h) return -1;
+  HBITMAP picture = IsWindowEnabled(h) ? button->GetUpBitmap() : button->GetDisabledBitmap();
+  BITMAP size{};
+  if (!picture || !GetObject(picture, sizeof size, &size)) return -1;
+  RECT r;
+  GetWindowRect(h, &r);
+  const int w = std::min<int>(r.right - r.left, size.bmWidth), height = std::min<int>(r.bottom - r.top, size.bmHeight);
+  const std::vector<uint32_t> shown = pt::ReadRegion(r.left, r.top, w, height);
+  HDC screen = GetDC(MainWindowHandle);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, picture);
+  const bool round = id == kGoBackButton;
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int dx = 2 * x - (w - 1), dy = 2 * y - (height - 1);
+      if (round && dx * dx + dy * dy > (w - 6) * (w - 6)) continue;  // the corners show the background
+      const COLORREF c = GetPixel(memory, x, y);
+      const uint32_t want = static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+      if ((shown[y * w + x] & 0xFFFFFF) != want) ++differing;
+    }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(MainWindowHandle, screen);
+  return differing;
+}
+void CheckButtonsDrawn(const char* mode, std::initializer_list<int> ids) {
+  for (int id : ids) {
+    const int differing = DifferingButtonPixels(id);
+    Check(differing == 0, std::string(mode) + ": button " + std::to_string(id) + " shows its picture (" +
+                              std::to_string(differing) + " pixels differ)");
+  }
+}
+
+// The main window's child windows by their control ids.
+std::multiset<int> ChildWindows() {
+  std::multiset<int> children;
+  EnumChildWindows(
+      MainWindowHandle,
+      [](HWND h, LPARAM list) {
+        reinterpret_cast<std::multiset<int>*>(list)->insert(GetDlgCtrlID(h));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// The pixels of the mode movie's window against the frame it shows, as the frame reader decodes it.
+int DifferingMoviePixels(const MciMovie* movie, const char* file) {
+  if (!movie || !movie->mciWindow) return -1;
+  int w = 0, h = 0;
+  MciMovie* m = const_cast<MciMovie*>(movie);
+  // A movie played to its end shows its last frame.
+  const LONG shown_frame = std::min(m->GetPosition(), m->GetLength() - 1);
+  const std::vector<uint32_t> expected = MovieFrameOfFile(file, shown_frame, &w, &h);
+  if (expected.empty()) return -2;
+  POINT at{0, 0};
+  ClientToScreen(movie->mciWindow, &at);
+  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w, h);
+  int differing = 0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if ((shown[i] & 0xFFFFFF) != expected[i]) ++differing;
+  return differing;
+}
+
 // ---- the steps ---------------------------------------------------------------------------------------------
 
 // The steps run in order, each when the program has nothing left to do.
@@ -229,6 +378,11 @@ void After(UINT ms, std::function<void()> action) {
   });
 }
 
+// A click on a control of the main window, taken by the program's loop.
+void ClickControl(int id) {
+  Queued([id] { Check(pt::PressButton(MainWindowHandle, id), "control " + std::to_string(id) + " can be clicked"); });
+}
+
 // Makes the copy of the installation the program runs in; music switched on so that the
 // transition sound and the music play.
 void PrepareInstallation(orbel::test::RoadFolder& folder) {
@@ -239,6 +393,17 @@ void PrepareInstallation(orbel::test::RoadFolder& folder) {
   WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
   orbel::test::WriteMissingRoadContent();
   ResetProgramPalette();
+  char path[260];
+  FileName("genv.avi", path);
+  PAVIFILE file = nullptr;
+  PAVISTREAM stream = nullptr;
+  if (AVIFileOpen(&file, path, OF_READ, nullptr) == 0) {
+    if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+      InstalledGlobeFrames() = static_cast<int>(AVIStreamLength(stream));
+      AVIStreamRelease(stream);
+    }
+    AVIFileRelease(file);
+  }
 }
 
 int RunProgram(HINSTANCE module) {
@@ -250,6 +415,286 @@ int RunProgram(HINSTANCE module) {
 
 // The globe's column after n spin steps to the west of a column (the columns wrap round).
 int ColumnsMoved(int from, int to, int columns) { return ((from - to) % columns + columns) % columns; }
+
+// ---- the mode groups ---------------------------------------------------------------------------------------
+
+std::multiset<int>& ChildrenBefore() {
+  static std::multiset<int> children;
+  return children;
+}
+
+// What differs from the children before, by their ids, for a message.
+std::string ChildrenChange() {
+  const std::multiset<int> now = ChildWindows();
+  std::vector<int> left, gone;
+  std::set_difference(now.begin(), now.end(), ChildrenBefore().begin(), ChildrenBefore().end(),
+                      std::back_inserter(left));
+  std::set_difference(ChildrenBefore().begin(), ChildrenBefore().end(), now.begin(), now.end(),
+                      std::back_inserter(gone));
+  std::string text;
+  for (int id : left) text += " " + std::to_string(id) + " left";
+  for (int id : gone) text += " " + std::to_string(id) + " gone";
+  return text.empty() ? "" : " (" + text.substr(1) + ")";
+}
+
+// Adds the steps that choose a mode from the Contents menu (the main window's children before it
+// remembered) and check the mode and its controls.
+void EnterMode(int item, int subitem, int32_t mode, const char* name, std::function<void()> checks) {
+  Steps& steps = TheSteps();
+  steps.Add([] {
+    ChildrenBefore() = ChildWindows();
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  steps.Add([item] {
+    Check(pt::OpenMenuLevels() >= 1, "Alt+C opens the Contents menu");
+    Queued([item] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, item); });
+  });
+  steps.Add([item, subitem] {
+    Check(pt::OpenMenuLevels() >= 2, "the Contents item " + std::to_string(item) + " opens its submenu");
+    Queued([subitem] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, subitem); });
+  });
+  steps.Add([mode, name, checks = std::move(checks)] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == mode, std::string("the Contents menu changes to ") + name + " (" +
+                                              std::to_string(w->modeParameters.mode) + ")");
+    if (w->modeParameters.mode != mode) return;
+    checks();
+  });
+}
+
+// The step after a click on the go-back button: back on the physical globe with exactly the
+// children it had before the mode.
+void BackOnTheGlobe(const char* name) {
+  TheSteps().Add([name] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == kModePhysical,
+          std::string("the go-back button of ") + name + " returns to the physical globe (" +
+              std::to_string(w->modeParameters.mode) + ")");
+    Check(ChildWindows() == ChildrenBefore(), std::string("leaving ") + name + " removes exactly what it built" +
+                                                   ChildrenChange());
+    Check(Shown(kZoomInButton) && Shown(kZoomOutButton) && !Shown(kMapPinButton),
+          std::string("after ") + name + " the physical globe's zoom buttons show again");
+  });
+}
+
+std::string ModeMovieFile(int32_t mode) {
+  char path[260] = "";
+  GetModeSpecificAVIFileName(mode, path);
+  return path;
+}
+
+void AddModeGroupSteps() {
+  Steps& steps = TheSteps();
+  static TimeBar* bar = nullptr;
+
+  // The Earth sciences: the Atmosphere with its date bar, frame player and narration pair.
+  EnterMode(3, 0, 2101, "the Atmosphere", [] {
+    OrbelWin* w = MainWindowObject;
+    CheckControls("2101", {{kTimeBar, 129, 410, 243, 38, true},
+                           {kFramePlayerPlay, 94, 410, 20, 20, true},
+                           {kFramePlayerStop, 94, 410, 20, 20, false},
+                           {kFramePlayerNarrationOn, 61, 410, 24, 24, true},
+                           {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2101", {kFramePlayerNarrationOn, kGoBackButton});
+    bar = dynamic_cast<TimeBar*>(w->findControl(kTimeBar));
+    Check(bar && bar->getCount() == 182, "the Atmosphere's date bar has 182 positions");
+    char day[16] = "";
+    if (bar) bar->thumbText(59, day, sizeof day);
+    Check(std::string(day) == "3-1", std::string("the date bar's position 59 is 1 March (") + day + ")");
+    Check(w->timeBarPlayer != nullptr, "the Atmosphere has its frame player");
+    pt::SaveScreen(ScreenshotPath("road-atmosphere.png"));
+    // Play swaps the pair and runs the time steps; stop swaps it back.
+    ClickControl(kFramePlayerPlay);
+    After(400, [] {
+      OrbelWin* w = MainWindowObject;
+      Check(w->timeBarPlayer && w->timeBarPlayer->IsPlaying(), "the play button plays the time steps");
+      Check(Shown(kFramePlayerStop) && !Shown(kFramePlayerPlay), "while it plays the stop button shows");
+      Check(bar && bar->getPosition() > 0, "the date bar moves while it plays");
+      ClickControl(kFramePlayerStop);
+    });
+  });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->timeBarPlayer && !w->timeBarPlayer->IsPlaying(), "the stop button stops the play");
+    Check(Shown(kFramePlayerPlay) && !Shown(kFramePlayerStop), "stopped, the play button shows again");
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the Atmosphere");
+
+  // Continental Drift starts today, on the year bar's last position.
+  EnterMode(3, 2, 2103, "Continental Drift", [] {
+    OrbelWin* w = MainWindowObject;
+    auto* years = dynamic_cast<TimeBar*>(w->findControl(kTimeBar));
+    Check(years && years->getCount() == 41 && years->getPosition() == 40,
+          "the year bar has 41 positions and starts on the last");
+    CheckControls("2103", {{kTimeBar, 129, 410, 243, 38, true}, {kFramePlayerPlay, 94, 410, 20, 20, true}});
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("Continental Drift");
+
+  // The World Clock: its panel and the narration pair, which swaps and plays, and does nothing
+  // while narration is switched off in the Sound menu.
+  EnterMode(3, 8, kModeWorldClock, "the World Clock", [] {
+    CheckControls("2109", {{kFramePlayerNarrationOn, 61, 410, 24, 24, true},
+                           {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    Check(theWorldClock.setUp && Shown(kHourListId) && Shown(kMinuteListId), "the World Clock panel shows");
+    CheckButtonsDrawn("2109", {kFramePlayerNarrationOn, kGoBackButton});
+    pt::SaveScreen(ScreenshotPath("road-world-clock.png"));
+    ClickControl(kFramePlayerNarrationOn);
+  });
+  static std::string narration;
+  steps.Add([] {
+    char path[260] = "";
+    GetModeSpecificSoundFileName(kModeWorldClock, path);
+    narration = path;
+    Check(Shown(kFramePlayerNarrationOff) && !Shown(kFramePlayerNarrationOn), "the narration stop swaps the pair");
+    Check(theSoundManager.CurrentFileName() == nullptr || narration != theSoundManager.CurrentFileName(),
+          "the narration stop ends the narration");
+    ClickControl(kFramePlayerNarrationOff);
+  });
+  steps.Add([] {
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(Shown(kFramePlayerNarrationOn) && !Shown(kFramePlayerNarrationOff), "the narration play swaps the pair");
+    Check(playing && narration == playing, "the narration play plays the World Clock's narration");
+    // Narration switched off in the Sound menu.
+    Queued([] { pt::PressKey('S', false, false, true); });
+  });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); }); });
+  steps.Add([] {
+    Check(theSoundManager.narrationOff != 0, "the Sound menu switches narration off");
+    Check(Shown(kFramePlayerNarrationOff) && !Shown(kFramePlayerNarrationOn), "narration off, the play button shows");
+    ClickControl(kFramePlayerNarrationOff);
+  });
+  steps.Add([] {
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(Shown(kFramePlayerNarrationOff) && !Shown(kFramePlayerNarrationOn),
+          "with narration off the narration play changes nothing");
+    Check(!playing || narration != playing, "with narration off nothing is narrated");
+    Queued([] { pt::PressKey('S', false, false, true); });
+  });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); }); });
+  steps.Add([] {
+    Check(theSoundManager.narrationOff == 0, "the Sound menu switches narration on again");
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the World Clock");
+
+  // The fly-overs and biomes: the movie at (152, 150) and the go-back button beside it.
+  struct MovieMode {
+    int item, subitem;
+    int32_t mode;
+    const char* name;
+    const char* picture;
+    int movieX, movieY, backX, backY;
+  };
+  static const MovieMode kMovieModes[] = {
+      {4, 0, 2201, "the Alps", "road-fly-over-alps.png", 152, 150, 543, 341},
+      {5, 4, 2305, "the Savanna", "road-biome-savanna.png", 152, 150, 543, 342},
+      {7, 0, 2601, "the Acid Rain story", "road-story-acid-rain.png", 60, 120, 476, 355},
+  };
+  for (const MovieMode& m : kMovieModes) {
+    EnterMode(m.item, m.subitem, m.mode, m.name, [&m] {
+      OrbelWin* w = MainWindowObject;
+      CheckControls(m.name, {{kGoBackButton, m.backX, m.backY, 66, 66, true}});
+      CheckButtonsDrawn(m.name, {kGoBackButton});
+      MciMovie* movie = w->modeMovie;
+      Check(movie && movie->mciWindow && IsWindowVisible(movie->mciWindow), std::string(m.name) + " shows its movie");
+      if (movie && movie->mciWindow) {
+        POINT at{0, 0};
+        ClientToScreen(movie->mciWindow, &at);
+        ScreenToClient(MainWindowHandle, &at);
+        Check(at.x == m.movieX && at.y == LayoutY(m.movieY),
+              std::string(m.name) + "'s movie at (" + std::to_string(m.movieX) + ", " + std::to_string(m.movieY) +
+                  ") (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+        const int differing = DifferingMoviePixels(movie, ModeMovieFile(m.mode).c_str());
+        Check(differing == 0, std::string(m.name) + "'s movie shows its frame (" + std::to_string(differing) +
+                                  " pixels differ)");
+      }
+      Check(w->DynamicControlFunctions(WM_COMMAND, 77, 0) == 1, std::string(m.name) + " answers every control command");
+      pt::SaveScreen(ScreenshotPath(m.picture));
+      ClickControl(kGoBackButton);
+    });
+    BackOnTheGlobe(m.name);
+  }
+
+  // A city: the zoom view, the city's zoom buttons and the ear-style narration pair.
+  EnterMode(6, 1, 2502, "London", [] {
+    OrbelWin* w = MainWindowObject;
+    CheckControls("2502", {{kZoomInButton, 120, 411, 27, 27, true},
+                           {kZoomOutButton, 88, 411, 27, 27, true},
+                           {kFramePlayerNarrationOn, 56, 411, 27, 27, true},
+                           {kFramePlayerNarrationOff, 56, 411, 27, 27, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2502", {kZoomInButton, kZoomOutButton, kFramePlayerNarrationOn, kGoBackButton});
+    Check(w->cityZoomView != nullptr, "London has its zoom view");
+    pt::SaveScreen(ScreenshotPath("road-city-london.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("London");
+
+  // The time-lapse modes: Mount Pinatubo's time-line bar and the small go-back button; the ozone's
+  // three sequence buttons.
+  EnterMode(8, 2, 2403, "Mount Pinatubo", [] {
+    OrbelWin* w = MainWindowObject;
+    CheckControls("2403", {{kGoBackButton, 512, 356, 45, 45, true}});
+    CheckButtonsDrawn("2403", {kGoBackButton});
+    auto* line = dynamic_cast<TimeLineBar*>(w->findControl(kTimeBar));
+    Check(line && line->movie && Shown(kTimeBar), "Mount Pinatubo shows its time-line bar with its movie");
+    if (line && line->movie)
+      Check(line->lastPosition == line->movie->length - 1, "the time-line bar spans the movie's frames");
+    pt::SaveScreen(ScreenshotPath("road-time-lapse-pinatubo.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("Mount Pinatubo");
+  EnterMode(8, 3, 2404, "the Ozone", [] {
+    CheckControls("2404", {{kOzoneButton, 382, 87, 153, 50, true},
+                           {kChlorButton, 382, 147, 153, 50, true},
+                           {kOzochButton, 382, 207, 153, 50, true},
+                           {kFramePlayerPlay, 94, 410, 20, 20, true},
+                           {kFramePlayerStop, 94, 410, 20, 20, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2404", {kOzoneButton, kChlorButton, kOzochButton, kFramePlayerPlay, kGoBackButton});
+    pt::SaveScreen(ScreenshotPath("road-time-lapse-ozone.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the Ozone");
+
+  // The picon of a mode in the picon place: a click on it goes to that mode.
+  static int32_t piconMode = 0;
+  steps.Add([] {
+    // The picon timer on for one picon, as in the picon's step above.
+    PiconDelay = 2;
+    MainWindowObject->StartPiconTimer();
+    After(2100, [] {
+      OrbelWin* w = MainWindowObject;
+      w->StopPiconTimer();
+      PiconDelay = 0;
+      ChildrenBefore() = ChildWindows();
+      const Picon* picon = w->currentPicon;
+      Check(picon && picon->shown && picon->target > kModePolitical, "the physical globe shows the picon of a mode");
+      if (!picon) return;
+      piconMode = picon->target;
+      const POINT middle =
+          ClientOnScreen((picon->rect.left + picon->rect.right) / 2, (picon->rect.top + picon->rect.bottom) / 2);
+      Queued([middle] {
+        pt::MoveMouse(middle.x, middle.y);
+        pt::MouseDown(middle.x, middle.y);
+        pt::MouseUp(middle.x, middle.y);
+      });
+    });
+  });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->modeParameters.mode == piconMode, "a click on the picon goes to its mode " + std::to_string(piconMode) +
+                                                   " (" + std::to_string(w->modeParameters.mode) + ")");
+    Check(Shown(kGoBackButton), "the picon's mode shows its go-back button");
+    pt::SaveScreen(ScreenshotPath("road-picon-mode.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the picon's mode");
+}
 
 // ---- the road ----------------------------------------------------------------------------------------------
 
@@ -524,9 +969,12 @@ void TheRoad() {
           "the statistics controls go");
     Check(w->modeParameters.submode == 3 && SendMessage(w->placeList.GetHandle(), LB_GETCOUNT, 0, 0) > 0,
           "the places list shows the countries again");
-    // File, Exit as a person chooses it.
-    Queued([] { pt::PressKey('F', false, false, true); });
   });
+
+  AddModeGroupSteps();
+
+  // File, Exit as a person chooses it.
+  steps.Add([] { Queued([] { pt::PressKey('F', false, false, true); }); });
   steps.Add([] {
     // E&xit is the last item of the File menu.
     HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
