@@ -4,6 +4,9 @@
 // the whole window (what the repaint after it costs at least).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -17,6 +20,10 @@ OrbelWin* Road() {
   static OrbelWin* window = [] {
     if (!road_bench::StartRoad()) return static_cast<OrbelWin*>(nullptr);
     OrbelWin* w = road_bench::MakeMainWindow();
+    // The stories show their own picon from the exhibits' set, which start-up opens.
+    // (and closes at exit, before the layer's own objects go).
+    exhibitPiconFrames.Open("exhib.avi", "exhbmask.avi");
+    std::atexit([] { exhibitPiconFrames.Close(); });
     if (w) ChangeMode(w, kModePhysical);
     return w;
   }();
@@ -62,6 +69,7 @@ BENCHMARK_CAPTURE(ModeRound, biome, 2305)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(ModeRound, time_lapse, 2402)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(ModeRound, ozone, 2404)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(ModeRound, city, 2502)->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(ModeRound, story, 2601)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(ModeRound, story_globe, 2613)->UseManualTime()->Iterations(20);
 
 // The window's pixels copied once from its own background picture.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -36,6 +37,11 @@ TEST_F(ModeScreens, EachGroupShowsItsControls) {
   fs::create_directories(pictures);
   OrbelWin* w = Make();
   ErrorTrap trap;
+  // The stories show their own picon from the exhibits' set, which start-up opens.
+  struct OpenExhibits {
+    OpenExhibits() { exhibitPiconFrames.Open("exhib.avi", "exhbmask.avi"); }
+    ~OpenExhibits() { exhibitPiconFrames.Close(); }
+  } exhibits;
   const struct {
     int32_t mode;
     const char* picture;
@@ -51,6 +57,7 @@ TEST_F(ModeScreens, EachGroupShowsItsControls) {
       {2403, "mode-time-lapse-pinatubo.png", {kTimeBar, kGoBackButton}},
       {2404, "mode-time-lapse-ozone.png", {kOzoneButton, kChlorButton, kOzochButton, kFramePlayerPlay}},
       {2502, "mode-city-london.png", {kZoomInButton, kZoomOutButton, kFramePlayerNarrationOn, kGoBackButton}},
+      {2601, "mode-story-acid-rain.png", {kGoBackButton}},
       {2612, "mode-story-globe-extinction.png", {kGoBackButton, kPlacesList}},
       {kModeStatistics, "mode-statistics.png", {20, 21, 26}},
   };
