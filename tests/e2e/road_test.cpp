@@ -25,6 +25,9 @@
 #include "app/startup.h"
 #include "app/timebars.h"
 #include "app/timelinebar.h"
+#include "features/mappins.h"
+#include "features/pinfile.h"
+#include "features/pininfo.h"
 #include "features/prefs.h"
 #include "globe/tiling.h"
 #include "globe/worldclock.h"
@@ -393,6 +396,16 @@ void PrepareInstallation(orbel::test::RoadFolder& folder) {
   WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
   orbel::test::WriteMissingRoadContent();
   ResetProgramPalette();
+  // The Tectonic Plates' pin file (the installation has none yet), through the pin file writer.
+  char pins[260] = "";
+  GetModeSpecificMappinFileName(2108, pins);
+  int i = 0;
+  for (std::string name : {"Pacific Plate", "Nazca Plate"}) {
+    ++i;
+    AddMapPin(1000 * i, 2000 * i, name.data(), MakePinFlags(kAppPin, 210), kNullPinFileName, kNullPinFileName);
+  }
+  if (WriteMapPinFile(pins, nullptr) != 1) Check(false, std::string("the plates' pin file is written at ") + pins);
+  RemoveAllMapPins();
   char path[260];
   FileName("genv.avi", path);
   PAVIFILE file = nullptr;
@@ -533,6 +546,28 @@ void AddModeGroupSteps() {
   });
   BackOnTheGlobe("Continental Drift");
 
+  // The Tectonic Plates: a pin list of its own in the places list, the user's back on the way out.
+  static std::string userCaption;
+  steps.Add([] { userCaption = GetComboMenuText(); });
+  EnterMode(3, 7, 2108, "the Tectonic Plates", [] {
+    OrbelWin* w = MainWindowObject;
+    CheckControls("2108", {{kFramePlayerNarrationOn, 61, 410, 24, 24, true},
+                           {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    Check(IsWindowVisible(w->placeList.GetHandle()) && SendMessage(w->placeList.GetHandle(), LB_GETCOUNT, 0, 0) > 0,
+          "the Tectonic Plates list their own pins");
+    Check((w->DisplayFlags & kShowMapPins) != 0, "the Tectonic Plates show map pins");
+    const std::string caption = GetComboMenuText();
+    Check(userCaption != caption, "the pin list has the mode's caption (" + caption + ")");
+    pt::SaveScreen(ScreenshotPath("road-tectonic-plates.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the Tectonic Plates");
+  steps.Add([] {
+    const std::string caption = GetComboMenuText();
+    Check(userCaption == caption, "leaving the Tectonic Plates gives the user's pin list back (" + caption + ")");
+  });
+
   // The World Clock: its panel and the narration pair, which swaps and plays, and does nothing
   // while narration is switched off in the Sound menu.
   EnterMode(3, 8, kModeWorldClock, "the World Clock", [] {
@@ -633,6 +668,21 @@ void AddModeGroupSteps() {
     ClickControl(kGoBackButton);
   });
   BackOnTheGlobe("London");
+
+  // San Francisco: the city globe with the city's zoom buttons and the ear-style narration pair.
+  EnterMode(6, 4, kModeCityView3D, "San Francisco", [] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->sanFran != nullptr, "San Francisco has its city globe");
+    CheckControls("2505", {{kZoomInButton, 120, 411, 27, 27, true},
+                           {kZoomOutButton, 88, 411, 27, 27, true},
+                           {kFramePlayerNarrationOn, 56, 411, 27, 27, true},
+                           {kFramePlayerNarrationOff, 56, 411, 27, 27, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2505", {kZoomInButton, kZoomOutButton, kFramePlayerNarrationOn, kGoBackButton});
+    pt::SaveScreen(ScreenshotPath("road-city-san-francisco.png"));
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("San Francisco");
 
   // The time-lapse modes: Mount Pinatubo's time-line bar and the small go-back button; the ozone's
   // three sequence buttons.
@@ -1048,6 +1098,49 @@ TEST(Road, AFatalErrorEndsTheProgramWithItsStatusAndTheMainWindowGoesOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const orbel::test::ChildFolders folders;
   EXPECT_EXIT(AFatalErrorInTheRoad(), testing::ExitedWithCode(255), "the main window and its object are gone");
+}
+
+// ---- a button picture missing from the installation -------------------------------------------------------
+
+// The ozone time-lapse chosen from the Contents menu with one of its sequence pictures gone: the
+// program ends with the report that names the picture's path, and runs no further.
+void AMissingButtonPictureInTheRoad() {
+  pt::StartOptions screen;
+  screen.width = 640;
+  screen.height = 480;
+  if (!pt::Start(screen)) std::_Exit(2);
+  static orbel::test::RoadFolder folder;
+  PrepareInstallation(folder);
+  if (!std::filesystem::remove("dibs/ozone_up.bmp")) std::_Exit(2);
+  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
+  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
+  SetErrorBoxFunction([](HWND, LPCSTR text, LPCSTR, UINT style) {
+    if (!PastTheInstalledZoomLevels(text)) std::fprintf(stderr, "road: the box says: %s\n", text ? text : "");
+    return (style & MB_YESNO) ? IDYES : IDOK;
+  });
+  SetErrorEndHook([](ErrorEnd, int status) {
+    std::fprintf(stderr, "road: the program ends with status %d\n", status);
+    std::fflush(stderr);
+    std::_Exit(3);
+  });
+  Steps& steps = TheSteps();
+  steps.Add([] { Queued([] { pt::PressKey('C', false, false, true); }); });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 8); }); });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 3); }); });
+  pt::SetIdleHook([] {
+    if (!MainWindowObject || !IsWindowVisible(MainWindowHandle)) return false;
+    return TheSteps().Next();
+  });
+  WinMain(module, nullptr, const_cast<char*>(""), 1);
+  std::fprintf(stderr, "road: WinMain returned without the picture\n");
+  std::_Exit(4);
+}
+
+TEST(Road, AMissingButtonPictureEndsTheProgramWithItsMessageAndPath) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const orbel::test::ChildFolders folders;
+  EXPECT_EXIT(AMissingButtonPictureInTheRoad(), testing::ExitedWithCode(3),
+              "the box says: Could not load required bitmap [^ ]*dibs.ozone_up\\.bmp\\.");
 }
 
 // ---- the same road on the SDL2 back end, in a real window ----------------------------------------------------
