@@ -1,9 +1,11 @@
 // The program driven as a person drives it, in this process on the headless layer and a copy of
 // the test installation: the start-up window, the main window on the environmental globe, a held
 // button that spins the globe at its pace, the zoom keys, the physical and the political globes
-// chosen in the Contents menu, and File, Exit. Each run of the program is a child process of its
-// own (a death test), so that the program's exit handlers run as they do at a real exit; the
-// child reports what it found wrong on its error stream and exits 0 only when all was right.
+// and the statistics chosen in the Contents menu, one mode of each group of that menu with its
+// controls (and the click on a mode's picon), each left by its go-back button, and File, Exit.
+// Each run of the program is a child process of its own (a death test), so that the program's
+// exit handlers run as they do at a real exit; the child reports what it found wrong on its error
+// stream and exits 0 only when all was right.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
