@@ -60,6 +60,26 @@ TEST(GoBackButtonRectTest, SizeAndPlaceFollowTheModeAndLayout) {
   }
 }
 
+TEST(CityZoomDataTest, EachCityHasItsTileAndMovieAndAnyOtherModeGetsLondonsAfterAMessage) {
+  ErrorTrap trap;
+  const struct {
+    int32_t mode;
+    int tile;
+    const char* movie;
+  } cases[] = {{2501, 28104, "cbombay.avi"}, {2502, 28100, "clondon.avi"}, {2503, 28103, "cmoscow.avi"},
+               {2504, 28101, "cnewyork.avi"}, {2506, 28102, "ctokyo.avi"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CityZoomTileId(c.mode), c.tile) << c.mode;
+    EXPECT_STREQ(CityMovieFileName(c.mode), c.movie) << c.mode;
+  }
+  EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
+  EXPECT_EQ(CityZoomTileId(2505), 28100);
+  EXPECT_EQ(trap.firstText(), "Unrecognised city mode (2505), using london...\nDo you want to continue?");
+  EXPECT_STREQ(CityMovieFileName(2000), "clondon.avi");
+  ASSERT_EQ(trap.boxes().size(), 2u);
+  EXPECT_EQ(trap.boxes()[1].text, "Unrecognised city mode (2000), using london...\nDo you want to continue?");
+}
+
 TEST_F(ModeControlsTest, EachModeGroupBuildsItsControlsAndLeavingTakesThemDown) {
   OrbelWin* w = Make();
   ErrorTrap trap;
