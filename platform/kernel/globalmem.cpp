@@ -3,6 +3,7 @@
 // so handles and data pointers never coincide. Every call checks its handle against the table.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -285,6 +286,18 @@ MemFigure& Figure() {
   return f;
 }
 
+// $ORBEL_FREE_MEMORY: a free-memory figure in bytes that stands in for the host's (to try the
+// program's low-memory paths by hand); anything but a plain decimal number is ignored.
+std::optional<uint64_t> FreeMemorySetting() {
+  const char* text = std::getenv("ORBEL_FREE_MEMORY");
+  if (!text || *text < '0' || *text > '9') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long bytes = std::strtoull(text, &end, 10);
+  if (errno == ERANGE || *end != '\0') return std::nullopt;
+  return static_cast<uint64_t>(bytes);
+}
+
 MemInfo CurrentMemInfo() {
   MemFigure& f = Figure();
   std::lock_guard<std::mutex> g(f.mutex);
@@ -296,7 +309,10 @@ MemInfo CurrentMemInfo() {
     ++f.reads;
   }
   MemInfo m = f.info;
-  if (f.free_override) m.available = *f.free_override;
+  if (f.free_override)
+    m.available = *f.free_override;
+  else if (std::optional<uint64_t> set = FreeMemorySetting())
+    m.available = *set;
   return m;
 }
 

@@ -370,8 +370,10 @@ void SetWin16UnderWindows95(bool under95);  // also $ORBEL_UNDER_WIN95=1
 bool Win16UnderWindows95();
 
 // The free memory GlobalCompact, GetFreeSpace and GlobalMemoryStatus answer, in place of the
-// host's figure (a test of a low-memory path); nullopt gives the host's back. The host's figure
-// is read at most once a second; HostMemoryReads counts the reads.
+// host's figure (a test of a low-memory path); nullopt gives back the figure of
+// $ORBEL_FREE_MEMORY (bytes, a decimal number; the same setting for a whole run) when that is
+// set, else the host's. The host's figure is read at most once a second; HostMemoryReads counts
+// the reads.
 void OverrideFreeMemory(std::optional<uint64_t> bytes);
 uint64_t HostMemoryReads();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/win.h"
 
@@ -155,6 +157,34 @@ TEST(GlobalMemory, FreeMemoryIsReadFromTheHostAtMostOnceASecond) {
   EXPECT_EQ(GlobalCompact(0), static_cast<SIZE_T>(600 * 1024));
   EXPECT_EQ(GetFreeSpace(0), 600u * 1024);
   plat::kernel::OverrideFreeMemory(std::nullopt);
+  EXPECT_GT(GetFreeSpace(0), 5u * 1024 * 1024);
+}
+
+// $ORBEL_FREE_MEMORY sets the figure for a whole run (the quiz game's threshold is tried by hand
+// at 5 MB less a byte); a test's figure wins over it, and a value that is no number is ignored.
+TEST(GlobalMemory, TheFreeMemorySettingStandsInForTheHostsFigure) {
+  const struct {
+    const char* setting;
+    std::optional<uint64_t> bytes;  // nullopt: the host's figure
+  } table[] = {{"5242879", 5242879}, {"5242880", 5242880},         {"0", 0},
+               {"5 MB", std::nullopt}, {"-1", std::nullopt},       {"", std::nullopt},
+               {"99999999999", 99999999999ull}, {"184467440737095516160", std::nullopt}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.setting);
+    setenv("ORBEL_FREE_MEMORY", c.setting, 1);
+    if (c.bytes) {
+      EXPECT_EQ(GlobalCompact(0), static_cast<SIZE_T>(*c.bytes));
+      EXPECT_EQ(GetFreeSpace(0), *c.bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(*c.bytes));
+    } else {
+      EXPECT_GT(GetFreeSpace(0), 5u * 1024 * 1024) << "the host's figure";
+    }
+  }
+  setenv("ORBEL_FREE_MEMORY", "4096", 1);
+  plat::kernel::OverrideFreeMemory(1024);
+  EXPECT_EQ(GetFreeSpace(0), 1024u);
+  plat::kernel::OverrideFreeMemory(std::nullopt);
+  EXPECT_EQ(GetFreeSpace(0), 4096u);
+  unsetenv("ORBEL_FREE_MEMORY");
   EXPECT_GT(GetFreeSpace(0), 5u * 1024 * 1024);
 }
 
