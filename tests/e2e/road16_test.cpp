@@ -1,0 +1,400 @@
+// The 16-bit build driven as a person drives it, in this process on the headless layer and a copy
+// of the test installation: under Windows 3.1 it starts on the environmental globe with no
+// warning, measures its Contents pictures for that version, changes to the physical globe, prints
+// its window through the band printer and exits; under Windows 95 dialog 225 comes before
+// anything else, and the user's choice there decides the start and the next one. Each run is a
+// child process of its own (a death test), so that the program's exit handlers run as at a real
+// exit; the child reports what it found wrong on its error stream. The screenshots go to
+// docs/screenshots and are compared with the reference pictures of tests/e2e/pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/errors.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "imaging/palette.h"
+#include "mainwin/orbelwin.h"
+#include "platform/kernel.h"
+#include "platform/layer.h"
+#include "platform/png.h"
+#include "platform/print.h"
+#include "platform/resource.h"
+#include "platform/testing/dialog_driver.h"
+#include "platform/testing/testing.h"
+#include "platform/win.h"
+#include "resources/orbelids.h"
+#include "support/mainwin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+// ---- what the child finds ---------------------------------------------------------------------------
+
+std::vector<std::string>& Problems() {
+  static std::vector<std::string> list;
+  return list;
+}
+void Check(bool ok, const std::string& what) {
+  if (!ok) Problems().push_back(what);
+}
+[[noreturn]] void EndChild(int winMainAnswer) {
+  for (const std::string& p : Problems()) std::fprintf(stderr, "road16: %s\n", p.c_str());
+  if (winMainAnswer != 1) std::fprintf(stderr, "road16: WinMain answered %d\n", winMainAnswer);
+  std::fflush(stderr);
+  std::_Exit(Problems().empty() && winMainAnswer == 1 ? 0 : 1);
+}
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  Problems().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
+  return (style & MB_YESNO) ? IDYES : IDOK;
+}
+void EndedByError(ErrorEnd, int status) { EndChild(-status); }
+
+// The steps run in order, each when the program has nothing left to do.
+struct Steps {
+  std::vector<std::function<void()>> list;
+  size_t next = 0;
+  bool Next() {
+    if (next >= list.size()) {
+      Check(false, "the program waited with every step done");
+      PostQuitMessage(0);
+      return true;
+    }
+    list[next++]();
+    return true;
+  }
+};
+Steps& TheSteps() {
+  static Steps steps;
+  return steps;
+}
+void Step(std::function<void()> step) { TheSteps().list.push_back(std::move(step)); }
+
+// Input given from a step is only queued: the program's own loop takes it, as it takes a person's.
+void Queued(const std::function<void()>& input) {
+  pt::SetAutoRun(false);
+  input();
+  pt::SetAutoRun(true);
+}
+
+// The screenshot written to docs/screenshots and compared with its reference picture (a picture
+// whose reference is missing is written there with ORBEL_UPDATE_PICTURES=1).
+void Screenshot(const char* name, const std::vector<uint32_t>& pixels, int w, int h) {
+  const std::string shot = std::string(ORBEL_SOURCE_DIR) + "/docs/screenshots/" + name;
+  Check(plat::backend::WritePng(shot, pixels.data(), w, w, h), std::string("the screenshot ") + name + " is written");
+  const pt::Comparison same =
+      pt::ComparePixels(pixels, w, h, std::string(ORBEL_SOURCE_DIR) + "/tests/e2e/pictures/" + name, 8);
+  Check(same.same, std::string(name) + " is its reference picture: " + same.message);
+}
+void ScreenshotOfScreen(const char* name) {
+  Screenshot(name, pt::ReadScreen(), pt::ScreenWidth(), pt::ScreenHeight());
+}
+
+// The program's world in the child: the layer on a 640 x 480 screen on the 16-bit profile (under
+// Windows 95 or not), the file printer writing its pages as pictures into the road folder, and the
+// program's resources over the test installation.
+HINSTANCE StartLayerAndProgram(bool underWindows95) {
+  setenv("ORBEL_PRINT_FOLDER", (fs::current_path() / "pages").c_str(), 1);
+  fs::create_directories("pages");
+  setenv("ORBEL_PRINT_CUPS", "0", 1);
+  setenv("ORBEL_PRINT_PNG", "1", 1);
+  setenv("ORBEL_PRINT_DPI", "300", 1);
+  pt::StartOptions screen;
+  screen.width = 640;
+  screen.height = 480;
+  screen.profile = "win16";
+  if (!pt::Start(screen)) EndChild(-1);
+  plat::kernel::SetWin16UnderWindows95(underWindows95);
+  plat::print::ReloadPrinters();
+  // No picon timer: the steps run when the program has nothing left to do, and a running timer
+  // always has a next tick on the virtual clock.
+  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
+  orbel::test::WriteMissingRoadContent();
+  ResetProgramPalette();
+  // The program's module holds the archive, as the deliverable's embeds it.
+  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
+  plat::UseArchiveForMainModule(plat::RegisterResourceArchive(archive.data(), archive.size()));
+  return plat::kernel::MainModule();
+}
+
+int RunProgram(HINSTANCE module) {
+  SetErrorBoxFunction(RecordBox);
+  SetErrorEndHook(EndedByError);
+  pt::SetIdleHook([] { return TheSteps().Next(); });
+  return WinMain(module, nullptr, const_cast<char*>(""), 1);
+}
+
+// A road folder made by the test itself, so that it is removed although each child ends with
+// _Exit; the children share it (and its orbel.ini), as the program's starts share their folder.
+class Road16 : public testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child goes on from here, in this folder
+    ASSERT_TRUE(folder.Enter("/tmp/orbel_e2e16_"));
+  }
+  // [Windows 95] "WarningDialog" as the file holds it, "(none)" when it is not there.
+  static std::string WarningSetting() {
+    std::ifstream in("orbel.ini");
+    std::string line;
+    bool section = false;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '[') section = line == "[Windows 95]";
+      if (section && line.rfind("WarningDialog=", 0) == 0) return line.substr(14);
+    }
+    return "(none)";
+  }
+  orbel::test::RoadFolder folder;
+};
+
+// The Contents pictures as the main window measures them: 164 wide less 21, with 4 more for a
+// system font under 18 pixels; under Windows 4.x (3.95 for a 16-bit program) 4 more, else less the
+// menu's check-mark width.
+void CheckContentsMeasured(bool windows4) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC font{};
+  GetTextMetrics(screen, &font);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  const int check = LOWORD(GetMenuCheckMarkDimensions());
+  const int width = 164 + (windows4 ? 4 : -check) - 21 + (font.tmHeight < 18 ? 4 : 0);
+  const unsigned heights[] = {29, 29, 29, 17, 17, 17, 17, 17, 17, 26, 29, 27};
+  for (unsigned i = 0; i < 12; ++i) {
+    MEASUREITEMSTRUCT item{};
+    item.CtlType = ODT_MENU;
+    item.itemData = i;
+    item.itemWidth = 999;
+    SendMessage(MainWindowHandle, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
+    Check(static_cast<int>(item.itemWidth) == width && item.itemHeight == heights[i],
+          "Contents picture " + std::to_string(i) + " measures " + std::to_string(item.itemWidth) + " x " +
+              std::to_string(item.itemHeight) + ", not " + std::to_string(width) + " x " + std::to_string(heights[i]));
+  }
+}
+
+// The position of a command in a menu, -1 when it has none.
+int PositionOf(HMENU menu, UINT command) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    if (GetMenuItemID(menu, i) == command) return i;
+  return -1;
+}
+
+// The pages of the one document the file printer wrote.
+std::vector<std::vector<uint32_t>> PrintedPages(int* w, int* h) {
+  std::vector<std::vector<uint32_t>> pages;
+  std::vector<fs::path> documents;
+  for (const auto& e : fs::directory_iterator("pages"))
+    if (e.path().extension() == ".pdf") documents.push_back(e.path());
+  Check(documents.size() == 1, std::to_string(documents.size()) + " documents printed, not 1");
+  if (documents.size() != 1) return pages;
+  const std::string stem = documents[0].string().substr(0, documents[0].string().size() - 4);
+  for (int n = 1;; ++n) {
+    std::vector<uint32_t> px;
+    if (!plat::backend::ReadPng(stem + "-page" + std::to_string(n) + ".png", &px, w, h)) break;
+    pages.push_back(std::move(px));
+  }
+  return pages;
+}
+
+// The rows of the client area the window print copies: 472, less the caption and the menu bar on
+// the small screen, whose layout moves up by them.
+int CopiedRows() { return 472 - (SmallScreen ? CaptionMenuHeight : 0); }
+
+// The printed page against the window: the page's picture is the window's client area, 632 wide,
+// stretched into one box of white paper.
+void CheckPrintedWindow(const std::vector<uint32_t>& window) {
+  const int rows = CopiedRows();
+  plat::print::ClearPrintCalls();
+  int w = 0, h = 0;
+  const std::vector<std::vector<uint32_t>> pages = PrintedPages(&w, &h);
+  Check(pages.size() == 1, std::to_string(pages.size()) + " pages printed, not 1");
+  if (pages.size() != 1) return;
+  const std::vector<uint32_t>& page = pages[0];
+  int left = w, top = h, right = -1, bottom = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((page[size_t(y) * w + x] & 0xFFFFFF) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  Check(right > left && bottom > top, "the page holds a picture");
+  if (right <= left || bottom <= top) return;
+  const int bw = right + 1 - left, bh = bottom + 1 - top;
+  int same = 0, sampled = 0;
+  for (int y = 3; y < rows; y += 9)
+    for (int x = 3; x < 632; x += 9) {
+      const int px = left + int((x + 0.5) * bw / 632), py = top + int((y + 0.5) * bh / rows);
+      same += (page[size_t(py) * w + px] & 0xFFFFFF) == (window[size_t(y) * 632 + x] & 0xFFFFFF);
+      ++sampled;
+    }
+  Check(same > sampled * 95 / 100,
+        "the printed picture is the window (" + std::to_string(same) + " of " + std::to_string(sampled) + " samples)");
+  Check(bottom < h / 2 + h / 4, "the picture lies in the upper part of the page");
+  // The page at a quarter of its size.
+  std::vector<uint32_t> small;
+  for (int y = 0; y < h / 4; ++y)
+    for (int x = 0; x < w / 4; ++x) small.push_back(page[size_t(y * 4 + 2) * w + x * 4 + 2]);
+  Screenshot("win16-print-window.png", small, w / 4, h / 4);
+}
+
+// ---- under Windows 3.1 -------------------------------------------------------------------------------------
+
+void TheRoadUnderWindows31() {
+  HINSTANCE module = StartLayerAndProgram(false);
+  static std::vector<uint32_t> window;
+
+  // No warning: the first wait finds the main window on the environmental globe.
+  Step([] {
+    Check(GetVersion() == 0x06160A03u, "the 16-bit platform is Windows 3.10");
+    Check(MainWindowObject != nullptr && IsWindowVisible(MainWindowHandle), "the main window shows first");
+    Check(pt::OpenDialog() == nullptr && FindWindow(nullptr, "3D Orbel Warning") == nullptr, "no warning shows");
+    if (!MainWindowObject) return;
+    Check(MainWindowObject->modeParameters.mode == 2000, "the program starts on the environmental globe");
+    CheckContentsMeasured(false);
+    ScreenshotOfScreen("win16-main.png");
+    Queued([] { pt::PressKey('C', false, false, true); });
+  });
+  // The physical globe from the Contents menu.
+  Step([] {
+    Check(pt::OpenMenuLevels() >= 1, "Alt+C opens the Contents menu");
+    Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); });
+  });
+  Step([] {
+    Check(MainWindowObject->modeParameters.mode == 2001, "the Contents menu changes to the physical globe");
+    HMENU contents = MainWindowObject->runTimeMenus[0];
+    Check((GetMenuState(contents, 2001, MF_BYCOMMAND) & MF_CHECKED) && !(GetMenuState(contents, 2000, MF_BYCOMMAND) & MF_CHECKED),
+          "the Contents check moves to the physical globe");
+    POINT origin{0, 0};
+    ClientToScreen(MainWindowHandle, &origin);
+    window = pt::ReadRegion(origin.x, origin.y, 632, CopiedRows());
+    plat::print::ClearPrintCalls();
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  // File, Print: the program asks for the printer, then prints its window.
+  Step([] {
+    const int print = PositionOf(GetSubMenu(GetMenu(MainWindowHandle), 0), IDM_PRINT);
+    Check(print >= 0, "the File menu has Print");
+    Queued([print] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, print); });
+  });
+  Step([] {
+    HWND dialog = pt::OpenDialog();
+    Check(dialog && pt::Caption(dialog) == "Print", "the window print asks for the printer (" + pt::Caption(dialog) + ")");
+    Queued([dialog] { pt::PressButton(dialog, IDOK); });
+  });
+  Step([] {
+    HWND box = pt::OpenDialog();
+    Check(box == nullptr, "the print ends without a box (" + pt::Caption(box) + ": " + pt::BoxText(box) + ")");
+    std::vector<std::string> calls;
+    for (const std::string& c : plat::print::PrintCalls())
+      if (c != "QUERYESCSUPPORT") calls.push_back(c);
+    std::string joined;
+    for (const std::string& c : calls) joined += c + " ";
+    Check(calls == std::vector<std::string>{"SETABORTPROC", "STARTDOC", "NEWFRAME", "ENDDOC"},
+          "the window prints on the escapes, without bands (" + joined + ")");
+    Check(plat::kernel::LiveProcInstances().empty(), "the job freed its procedure instances");
+    CheckPrintedWindow(window);
+    Check(MainWindowObject->modeParameters.mode == 2001, "the print leaves the mode as it was");
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  // File, Exit.
+  Step([] {
+    HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
+    Queued([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
+  });
+
+  const int answer = RunProgram(module);
+  EndChild(answer);
+}
+
+TEST_F(Road16, UnderWindows31ItStartsChangesModePrintsAndExits) {
+  EXPECT_EXIT(TheRoadUnderWindows31(), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(WarningSetting(), "(none)") << "nothing asked for the warning's setting";
+}
+
+// ---- under Windows 95 ---------------------------------------------------------------------------------------
+
+// No ends the program inside WinMain: the exit handlers say what the child found wrong (ending it
+// with status 1 then) and whether a main window or the start-up window was ever made.
+void SayWhatWasMade() {
+  std::fprintf(stderr, MainWindowHandle == nullptr && MainWindowObject == nullptr && GetStartupWindow() == nullptr
+                           ? "road16: nothing of the program was made\n"
+                           : "road16: a window of the program was made\n");
+  if (!Problems().empty()) EndChild(1);
+}
+
+// The warning as it shows first: caption, Yes focused, box checked, nothing else of the program
+// yet; then the user's answer, the box unchecked first when `uncheck`.
+void TheWarning(bool uncheck, int button, bool shoot) {
+  Step([uncheck, button, shoot] {
+    HWND dialog = pt::OpenDialog();
+    Check(dialog && pt::Caption(dialog) == "3D Orbel Warning", "dialog 225 shows first (" + pt::Caption(dialog) + ")");
+    if (!dialog) return;
+    Check(GetFocus() == GetDlgItem(dialog, 1), "Yes has the focus");
+    Check(IsDlgButtonChecked(dialog, 1053) == BST_CHECKED, "the box is checked");
+    Check(MainWindowHandle == nullptr && GetStartupWindow() == nullptr, "no window of the program is made yet");
+    if (shoot) {
+      RECT r;
+      GetWindowRect(dialog, &r);
+      Screenshot("win16-warning.png", pt::ReadRegion(r.left, r.top, r.right - r.left, r.bottom - r.top),
+                 r.right - r.left, r.bottom - r.top);
+    }
+    Queued([dialog, uncheck, button] {
+      if (uncheck) pt::PressButton(dialog, 1053);
+      pt::PressButton(dialog, button);
+    });
+  });
+}
+
+void NoUnderWindows95(bool uncheck) {
+  HINSTANCE module = StartLayerAndProgram(true);
+  std::atexit(SayWhatWasMade);
+  TheWarning(uncheck, 2, !uncheck);
+  RunProgram(module);
+  std::fprintf(stderr, "road16: the program went on after No\n");
+  EndChild(-2);
+}
+
+// Yes: the program goes on, its Contents pictures measured for Windows 4.x; File, Exit ends it.
+// Without `warned` no dialog comes first.
+void GoingOnUnderWindows95(bool warned, bool uncheck) {
+  HINSTANCE module = StartLayerAndProgram(true);
+  if (warned) TheWarning(uncheck, 1, false);
+  Step([] {
+    Check(GetVersion() == 0x07005F03u, "the 16-bit platform is Windows 3.95");
+    Check(MainWindowObject != nullptr && IsWindowVisible(MainWindowHandle), "the main window shows");
+    Check(pt::OpenDialog() == nullptr, "no dialog shows over the main window");
+    if (!MainWindowObject) return;
+    CheckContentsMeasured(true);
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  Step([] {
+    HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
+    Queued([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
+  });
+  EndChild(RunProgram(module));
+}
+
+TEST_F(Road16, UnderWindows95TheWarningComesFirstAndNoEndsTheProgramAtOnce) {
+  EXPECT_EXIT(NoUnderWindows95(false), testing::ExitedWithCode(0), "nothing of the program was made");
+  EXPECT_EQ(WarningSetting(), "(none)") << "an untouched box writes nothing";
+  EXPECT_EXIT(NoUnderWindows95(true), testing::ExitedWithCode(0), "nothing of the program was made");
+  EXPECT_EQ(WarningSetting(), "0");
+}
+
+TEST_F(Road16, UnderWindows95AnUncheckedYesGoesOnAndTheNextStartHasNoWarning) {
+  EXPECT_EXIT(GoingOnUnderWindows95(true, true), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(WarningSetting(), "0");
+  EXPECT_EXIT(GoingOnUnderWindows95(false, false), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
