@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/cdrom.h"
 #include "app/errors.h"
 #include "app/program.h"
 #include "app/frameplayer.h"
@@ -140,7 +141,7 @@ void ResetFrameReader(PAVI* reader) { PAVIReset(reader); }
 void FindSettingsFolder() {
   char root[4] = "C:\\";
   root[0] = static_cast<char>('A' + _getdrive() - 1);
-  if (GetFileAttributes(kSettingsFile) != INVALID_FILE_ATTRIBUTES && GetDriveType(root) != DRIVE_CDROM) return;
+  if (GetFileAttributes(kSettingsFile) != INVALID_FILE_ATTRIBUTES && !IsCdRomDrive(root)) return;
   char folder[261] = "";
   LONG size = sizeof folder - 1;
   if (RegQueryValue(HKEY_CLASSES_ROOT, "3DORBEL", folder, &size) != ERROR_SUCCESS || folder[0] == '\0') return;
