@@ -1,7 +1,7 @@
 // The 16-bit build driven as a person drives it, in this process on the headless layer and a copy
 // of the test installation: under Windows 3.1 it starts on the environmental globe with no
 // warning, measures its Contents pictures for that version, changes to the physical globe, prints
-// its window through the band printer and exits; under Windows 95 dialog 225 comes before
+// its window through the band printer, prints the statistics' globe chart twice and exits; under Windows 95 dialog 225 comes before
 // anything else, and the user's choice there decides the start and the next one. Each run is a
 // child process of its own (a death test), so that the program's exit handlers run as at a real
 // exit; the child reports what it found wrong on its error stream. The screenshots go to
@@ -304,8 +304,41 @@ void TheRoadUnderWindows31() {
     Check(plat::kernel::LiveProcInstances().empty(), "the job freed its procedure instances");
     CheckPrintedWindow(window);
     Check(MainWindowObject->modeParameters.mode == 2001, "the print leaves the mode as it was");
-    Queued([] { pt::PressKey('F', false, false, true); });
+    Queued([] { pt::PressKey('C', false, false, true); });
   });
+  // The statistics' shaded globe, printed twice with Print Chart: each print asks for the printer.
+  Step([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 10); }); });
+  for (int print = 0; print < 2; ++print) {
+    Step([print] {
+      Check(MainWindowObject->modeParameters.mode == 2003, "the Contents menu changes to the statistics");
+      Check(!(GetMenuState(GetMenu(MainWindowHandle), IDM_PRINTCHART, MF_BYCOMMAND) & MF_GRAYED),
+            "Print Chart is enabled before print " + std::to_string(print + 1));
+      plat::print::ClearPrintCalls();
+      Queued([] { pt::PressKey('F', false, false, true); });
+    });
+    Step([] {
+      const int chart = PositionOf(GetSubMenu(GetMenu(MainWindowHandle), 0), IDM_PRINTCHART);
+      Check(chart >= 0, "the File menu has Print Chart");
+      Queued([chart] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, chart); });
+    });
+    Step([print] {
+      HWND dialog = pt::OpenDialog();
+      Check(dialog && pt::Caption(dialog) == "Print",
+            "Print Chart " + std::to_string(print + 1) + " asks for the printer (" + pt::Caption(dialog) + ")");
+      Queued([dialog] { pt::PressButton(dialog, IDOK); });
+    });
+    Step([print] {
+      HWND box = pt::OpenDialog();
+      Check(box == nullptr, "the chart print ends without a box (" + pt::Caption(box) + ": " + pt::BoxText(box) + ")");
+      std::string joined;
+      for (const std::string& c : plat::print::PrintCalls())
+        if (c != "QUERYESCSUPPORT") joined += c + " ";
+      Check(joined == "SETABORTPROC STARTDOC NEWFRAME EndDoc ",
+            "the shaded globe prints in a job of its own on the escapes (" + joined + ")");
+      Check(plat::kernel::LiveProcInstances().empty(), "the chart job freed its procedure instances");
+      if (print == 1) Queued([] { pt::PressKey('F', false, false, true); });
+    });
+  }
   // File, Exit.
   Step([] {
     HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
