@@ -57,6 +57,8 @@ TEST_F(ModeScreens, EachGroupShowsItsControls) {
       {2403, "mode-time-lapse-pinatubo.png", {kTimeBar, kGoBackButton}},
       {2404, "mode-time-lapse-ozone.png", {kOzoneButton, kChlorButton, kOzochButton, kFramePlayerPlay}},
       {2502, "mode-city-london.png", {kZoomInButton, kZoomOutButton, kFramePlayerNarrationOn, kGoBackButton}},
+      {kModeCityView3D, "mode-city-san-francisco.png",
+       {kZoomInButton, kZoomOutButton, kFramePlayerNarrationOn, kGoBackButton}},
       {2601, "mode-story-acid-rain.png", {kGoBackButton}},
       {2612, "mode-story-globe-extinction.png", {kGoBackButton, kPlacesList}},
       {kModeStatistics, "mode-statistics.png", {20, 21, 26}},
