@@ -148,8 +148,21 @@ class OrbelWin : public Appw {
   LRESULT Process_MOUSEMOVE(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_NCHITTEST(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_SETCURSOR(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The picon timer's tick.
+  // The picon timer's tick, the activation and the system commands (the suspension), the close,
+  // the keys, the window's size, the palette, the menus' help to the Display popup and the focus.
   LRESULT Process_TIMER(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_ACTIVATEAPP(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_SYSCOMMAND(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_CLOSE(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_KEYDOWN(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT ProcessKeyUp(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_GETMINMAXINFO(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_WINDOWPOSCHANGED(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_PALETTECHANGED(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_QUERYNEWPALETTE(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MENUSELECT(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MENUCHAR(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_SETFOCUS(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The mode commands (2000-3000 but the picon browser) and the zoom of the Display menu.
   void ModeCommand(int32_t id);
   void ZoomCommand(int in);
@@ -620,6 +633,11 @@ void ClearMainSearchEdit(HWND window);
 extern int PiconTimerRunning;
 // 1 while the program is the active application (set by every activation message).
 extern int ApplicationActive;
+// Stops (1) or starts again (0) the sound, the mode's movie, the time-bar player and the quiz game,
+// each only when the other call changed it.
+void SuspendActivity(int suspend);
+// The suspension's switches and the remembered menu item as at the start.
+void ResetSuspension();
 void setupStorySpecificPicon(HWND window, int32_t mode);
 // The context list of the main window for the view of the record: the 8 heaviest picons of the
 // mode's table, each frame pair at most once where it would displace itself.

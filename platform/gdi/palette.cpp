@@ -47,11 +47,15 @@ UINT Realize(PaletteObj& pal, bool foreground, HWND realizer) {
     }
     while (next_free < 256 && sp.state[next_free] != SlotState::Free) ++next_free;
     if (next_free < 256) {
-      if (Xrgb(sp.e[next_free]) != want) changed = true;
+      // Only a slot that takes a new colour counts: realising a palette that is in place already
+      // answers 0, which tells its window that nothing needs painting again.
+      if (Xrgb(sp.e[next_free]) != want) {
+        changed = true;
+        ++placed;
+      }
       sp.e[next_free] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
       sp.state[next_free] = (e.peFlags & PC_RESERVED) ? SlotState::Reserved : SlotState::Used;
       pal.map[i] = static_cast<uint8_t>(next_free);
-      ++placed;
       continue;
     }
     pal.map[i] = NearestSystemIndex(want, false);

@@ -30,6 +30,7 @@ struct DialogInfo {
   INT_PTR result = 0;
   WORD def_id = 0;  // DM_SETDEFID; 0: the first BS_DEFPUSHBUTTON
   HWND saved_focus = nullptr;
+  std::vector<HWND> disabled;  // what waits for the modal dialog, enabled again as it ends
 };
 
 std::map<HWND, DialogInfo>& Dialogs() {
@@ -185,6 +186,12 @@ SIZE BaseUnits(HWND dialog) {
   return info ? info->base : MeasureBaseUnits(nullptr);
 }
 
+void WaitsForModal(HWND dialog, const std::vector<HWND>& windows) {
+  DialogInfo* info = Info(dialog);
+  if (!info) return;
+  info->disabled.insert(info->disabled.end(), windows.begin(), windows.end());
+}
+
 HWND InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
 
 void SetModalIdleHook(ModalIdleHook hook) { IdleHook() = std::move(hook); }
@@ -288,6 +295,7 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   if (info == nullptr) return -1;
   bool owner_was_enabled = owner != nullptr && IsWindowEnabled(owner);
   if (owner_was_enabled) EnableWindow(owner, FALSE);
+  if (owner_was_enabled) info->disabled.push_back(owner);
   ModalStack().push_back(dialog);
   bool quit = false;
   int quit_code = 0;
@@ -323,7 +331,8 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   info = Info(dialog);
   INT_PTR result = info ? info->result : 0;
   // The owner comes back before the dialog goes, so that the activation returns to it.
-  if (owner_was_enabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (info) info->disabled.clear();
+  if (owner_was_enabled && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (quit) PostQuitMessage(quit_code);
   return result;
@@ -519,8 +528,15 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
   }
   info->ended = true;
   info->result = nResult;
+  // What waited is enabled again before the dialog disappears, so that the activation passes
+  // straight to the owner: hidden first, the dialog would leave no window to activate and the
+  // program would hear that it went to the background and came back.
+  const std::vector<HWND> waited = std::move(info->disabled);
+  info->disabled.clear();
+  for (HWND w : waited)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
   // The dialog disappears at once; a modal loop destroys it when it sees the end.
-  ShowWindow(hDlg, SW_HIDE);
+  if (IsWindow(hDlg)) ShowWindow(hDlg, SW_HIDE);
   return TRUE;
 }
 

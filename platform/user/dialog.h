@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/user.h"
@@ -19,6 +20,9 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
 // Runs a modal dialog until EndDialog: the owner is disabled meanwhile and every other window
 // keeps being painted. Answers the EndDialog value.
 INT_PTR RunModal(HWND dialog, HWND owner);
+// Windows other than the owner that the caller disabled while the dialog runs (a task-modal
+// message box's): EndDialog enables them again before the dialog disappears.
+void WaitsForModal(HWND dialog, const std::vector<HWND>& windows);
 
 // The modal dialogs open now, innermost last.
 HWND InnermostModal();

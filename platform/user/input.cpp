@@ -330,6 +330,9 @@ void SetActiveWindowHow(Window* w, int how) {
   }
   if (w && !Alive(w)) return;
   if (!old && w) {
+    // The window is the active one while the program hears it is active again, so a focus set
+    // from WM_ACTIVATEAPP lands in it instead of starting the activation over.
+    In().active = w;
     std::vector<HWND> tops;
     for (Window* t : Desktop()->children) tops.push_back(t->handle);
     for (HWND h : tops)

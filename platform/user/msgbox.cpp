@@ -247,6 +247,7 @@ int WINAPI MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   HWND dlg = CreateFromTemplate(nullptr, t, owner, BoxProc, reinterpret_cast<LPARAM>(&box), true, true);
   INT_PTR result = 0;
   if (dlg != nullptr) {
+    WaitsForModal(dlg, disabled);
     ShowWindow(dlg, SW_SHOWNORMAL);
     result = RunModal(dlg, owner);
   }

@@ -226,7 +226,10 @@ TEST_F(DispatchTest, ThePiconBrowserOpensOnceAndCancellingLeavesTheMode) {
   EXPECT_EQ(pt::StepsLeft(), 0);
   EXPECT_EQ(w->piconBrowser, nullptr) << "the browser goes with its window";
   EXPECT_EQ(w->modeParameters.mode, 2000);
-  EXPECT_TRUE(w->passedOn.empty());
+  // The search edit takes the focus back as the browser goes and says so; the browser's command
+  // itself goes no further.
+  EXPECT_EQ(std::count(w->passedOn.begin(), w->passedOn.end(), IDM_PICONBROWSER), 0)
+      << ::testing::PrintToString(w->passedOn);
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 

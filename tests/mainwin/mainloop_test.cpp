@@ -21,7 +21,10 @@ class CountingMain : public OrbelWin {
   std::vector<WPARAM> commands;
   int keyDowns = 0;
   int timers = 0;
-  LRESULT ProcessCommand(UINT, WPARAM w, LPARAM) override {
+  LRESULT ProcessCommand(UINT m, WPARAM w, LPARAM l) override {
+    // The search edit's notifications (it takes the focus as the window is activated) are the
+    // window's own business; the menu's and the accelerators' commands end the loop.
+    if (l) return OrbelWin::ProcessCommand(m, w, l);
     commands.push_back(w);
     Destroy();
     return 0;

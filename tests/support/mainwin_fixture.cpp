@@ -179,6 +179,10 @@ OrbelWin* MainWindowTest::Make(bool openWindow, const std::function<OrbelWin*()>
     MainWindowHandle = window->GetHandle();
     ShowWindow(MainWindowHandle, SW_SHOW);
     plat::testing::RunUntilIdle();
+    // The window's activation starts the picon timer. A message box answered by steps waits
+    // for a queue with nothing due, which a running timer never leaves: a test that wants the
+    // picons to cycle starts the timer itself.
+    window->StopPiconTimer();
   }
   return window;
 }

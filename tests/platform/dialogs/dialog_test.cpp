@@ -345,6 +345,20 @@ TEST_F(MessageBoxTest, OwnedBoxDisablesItsOwnerAndTaskModalDisablesTheOthers) {
   EXPECT_EQ(MessageBox(reinterpret_cast<HWND>(uintptr_t{0x99}), "x", "y", MB_OK), 0);
 }
 
+TEST_F(MessageBoxTest, TheActivationPassesBackToTheOwnerWithoutTheProgramLeavingTheForeground) {
+  HWND a = Frame();
+  SetActiveWindow(a);
+  pt::RunUntilIdle();
+  Log().clear();
+  // Owned, and task-modal without an owner (every window of the program waits).
+  for (HWND owner : {a, static_cast<HWND>(nullptr)}) {
+    pt::RunStepsWhenIdle({[] { pt::PressKey(VK_RETURN); }});
+    EXPECT_EQ(MessageBox(owner, "x", "y", MB_OK | MB_TASKMODAL), IDOK);
+    EXPECT_EQ(GetActiveWindow(), a);
+  }
+  EXPECT_TRUE(Only(WM_ACTIVATEAPP).empty()) << "the program heard it went to the background";
+}
+
 TEST(DialogTemplate, CutOrLyingTemplatesAreRefused) {
   // A small template: DS_SETFONT, one button.
   std::vector<uint8_t> t;

@@ -67,8 +67,8 @@ TEST_F(Palettes, ForegroundRealisationKeepsTheTwentyStaticColours) {
   // A palette index draws in the slot realised for it.
   SetPixel(dc, 0, 0, PALETTEINDEX(3));
   EXPECT_EQ(GetPixel(dc, 0, 0), RGB(3, 252, 77));
-  // Realising the same palette again changes nothing and tells no one.
-  RealizePalette(dc);
+  // Realising the same palette again changes nothing, counts nothing and tells no one.
+  EXPECT_EQ(RealizePalette(dc), 0u);
   EXPECT_EQ(g_changes, 1);
 }
 
