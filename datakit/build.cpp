@@ -42,6 +42,7 @@
 #include "datakit/tours.h"
 #include "datakit/statistics.h"
 #include "datakit/gamedata.h"
+#include "datakit/pinfiles.h"
 #include "datakit/strips.h"
 #include "datakit/tiles.h"
 #include "datakit/topicglobes.h"
@@ -174,6 +175,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteGameMix(kit, main, &error), error);
     Check(WriteEmptyPinText(kit, &error), error);
     Progress("gamemix.sts (the quiz's writer on the main globe) and emptypin.sts");
+    Check(WritePinFiles(kit, earth, indexer, palette, &error), error);
     Check(WritePostcards(kit, earth, places, palette, indexer, &rc, &error), error);
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteGameCountries(kit, places, palette, indexer, &rc, &error), error);

@@ -34,10 +34,13 @@ constexpr Credit kCredits[] = {
     {"Statistics and charts", "dslabs (temperature and carbon, gapminder: CC BY 4.0 for Gapminder's data), the vega-datasets Mauna Loa carbon dioxide record, and the United Nations' World Urbanization Prospects as packaged in spData.\nUsed for the charts of the stories and the Cairo movie."},
     {"Yearly statistics", "Penn World Table 9.1, Feenstra, Inklaar and Timmer (2015), Groningen Growth and Development Centre: CC BY 4.0 (R package pwt9). Penn World Table 7.1, Heston, Summers and Aten: as R package pwt, GPL-2. Gapminder: CC BY 4.0 (R package dslabs). World Bank, World Development Indicators: CC BY 4.0 (R package tidyr). Global temperature anomalies (NOAA) and carbon emissions (CDIAC): public domain (R package dslabs).\nUsed for the statistics mode's charts, lists and rankings; each statistic's record names its data set and variable."},
     {"Places and facts", "Mountains, volcanoes, ocean deeps, seas, lakes and rivers: well-known facts (names, positions, heights, depths, areas and lengths) in the kit's own tables, each position checked against ETOPO5 while the installation is built; the height of Sheep Mountain is the ETOPO5 grid's. Continents, regions and organisations: the kit's own tables."},
+    {"Map pin lists", "The special lists and the modes' pins: the ten and the 25 largest cities by the World Gazetteer's counts (above); the ten highest mountains and volcanoes, deepest ocean deeps, longest rivers and largest lakes of the kit's tables (above); the US states at their capitals from R package maps' us.cities (GPL-2), with their land areas and populations of 1975 from R's state.x77 (the US Bureau of the Census); the major plates; and the kit's own short tables of well-known dated events of extinction, habitat loss, nuclear accidents and tests, oil pollution, overfishing and toxic pollution, each with its source note and each place checked against ETOPO5 and the Natural Earth outlines, on land or at sea as stated. The pins' pictures are drawn from the imagery and relief above."},
     {"Music", "The OpenMSX tunes harp_harmony.mid, relax_song.mid and mosey_along_redfarn.mid (Debian's openttd-openmsx): GPL-2. The MIDI files ship beside the recordings in the sounds folder (musicenv.mid, musicphy.mid, musicpol.mid).\nRendered by FluidSynth through the TimGM6mb sound font (Debian's timgm6mb-soundfont): GPL-2."},
     {"Sounds and voices", "The transition and quiz sounds are synthesised with SoX for this installation. The narrations and the spoken country names are read by the espeak-ng speech synthesiser from the installation's own texts."},
     {"Fonts", "The font file orbelft.fon is rasterised from Liberation Sans: SIL Open Font License 1.1 (Debian's fonts-liberation). Pictures are lettered in Liberation Sans."},
 };
+
+}  // namespace
 
 std::string ToWindows1252(const std::string& utf8) {
   iconv_t cd = iconv_open("WINDOWS-1252//TRANSLIT", "UTF-8");
@@ -52,8 +55,6 @@ std::string ToWindows1252(const std::string& utf8) {
   out.resize(out.size() - outLeft);
   return out;
 }
-
-}  // namespace
 
 std::string CreditsText() {
   std::string s;

@@ -12,6 +12,9 @@ namespace datakit {
 // The text in UTF-8, lines ended by LF.
 std::string CreditsText();
 
+// UTF-8 to Windows-1252 (characters it lacks transliterated); empty when it cannot convert.
+std::string ToWindows1252(const std::string& utf8);
+
 // Writes "credits." at the installation's root, converted.
 bool WriteCredits(const Kit& kit, std::string* error);
 
