@@ -21,6 +21,7 @@
 #include "datakit/features.h"
 #include "datakit/fontfile.h"
 #include "datakit/gamecountries.h"
+#include "datakit/gamemovies.h"
 #include "datakit/help.h"
 #include "datakit/hiddenpics.h"
 #include "datakit/infotexts.h"
@@ -241,6 +242,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteTimeLapseMovies(kit, earth, indexer, words, &error), error);
     Check(WriteTourMovies(kit, earth, indexer, words, &error), error);
     Check(WriteStoryMovies(kit, earth, indexer, words, &error), error);
+    Check(WriteGameMovies(kit, earth, indexer, words, &error), error);
 
     // The font file, beside orbel.ini where the program adds it from.
     const fs::path liberation = "/usr/share/fonts/truetype/liberation";
