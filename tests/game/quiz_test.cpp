@@ -827,3 +827,29 @@ TEST_F(QuizTest, ShortFreeMemoryWarnsOnceAndAsksOnlyTextQuestionsIn16BitBuild) {
 }
 
 }  // namespace
+
+TEST_F(QuizTest, SettingTheModeUpTwiceSaysSoAndStartsAFreshGame) {
+  window->modeParameters.mode = kModeQuizGame;
+  ASSERT_EQ(window->SetupVisualModeChanges(), 1);
+  ASSERT_NE(window->game, nullptr);
+  EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
+  Game().numPlayers = 3;
+  Game().gameState = WAIT_PLAYERS_STATE;
+  ASSERT_EQ(window->SetupVisualModeChanges(), 1);
+  ASSERT_EQ(errors->boxes().size(), 1u);
+  EXPECT_NE(errors->boxes()[0].text.find("OrbelWin::SetupVisualModeChanges found game object already constructed."),
+            std::string::npos)
+      << errors->boxes()[0].text;
+  ASSERT_NE(window->game, nullptr);
+  EXPECT_EQ(Game().gameState, IDLE_STATE);
+  EXPECT_EQ(Game().numPlayers, 0);
+  // The old game took its menu with it: the bar holds one Game menu.
+  HMENU bar = GetMenu(window->GetHandle());
+  int gameMenus = 0;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    char text[32] = "";
+    GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    gameMenus += std::strcmp(text, "&Game") == 0;
+  }
+  EXPECT_EQ(gameMenus, 1);
+}
