@@ -63,7 +63,7 @@ void GameObject::gameLoopFunction() {
       const DWORD noted = GetTickCount();
       if (!backgroundCopy) backgroundCopy = CreateBackgroundDIBCopy(theOrbl);
       BusyWaitUntil(noted + 2000);
-      enableMenuItemByPath("&Contents", theOrbl);
+      enableMenuByPath("&Contents", theOrbl);  // the entry and its items: the way out of the game
       DrawMenuBar(mainWindowHandle);
       setGameState(CHOOSE_PLAYERS_STATE);
       return;
