@@ -411,8 +411,10 @@ void TheQuiz(const std::string& prefix) {
 
 TEST(QuizRoad, TheQuizFromTheContentsMenuIsPlayedToItsEndAndEntersTheWinner) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The child ends with _Exit, so its folder is removed here.
-  const std::string prefix = "/tmp/orbel_e2e_quiz_" + std::to_string(getpid()) + "_";
+  // The child ends with _Exit, so its folder is removed here. The child runs as a program of its
+  // own, so it takes the folder's name from the parent's number, which it inherits.
+  if (!std::getenv("ORBEL_QUIZ_ROAD_PARENT")) setenv("ORBEL_QUIZ_ROAD_PARENT", std::to_string(getpid()).c_str(), 1);
+  const std::string prefix = std::string("/tmp/orbel_e2e_quiz_") + std::getenv("ORBEL_QUIZ_ROAD_PARENT") + "_";
   EXPECT_EXIT(TheQuiz(prefix), testing::ExitedWithCode(0), "");
   for (const auto& entry : fs::directory_iterator("/tmp"))
     if (entry.path().string().rfind(prefix, 0) == 0) fs::remove_all(entry.path());
