@@ -3,6 +3,7 @@
 #include "app/winmain.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/buttons.h"
 #include "app/controls.h"
@@ -29,6 +30,11 @@ namespace {
 constexpr const char* kFontFile = "orbelft.fon";
 constexpr int kProgramDibCacheEntries = 3;
 
+// What start-up makes and the end of the run takes down; MainWindowObject and ProgramDibCache
+// point at them while they live.
+std::unique_ptr<OrbelWin> mainWindow;
+std::unique_ptr<DibCacheWithTemporary> programDibCache;
+
 }  // namespace
 
 void ExitCleanup() {
@@ -36,11 +42,11 @@ void ExitCleanup() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (OrbelWin* window = MainWindowObject) {
+  if (mainWindow) {
     // The window goes before its object, so that no message reaches a deleted object.
-    if (HWND handle = window->GetHandle(); handle && IsWindow(handle)) DestroyWindow(handle);
+    if (HWND handle = mainWindow->GetHandle(); handle && IsWindow(handle)) DestroyWindow(handle);
     MainWindowObject = nullptr;
-    delete window;
+    mainWindow.reset();
   }
   if (RemoveFontResource(kFontFile)) SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
   if (WhiteBrush) DeleteObject(WhiteBrush);
@@ -50,8 +56,8 @@ void ExitCleanup() {
   AppIcon = nullptr;
   DeleteChartBackground();
   theSoundManager.Shutdown();
-  delete ProgramDibCache;
   ProgramDibCache = nullptr;
+  programDibCache.reset();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
@@ -61,7 +67,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
   FindSettingsFolderAndOpenPicons();
   theSoundManager.Init();
   InstallAviSoundHandler();
-  ProgramDibCache = new DibCacheWithTemporary(kProgramDibCacheEntries);
+  programDibCache = std::make_unique<DibCacheWithTemporary>(kProgramDibCacheEntries);
+  ProgramDibCache = programDibCache.get();
 
   if (!HasEnoughColours()) {
     MessageBox(nullptr, "Try changing your screen depth to 256 colors.",
@@ -107,7 +114,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
   AppAccelerators = LoadAccelerators(instance, MAKEINTRESOURCE(136));
 
   checkOnFirstImage();
-  MainWindowObject = new OrbelWin();
+  mainWindow = std::make_unique<OrbelWin>();
+  MainWindowObject = mainWindow.get();
   checkOnFirstImage();
   LoadMiniIcons();
   OrbelWin* window = MainWindowObject;
@@ -131,11 +139,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
 
   FreePaltable();
   MainWindowObject = nullptr;
-  delete window;
+  mainWindow.reset();
   if (DisplayBitsPerPixel == 8) {
     HDC desktop = GetDC(GetDesktopWindow());
     SetSystemPaletteUse(desktop, SYSPAL_STATIC);
     ReleaseDC(GetDesktopWindow(), desktop);
   }
+  // The program-wide resources go while the system layer is whole (the entry takes it down after
+  // WinMain); the exit handler then finds its work done.
+  ExitCleanup();
   return 1;
 }

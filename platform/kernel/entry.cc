@@ -25,9 +25,6 @@ std::string CommandLine(int argc, char** argv) {
   return line;
 }
 
-// The layer goes down after the program's own exit handlers (registered later, so run earlier).
-void StopLayerAtExit() { plat::StopLayer(); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,12 +37,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbel: the system layer could not start (no screen or backend)\n");
     return 1;
   }
-  std::atexit(StopLayerAtExit);
   plat::kernel::StartWallClock();
   // WinMain answers 1 after a normal run and 0 when the program could not start; the exit
   // handlers of the program and of the layer run in the exit.
   // Only the 16-bit platform reports a program of the user that runs already.
   const int answer =
       WinMain(plat::kernel::MainModule(), plat::kernel::PreviousInstance(), line.data(), 1 /* SW_SHOWNORMAL */);
+  // The layer goes down here, not from an exit handler: the exit destroys the layer's tables made
+  // after such a handler was registered before the handler runs. A program that ends through exit
+  // (a fatal report) leaves it to the process's end.
+  plat::StopLayer();
   std::exit(answer == 1 ? EXIT_SUCCESS : EXIT_FAILURE);
 }

@@ -3,6 +3,8 @@
 #include "platform/backend/headless/headless.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -155,11 +157,28 @@ void SetCursor(const uint32_t* argb, int w, int h, int hot_x, int hot_y) {
   s.cursor_w = w, s.cursor_h = h, s.hot_x = hot_x, s.hot_y = hot_y;
 }
 
+// With ORBEL_HEADLESS_IDLE=close, a program that would wait forever (nothing injected, nothing
+// due) is asked by the desktop to close its active window, as a person would close it, so that a
+// program run on its own on this backend comes to its end. A window that refuses (a box with no
+// close) is asked a few times, then the layer stops the program as it does without the setting.
+bool CloseWhenIdle(Event* out) {
+  static int asked = 0;
+  constexpr int kMostCloses = 8;
+  const char* setting = std::getenv("ORBEL_HEADLESS_IDLE");
+  if (!setting || std::strcmp(setting, "close") != 0 || asked >= kMostCloses) return false;
+  ++asked;
+  if (out != nullptr) {
+    *out = Event{};
+    out->kind = EventKind::Quit;
+  }
+  return true;
+}
+
 bool WaitEvent(Event* out, int64_t timeout_ms) {
   State& s = S();
   if (s.events.empty()) {
     if (timeout_ms > 0) MoveClock(static_cast<uint64_t>(timeout_ms));
-    return false;
+    return timeout_ms < 0 && CloseWhenIdle(out);
   }
   const Pending& front = s.events.front();
   if (front.at > s.now) {
