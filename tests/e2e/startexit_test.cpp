@@ -281,6 +281,13 @@ TEST_F(StartFailure, AMissingFileEndsTheStartWithItsBox) {
                 AllOf(HasSubstr("box \"A potentially fatal error has occurred.\": Resource file open error - "
                                 "File(avi\\exhib.avi)\nDo you want to continue?"),
                       Not(HasSubstr("WinMain answered"))));
+    // Going on past the picons and the font, the program comes to its palette, which it cannot do
+    // without.
+    TheRun().continuableAnswer = IDYES;
+    EXPECT_EXIT(StartProgram(), testing::ExitedWithCode(255),
+                AllOf(HasSubstr("File(avi\\flag.avi)"), HasSubstr("Cannot load font resource orbelft.fon"),
+                      HasSubstr(std::string(kFatal) + "Could not read from file \"stats\\orbelpal.sts\"." + kQuit),
+                      Not(HasSubstr("WinMain answered"))));
     fs::current_path(before);
   }
   {
