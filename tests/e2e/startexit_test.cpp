@@ -195,6 +195,7 @@ struct StartRun {
   int questionAnswer = IDNO;     // to a plain question box of start-up
   std::function<void()> beforeStart;  // in the child, with the layer up
   std::function<void()> whenRunning;  // once the main window shows; null closes it
+  HINSTANCE module = nullptr;         // the program's resources, in the child
 };
 
 StartRun& TheRun() {
@@ -250,6 +251,7 @@ bool WhenIdle() {
   ResetProgramPalette();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
   HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
+  TheRun().module = module;
   SetErrorBoxFunction(SayErrorBox);
   pt::SetIdleHook(WhenIdle);
   if (TheRun().beforeStart) TheRun().beforeStart();
@@ -359,6 +361,23 @@ TEST_F(StartFailure, AMainWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
                     Not(HasSubstr("WinMain answered"))));
   fs::current_path(before);
   EXPECT_THAT(installation.Settings(), HasSubstr("Home Location Name=London")) << "the object was deleted at the end";
+}
+
+TEST_F(StartFailure, AWindowClassThatCannotBeRegisteredEndsTheStartWithoutABox) {
+  Installation installation;
+  ASSERT_TRUE(installation.ok());
+  const fs::path before = fs::current_path();
+  fs::current_path(installation.path());
+  // The program's own object window class is taken already.
+  TheRun().beforeStart = [] {
+    WNDCLASS taken{};
+    taken.lpfnWndProc = DefWindowProc;
+    taken.hInstance = TheRun().module;
+    taken.lpszClassName = "WOBJClass";
+    RegisterClass(&taken);
+  };
+  EXPECT_EXIT(StartProgram(), testing::ExitedWithCode(1), AllOf(Not(HasSubstr("box")), Not(HasSubstr("WinMain answered"))));
+  fs::current_path(before);
 }
 
 TEST_F(StartFailure, AFatalReportWhileTheProgramRunsTakesTheMainWindowDownBeforeItsObject) {
