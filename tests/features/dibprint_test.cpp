@@ -9,35 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "print_fixture.h"
+#include "support/print_fixture.h"
 
 namespace {
 
 using namespace print_test;
-
-constexpr uint32_t kYellow = 0xFFFF00;
-
-// An 8 x 6 24-bit packed DIB: the top half red (left) and green (right), the bottom half blue
-// and yellow; `bitCount` other than 24 makes a header the GDI refuses.
-HGLOBAL QuarteredDib(WORD bitCount = 24) {
-  constexpr int w = 8, h = 6, stride = (w * 3 + 3) & ~3;
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * h);
-  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
-  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, bitCount, BI_RGB, 0, 0, 0, 0, 0};
-  auto* bits = reinterpret_cast<uint8_t*>(header + 1);
-  for (int row = 0; row < h; ++row) {
-    const int top = h - 1 - row;  // rows are stored bottom-up
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = top < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kYellow);
-      uint8_t* p = bits + row * stride + x * 3;
-      p[0] = uint8_t(c);
-      p[1] = uint8_t(c >> 8);
-      p[2] = uint8_t(c >> 16);
-    }
-  }
-  GlobalUnlock(block);
-  return block;
-}
 
 class DibPrintTest : public PrintTest {
  protected:
@@ -124,14 +100,7 @@ TEST_F(DibPrintTest, EachFailureIsABitOfTheAnswer) {
 }
 
 TEST_F(DibPrintTest, CancelWhileThePageGoesOutLeavesTheDocumentUnended) {
-  // Where the job's box will show its Cancel.
-  HWND probe = CreateDialog(AppInstance, MAKEINTRESOURCE(188), owner, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR {
-    return FALSE;
-  });
-  ASSERT_NE(probe, nullptr);
-  const POINT cancel = pt::CenterOf(GetDlgItem(probe, kCancelButton));
-  DestroyWindow(probe);
-  pt::RunUntilIdle();
+  const POINT cancel = JobCancelPoint(owner);
   // The click waits in the queue behind the OK until the abort procedure takes it.
   const uint32_t result = Print(3, 0, 0, [cancel] {
     PressOk();

@@ -13,10 +13,10 @@
 
 #include "features/dibprint.h"
 #include "mainwin/orbelwin.h"
-#include "print_fixture.h"
 #include "stats/chart.h"
 #include "support/build16.h"
 #include "support/mainwin_fixture.h"
+#include "support/print_fixture.h"
 
 namespace {
 
@@ -218,12 +218,7 @@ TEST_F(WindowPrintTest, ACancelWhileTheWindowPrintsLeavesNoDocumentAndTheWindowU
   ShowWindow(window, SW_MAXIMIZE);
   pt::RunUntilIdle();
   // Where the job's box will show its Cancel over the maximised window.
-  HWND probe = CreateDialog(AppInstance, MAKEINTRESOURCE(188), window,
-                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
-  ASSERT_NE(probe, nullptr);
-  const POINT cancel = pt::CenterOf(GetDlgItem(probe, kCancelButton));
-  DestroyWindow(probe);
-  pt::RunUntilIdle();
+  const POINT cancel = JobCancelPoint(window);
   // The click waits behind the Print dialog's OK until the abort procedure takes it.
   EXPECT_EQ(Print(window,
                   [cancel] {

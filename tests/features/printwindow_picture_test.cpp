@@ -10,10 +10,10 @@
 
 #include "features/printing.h"
 #include "imaging/palette.h"
-#include "print_fixture.h"
 #include "stats/linechart.h"
 #include "stats/statdata.h"
 #include "support/build16.h"
+#include "support/print_fixture.h"
 #include "support/stats_chart_host.h"
 #include "support/stats_fixture.h"
 

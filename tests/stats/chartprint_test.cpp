@@ -30,6 +30,7 @@
 #include "support/app_frame_fixture.h"
 #include "support/build16.h"
 #include "support/error_trap.h"
+#include "support/print_fixture.h"
 #include "support/rc_support.h"
 #include "support/stats_chart_host.h"
 #include "support/stats_fixture.h"
@@ -39,8 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 using stats_test::MakeSeries;
-
-constexpr int kDpi = 300;  // the page's units are a 300-dpi printer's
 
 std::vector<int16_t> Ids(int n) {
   std::vector<int16_t> ids;
@@ -70,17 +69,12 @@ class ChartPrintTest : public app_test::FrameworkTest {
     out_ = (fs::temp_directory_path() / ("orbel-stats-print-" + std::to_string(getpid()))).string();
     fs::remove_all(out_);
     fs::create_directories(out_);
-    setenv("ORBEL_PRINT_FOLDER", out_.c_str(), 1);
-    setenv("ORBEL_PRINT_DPI", std::to_string(kDpi).c_str(), 1);
-    setenv("ORBEL_PRINT_CUPS", "0", 1);
-    setenv("ORBEL_PRINT_PNG", "1", 1);
-    plat::print::ReloadPrinters();
+    print_test::UseFilePrinter(out_);
   }
   void TearDown() override {
     ReleasePrinterDC();
     FreePrinterSetup();
-    for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS", "ORBEL_PRINT_PNG"}) unsetenv(v);
-    plat::print::ReloadPrinters();
+    print_test::LeaveFilePrinter();
     fs::remove_all(out_);
     FrameworkTest::TearDown();
   }
@@ -95,7 +89,7 @@ class ChartPrintTest : public app_test::FrameworkTest {
   }
   // A document of the pages `draw` prints after the job's first page.
   std::vector<Page> Print(const std::string& name, const std::function<void(HDC)>& draw) {
-    HDC dc = DefaultPrinter();
+    HDC dc = print_test::DefaultPrinter();
     DOCINFO di{};
     di.cbSize = sizeof di;
     di.lpszDocName = name.c_str();
@@ -131,16 +125,6 @@ class ChartPrintTest : public app_test::FrameworkTest {
     for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
     if (documents) *documents = pdfs;
     return pages;
-  }
-  // The printer the user chose in a Print dialog of its default setting.
-  HDC DefaultPrinter() {
-    PRINTDLG pd{};
-    pd.lStructSize = sizeof pd;  // taken by both platforms
-    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    EXPECT_TRUE(PrintDlg(&pd));
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-    return pd.hDC;
   }
   std::string out_;
   stats_test::StatInstall install;
@@ -271,15 +255,11 @@ TEST_F(ChartPrintTest, TheGlobePageColoursThePictureAsTheGlobeAndTracesTheCoasts
 }
 
 TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
-  PRINTDLG pd{};
-  pd.lStructSize = sizeof pd;  // taken by both platforms
-  pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-  ASSERT_TRUE(PrintDlg(&pd));
-  GlobalFree(pd.hDevMode);
-  GlobalFree(pd.hDevNames);
-  const int width = GetDeviceCaps(pd.hDC, HORZRES);
-  HFONT title = CreatePrintTitleFont(pd.hDC);
-  const int w = TextWidthInFont(pd.hDC, "Gross", title);
+  HDC printer = print_test::DefaultPrinter();
+  ASSERT_NE(printer, nullptr);
+  const int width = GetDeviceCaps(printer, HORZRES);
+  HFONT title = CreatePrintTitleFont(printer);
+  const int w = TextWidthInFont(printer, "Gross", title);
   EXPECT_GE(w, width * 8 / 100);
   EXPECT_LE(w, width * 12 / 100);
   DeleteObject(title);
@@ -293,14 +273,14 @@ TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
     LOGFONT f{};
     f.lfHeight = c.height;
     std::strcpy(f.lfFaceName, "Arial");
-    HFONT font = FitFontToWidth(pd.hDC, c.sample, &f, 10);
+    HFONT font = FitFontToWidth(printer, c.sample, &f, 10);
     EXPECT_NE(font, nullptr) << '"' << c.sample << '"';
     EXPECT_EQ(f.lfHeight, c.fitted) << '"' << c.sample << '"';
     DeleteObject(font);
   }
-  EXPECT_EQ(FitFontToWidth(pd.hDC, nullptr, nullptr, 10), nullptr);
-  EXPECT_EQ(TextWidthInFont(pd.hDC, "Gross", nullptr), 0);
-  DeleteDC(pd.hDC);
+  EXPECT_EQ(FitFontToWidth(printer, nullptr, nullptr, 10), nullptr);
+  EXPECT_EQ(TextWidthInFont(printer, "Gross", nullptr), 0);
+  DeleteDC(printer);
 }
 
 // ---- Print Chart ------------------------------------------------------------------------------------
@@ -357,12 +337,7 @@ TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
   host.ChooseStatistic(1);
   chart->paint(nullptr);  // as the window's paint has it drawn
   // Where the job's box shows its Cancel over the main window.
-  HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), host.handle(),
-                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
-  ASSERT_NE(probe, nullptr);
-  const POINT cancel = pt::CenterOf(GetDlgItem(probe, 1051));
-  DestroyWindow(probe);
-  pt::RunUntilIdle();
+  const POINT cancel = print_test::JobCancelPoint(host.handle());
   ErrorTrap trap;
   // The click waits behind the Print dialog's OK until the job's abort procedure takes it.
   pt::RunStepsWhenIdle({[cancel] {
@@ -394,7 +369,7 @@ TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
     Chart* chart = c.show();
     host.ChooseStatistic(1);
     chart->draw();
-    HDC printer = DefaultPrinter();
+    HDC printer = print_test::DefaultPrinter();
     {
       // A program without the job's box: the job cannot open.
       orbel::test::ScopedRcScript bare("1 RCDATA BEGIN 0 END\n");

@@ -21,6 +21,7 @@
 #include "stats/rankingchart.h"
 #include "support/app_frame_fixture.h"
 #include "support/error_trap.h"
+#include "support/print_fixture.h"
 #include "support/stats_chart_host.h"
 #include "support/stats_fixture.h"
 
@@ -49,10 +50,7 @@ class ChartPrint16Test : public app_test::FrameworkTest {
     out_ = (fs::temp_directory_path() / ("orbel-stats-print16-" + std::to_string(getpid()))).string();
     fs::remove_all(out_);
     fs::create_directories(out_);
-    setenv("ORBEL_PRINT_FOLDER", out_.c_str(), 1);
-    setenv("ORBEL_PRINT_DPI", "300", 1);
-    setenv("ORBEL_PRINT_CUPS", "0", 1);
-    plat::print::ReloadPrinters();
+    print_test::UseFilePrinter(out_, false);
     // The ranking table of 80 countries: three pages.
     statwriter::Set stats;
     stats.statistics = {MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
@@ -67,8 +65,7 @@ class ChartPrint16Test : public app_test::FrameworkTest {
   void TearDown() override {
     ReleasePrinterDC();
     FreePrinterSetup();
-    for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS"}) unsetenv(v);
-    plat::print::ReloadPrinters();
+    print_test::LeaveFilePrinter();
     fs::remove_all(out_);
     EXPECT_TRUE(plat::kernel::LiveProcInstances().empty());
     FrameworkTest::TearDown();
@@ -121,12 +118,7 @@ TEST_F(ChartPrint16Test, EveryChartPrintAsksForThePrinterAndEachRankingPageIsIts
 TEST_F(ChartPrint16Test, CancelEndsTheRankingJobQuietlyAndAFailedStartIsReported) {
   Ranking();
   // Where the job's box shows its Cancel over the main window.
-  HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), host.handle(),
-                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
-  ASSERT_NE(probe, nullptr);
-  const POINT cancel = pt::CenterOf(GetDlgItem(probe, 1051));
-  DestroyWindow(probe);
-  pt::RunUntilIdle();
+  const POINT cancel = print_test::JobCancelPoint(host.handle());
   ErrorTrap trap;
   // The click waits behind the Print dialog's OK until the job's abort procedure takes it.
   pt::RunStepsWhenIdle({[cancel] {

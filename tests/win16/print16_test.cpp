@@ -8,39 +8,16 @@
 
 #include "app/program.h"
 #include "features/dibprint.h"
-#include "features/print_fixture.h"
 #include "platform/kernel.h"
 #include "platform/print.h"
+#include "support/print_fixture.h"
 #include "win16/win16.h"
 
 namespace {
 
 using namespace print_test;
 
-constexpr uint32_t kYellow = 0xFFFF00;
 constexpr int kPageW = 2330, kPageH = 3358;  // A4 at 300 dpi, portrait, printable
-
-// An 8 x 6 24-bit packed DIB: the top half red (left) and green (right), the bottom half blue and
-// yellow.
-HGLOBAL QuarteredDib() {
-  constexpr int w = 8, h = 6, stride = (w * 3 + 3) & ~3;
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * h);
-  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
-  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  auto* bits = reinterpret_cast<uint8_t*>(header + 1);
-  for (int row = 0; row < h; ++row) {
-    const int top = h - 1 - row;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = top < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kYellow);
-      uint8_t* p = bits + row * stride + x * 3;
-      p[0] = uint8_t(c);
-      p[1] = uint8_t(c >> 8);
-      p[2] = uint8_t(c >> 16);
-    }
-  }
-  GlobalUnlock(block);
-  return block;
-}
 
 // The escapes and document calls since the last look, without the questions of support.
 std::vector<std::string> TakeCalls() {
@@ -73,16 +50,6 @@ class Print16Test : public PrintTest {
   // Empties the print folder for the next print.
   void ClearOut() {
     for (const auto& e : fs::directory_iterator(out)) fs::remove(e.path());
-  }
-  // Where the job's box shows its Cancel over the owner.
-  POINT CancelButton() {
-    HWND probe = CreateDialog(AppInstance, MAKEINTRESOURCE(188), owner,
-                              [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
-    EXPECT_NE(probe, nullptr);
-    const POINT at = pt::CenterOf(GetDlgItem(probe, kCancelButton));
-    DestroyWindow(probe);
-    pt::RunUntilIdle();
-    return at;
   }
   // Runs `print` with the message box it shows answered; its caption and text ("" when none).
   template <typename F>
@@ -342,7 +309,7 @@ TEST_F(Print16Test, AChartJobRunsOnTheEscapesAndEndsItsDocumentWhatever) {
 
 TEST_F(Print16Test, CancelDuringAChartJobDropsItsPagesAndLeavesTheMainWindowUsable) {
   HDC dc = A4Printer(DMORIENT_PORTRAIT);
-  const POINT cancel = CancelButton();
+  const POINT cancel = JobCancelPoint(owner);
   bool enabledWhileDrawing = false;
   const std::string box = WithBox([&] {
     EXPECT_EQ(RunChartPrintJob(dc, ChartPageEnd::NewFrame, false,

@@ -1,6 +1,7 @@
 // The printing tests' world: the layer on the headless backend with the program's resources, the
 // file printer writing each page as a PNG into a fresh folder at 300 dpi, an A4 printer setting,
-// and a plain owner window whose client area shows a known pattern.
+// and a plain owner window whose client area shows a known pattern; and what every print test
+// takes: the default printer, where a job's box shows its Cancel, a four-colour DIB.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "app/registry.h"
 #include "features/printing.h"
 #include "platform/png.h"
+#include "platform/print.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
@@ -37,6 +39,22 @@ constexpr int kCancelButton = 1051;
 // The pattern of the owner window, by client coordinates: left of x 316 red, right of it blue;
 // rows 440 to 471 green (the rows a small screen leaves out); below row 472 black.
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0xFFFF00;
+
+// The platform's file printer in place of the real ones: each document goes into `folder` at
+// 300 dpi, its pages also as PNGs with `pngs`; CUPS is not asked.
+inline void UseFilePrinter(const std::string& folder, bool pngs = true) {
+  setenv("ORBEL_PRINT_FOLDER", folder.c_str(), 1);
+  setenv("ORBEL_PRINT_DPI", std::to_string(kDpi).c_str(), 1);
+  setenv("ORBEL_PRINT_CUPS", "0", 1);
+  if (pngs) setenv("ORBEL_PRINT_PNG", "1", 1);
+  plat::print::ReloadPrinters();
+}
+// The printers of the machine back.
+inline void LeaveFilePrinter() {
+  for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS", "ORBEL_PRINT_PNG"}) unsetenv(v);
+  plat::print::ReloadPrinters();
+}
 
 inline LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
@@ -80,11 +98,7 @@ class PrintTest : public testing::Test {
     ASSERT_TRUE(scratch.Enter("/tmp/orbel_print_"));
     out = (scratch.path() / "pages").string();
     fs::create_directories(out);
-    setenv("ORBEL_PRINT_FOLDER", out.c_str(), 1);
-    setenv("ORBEL_PRINT_DPI", std::to_string(kDpi).c_str(), 1);
-    setenv("ORBEL_PRINT_CUPS", "0", 1);
-    setenv("ORBEL_PRINT_PNG", "1", 1);
-    plat::print::ReloadPrinters();
+    UseFilePrinter(out);
     resources = std::make_unique<orbel::test::ProgramResources>();
     ASSERT_NE(resources->module(), nullptr);
     savedInstance = AppInstance;
@@ -105,8 +119,7 @@ class PrintTest : public testing::Test {
     UnregisterClass("PrintPattern", AppInstance);
     AppInstance = savedInstance;
     resources.reset();
-    for (const char* v : {"ORBEL_PRINT_FOLDER", "ORBEL_PRINT_DPI", "ORBEL_PRINT_CUPS", "ORBEL_PRINT_PNG"}) unsetenv(v);
-    plat::print::ReloadPrinters();
+    LeaveFilePrinter();
     scratch.Leave();
     pt::Stop();
   }
@@ -189,5 +202,51 @@ class PrintTest : public testing::Test {
 // Presses OK in the Print or Print Setup dialog now open.
 inline void PressOk() { pt::PressButton(pt::OpenDialog(), IDOK); }
 inline void PressCancel() { pt::PressButton(pt::OpenDialog(), IDCANCEL); }
+
+// A DC of the printer a Print dialog of its default setting gives; the caller deletes it.
+inline HDC DefaultPrinter() {
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;  // taken by both platforms
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+  EXPECT_TRUE(PrintDlg(&pd));
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+  return pd.hDC;
+}
+
+// Where the job's box (the program's dialog 188) shows its Cancel over `owner`: the box is made
+// and gone again before the job opens it, so that a click can wait there in the queue.
+inline POINT JobCancelPoint(HWND owner) {
+  HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), owner,
+                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+  EXPECT_NE(probe, nullptr);
+  if (!probe) return POINT{-1, -1};
+  const POINT at = pt::CenterOf(GetDlgItem(probe, kCancelButton));
+  DestroyWindow(probe);
+  pt::RunUntilIdle();
+  return at;
+}
+
+// An 8 x 6 24-bit packed DIB: the top half red (left) and green (right), the bottom half blue
+// and yellow; `bitCount` other than 24 makes a header the GDI refuses. The caller frees it.
+inline HGLOBAL QuarteredDib(WORD bitCount = 24) {
+  constexpr int w = 8, h = 6, stride = (w * 3 + 3) & ~3;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * h);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, bitCount, BI_RGB, 0, 0, 0, 0, 0};
+  auto* bits = reinterpret_cast<uint8_t*>(header + 1);
+  for (int row = 0; row < h; ++row) {
+    const int top = h - 1 - row;  // rows are stored bottom-up
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = top < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kYellow);
+      uint8_t* p = bits + row * stride + x * 3;
+      p[0] = uint8_t(c);
+      p[1] = uint8_t(c >> 8);
+      p[2] = uint8_t(c >> 16);
+    }
+  }
+  GlobalUnlock(block);
+  return block;
+}
 
 }  // namespace print_test
