@@ -87,6 +87,12 @@ class ChartPrintTest : public app_test::FrameworkTest {
     ASSERT_TRUE(host.Open());
     host.ChooseStatistic(1);
   }
+  // The installation's palette tables, which the shaded globe's colour ramp is built from.
+  void CopyPaletteTables() {
+    for (const char* table : {"orbelpal.sts", "paltable.sts"})
+      fs::copy_file(fs::path(ORBEL_BINARY_DIR) / "install" / "stats" / table, install.Folder() / "stats" / table,
+                    fs::copy_options::overwrite_existing);
+  }
   // A document of the pages `draw` prints after the job's first page.
   std::vector<Page> Print(const std::string& name, const std::function<void(HDC)>& draw) {
     HDC dc = print_test::DefaultPrinter();
@@ -213,9 +219,7 @@ TEST_F(ChartPrintTest, TheGlobePageColoursThePictureAsTheGlobeAndTracesTheCoasts
   WritePrintPicture(install.Folder());
   // The ramp, as the screen's colouring of the globe builds it before anything is printed (the
   // chart builds it as it is made, when the colouring is not the statistics' already).
-  for (const char* table : {"orbelpal.sts", "paltable.sts"})
-    fs::copy_file(fs::path(ORBEL_BINARY_DIR) / "install" / "stats" / table, install.Folder() / "stats" / table,
-                  fs::copy_options::overwrite_existing);
+  CopyPaletteTables();
   GlobeChart* chart = host.ShowGlobeChart();
   host.ChooseStatistic(1);
   chart->setLogScale(0);
@@ -357,6 +361,7 @@ TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
   Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
   WritePrintPicture(install.Folder());
+  CopyPaletteTables();  // the shaded globe builds its ramp as it is made
   struct Case {
     const char* name;
     std::function<Chart*()> show;
