@@ -22,25 +22,14 @@ std::vector<int> Ids() {
 }
 
 int Add(const char* name, double latitude = 0, double longitude = 0, int flags = 196) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%s", name);
-  return AddMapPin(DegreesToBinaryAngle(latitude), DegreesToBinaryAngle(longitude), buffer, flags, nullptr, nullptr) &
-         0xFFFF;
+  return pin_files::AddPin(name, DegreesToBinaryAngle(latitude), DegreesToBinaryAngle(longitude), flags);
 }
 
 class MapPinList : public ::testing::Test {
  protected:
   ErrorTrap errors;
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-  static void Clear() {
-    RestoreUserMapPins();
-    AllowTemporaryMapPin(0);
-    RemoveAllMapPins();
-    ResetCurrentPinFileName(nullptr);
-    SetMapPinListAltered(0);
-    SetMapPinFileAltered(0);
-  }
+  void SetUp() override { pin_files::ClearMapPins(); }
+  void TearDown() override { pin_files::ClearMapPins(); }
 };
 
 TEST_F(MapPinList, RemovalMovesTheLastIdIntoTheHoleAndFreedRecordsTakeNewIds) {

@@ -27,18 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
+using pin_files::AddPin;
 using pin_files::Answering;
 using pin_files::Box;
 using pin_files::Bytes;
 using pin_files::FolderNames;
 using pin_files::Write;
-
-int Add(const char* name, int latitude, int longitude, int flags = 196, const char* text = nullptr,
-        const char* image = nullptr) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%s", name);
-  return AddMapPin(latitude, longitude, buffer, flags, text, image) & 0xFFFF;
-}
 
 // A file with the given pin lines and a check line that fits them (or is off by `skew`).
 std::string PinFile(const std::vector<std::string>& lines, int skew = 0) {
@@ -64,22 +58,14 @@ class PinFiles : public ::testing::Test {
     ASSERT_TRUE(pt::Start());
     resources = std::make_unique<orbel::test::ProgramResources>();
     AppInstance = resources->module();
-    Clear();
+    pin_files::ClearMapPins();
   }
   void TearDown() override {
-    Clear();
+    pin_files::ClearMapPins();
     AppInstance = nullptr;
     resources.reset();
     pt::Stop();
     folder.Leave();
-  }
-  static void Clear() {
-    RestoreUserMapPins();
-    AllowTemporaryMapPin(0);
-    RemoveAllMapPins();
-    ResetCurrentPinFileName(nullptr);
-    SetMapPinListAltered(0);
-    SetMapPinFileAltered(0);
   }
 };
 
@@ -88,7 +74,7 @@ TEST_F(PinFiles, TheWorkedExampleAndTheEmptyListAreWrittenByteForByte) {
   EXPECT_EQ(Bytes("empty.pin"), std::string("Count = 0\n\x1a" "CRC(10)"));
   EXPECT_EQ(Bytes("empty.pin").size(), 18u);
 
-  Add("London", 614418932, -1988809);
+  AddPin("London", 614418932, -1988809);
   SetMapPinListAltered(1);
   SetMapPinFileAltered(1);
   ASSERT_EQ(WriteMapPinFile("london.pin", nullptr), 1);
@@ -111,7 +97,7 @@ TEST_F(PinFiles, EightyPinsComeBackWithBlanksInTheirNamesAndPaths) {
   for (int i = 0; i < kMaxMapPins; ++i) {
     std::string name = "Pin number " + std::to_string(i);
     std::string text = "C:\\My Documents\\pin texts\\t" + std::to_string(i) + ".txt";
-    Add(name.c_str(), i * 1000000 - 40000000, -i * 7777777, 196 + i % 25, text.c_str(), i % 2 ? "/home/me/My Pictures/a b.jpg" : nullptr);
+    AddPin(name.c_str(), i * 1000000 - 40000000, -i * 7777777, 196 + i % 25, text.c_str(), i % 2 ? "/home/me/My Pictures/a b.jpg" : nullptr);
   }
   ASSERT_EQ(WriteMapPinFile("all.pin", nullptr), 1);
   std::vector<std::string> before;
@@ -155,8 +141,8 @@ TEST_F(PinFiles, ADamagedFileIsNeverMadeCurrentAndStaysAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Clear();
-    int kept = Add("Before", 5, 5);
+    pin_files::ClearMapPins();
+    int kept = AddPin("Before", 5, 5);
     ResetCurrentPinFileName("before.pin");
     Write("bad.pin", c.bytes);
     size_t boxes = errors.boxes().size();
@@ -175,7 +161,7 @@ TEST_F(PinFiles, ADamagedFileIsNeverMadeCurrentAndStaysAsItWas) {
     EXPECT_NE(errors.boxes().back().text.find("bad.pin"), std::string::npos);
   }
   // A missing file (a special list not installed) shows an empty list without a word.
-  Clear();
+  pin_files::ClearMapPins();
   size_t boxes = errors.boxes().size();
   EXPECT_EQ(LoadMapPinFile("missing.pin"), 0);
   EXPECT_EQ(errors.boxes().size(), boxes);
@@ -203,7 +189,7 @@ TEST_F(PinFiles, PinLinesAreCheckedFieldByField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Clear();
+    pin_files::ClearMapPins();
     EXPECT_EQ(ParseMapPinLine(c.line), c.added ? 1 : 0);
     if (!c.added) {
       EXPECT_EQ(GetMapPinCount(), 0);
@@ -234,11 +220,11 @@ TEST_F(PinFiles, AFailedSaveLeavesTheOldFileByteForByte) {
   const std::string old = PinFile({kLondon});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Clear();
+    pin_files::ClearMapPins();
     Write("trip.pin", old);
-    Add("Tokyo", 1, 2, MakePinFlags(kAppPin, 200), "tokyo.txt", nullptr);
-    Add("Paris", 3, 4);
-    Add("Rome", 5, 6);
+    AddPin("Tokyo", 1, 2, MakePinFlags(kAppPin, 200), "tokyo.txt", nullptr);
+    AddPin("Paris", 3, 4);
+    AddPin("Rome", 5, 6);
     ResetCurrentPinFileName("C:\\LISTS\\LARGEST.PIN");
     pt::FailFileCall(c.call, c.nth, ENOSPC);
     std::vector<Box> boxes = Answering([] { EXPECT_EQ(WriteMapPinFile("trip.pin", "C:\\LISTS\\LARGEST.PIN"), 0); });
@@ -265,13 +251,13 @@ TEST_F(PinFiles, AFailedSaveLeavesTheOldFileByteForByte) {
 TEST_F(PinFiles, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
   Write("trip.pin", "old");
   AllowTemporaryMapPin(1);
-  for (int i = 0; i <= kMaxMapPins; ++i) Add("pin", i, i);
+  for (int i = 0; i <= kMaxMapPins; ++i) AddPin("pin", i, i);
   AllowTemporaryMapPin(0);
   EXPECT_EQ(WriteMapPinFile("trip.pin", nullptr), 0);
   EXPECT_EQ(errors.firstText().find("The map-pin list holds 81 pins"), 0u) << errors.firstText();
-  Clear();
+  pin_files::ClearMapPins();
   std::string longName = "C:\\" + std::string(200, 'd') + "\\text.txt";
-  Add("Long way", 1, 1, 196, longName.c_str(), longName.c_str());
+  AddPin("Long way", 1, 1, 196, longName.c_str(), longName.c_str());
   EXPECT_EQ(WriteMapPinFile("trip.pin", nullptr), 0);
   EXPECT_NE(errors.boxes().back().text.find("Long\xA0way"), std::string::npos) << errors.boxes().back().text;
   EXPECT_EQ(Bytes("trip.pin"), "old");
@@ -281,8 +267,8 @@ TEST_F(PinFiles, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
 // as they were; the list, its current file and its flags are left alone, and a list whose app pin
 // names a path is not written at all.
 TEST_F(PinFiles, TheProgramsOwnListIsWrittenWithItsAppPinsAsTheyAre) {
-  Add("New York", 489178304, -882442837, MakePinFlags(kAppPin, 301), "pint0.txt", "pini0.bmp");
-  Add("Home", 1, 2, 2304, "C:\\My Pins\\pint3.txt", nullptr);
+  AddPin("New York", 489178304, -882442837, MakePinFlags(kAppPin, 301), "pint0.txt", "pini0.bmp");
+  AddPin("Home", 1, 2, 2304, "C:\\My Pins\\pint3.txt", nullptr);
   ResetCurrentPinFileName("trip.pin");
   SetMapPinListAltered(1);
   ASSERT_EQ(WriteProgramMapPinFile("cities.pin"), 1);
@@ -301,7 +287,7 @@ TEST_F(PinFiles, TheProgramsOwnListIsWrittenWithItsAppPinsAsTheyAre) {
   EXPECT_STREQ(GetPinFileNames(ids[0]) + kPinPathSize, "pini0.bmp");
   EXPECT_TRUE(IsUserPin(static_cast<uint16_t>(GetMapPinRecord(ids[1])->mapPinField)));
 
-  Add("Away", 3, 4, MakePinFlags(kAppPin, 196), "..\\away.txt", nullptr);
+  AddPin("Away", 3, 4, MakePinFlags(kAppPin, 196), "..\\away.txt", nullptr);
   EXPECT_EQ(WriteProgramMapPinFile("cities.pin"), 0);
   EXPECT_EQ(Bytes("cities.pin"), PinFile({york, home}));
   EXPECT_TRUE(errors.boxes().empty());
@@ -324,7 +310,7 @@ TEST_F(PinFiles, TheSaveDialogGivesEveryNameTheExtensionPin) {
 }
 
 TEST_F(PinFiles, SaveAsWritesTheTypedNameInTheUsersFolderAndLeavesTheWorkingFolder) {
-  Add("Home", 1, 1);
+  AddPin("Home", 1, 1);
   const fs::path working = fs::current_path();
   char userFolder[MAX_PATH];
   GetUserDataFolder(userFolder, sizeof userFolder);

@@ -1,13 +1,15 @@
 // The common ground of the tests of pin files and the pins' own text and picture files: a
 // scratch folder with a Windows folder of its own inside, so that the user data folder lies
 // there too ("home/3dorbel"), files read and written byte for byte, the Windows form of a host
-// path, and the message boxes a call shows answered with OK.
+// path, the message boxes a call shows answered with OK, and the pin list itself: a pin added by
+// name and the list emptied for the next test.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "features/mappins.h"
+#include "features/pininfo.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/win.h"
 #include "support/scratch_folder.h"
@@ -50,6 +54,25 @@ inline std::vector<std::string> FolderNames(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Adds a pin at binary angles (the name copied into a buffer of the adder's own); the pin's id.
+inline int AddPin(const char* name, BinaryAngle latitude, BinaryAngle longitude, int flags = 196,
+                  const char* text = nullptr, const char* image = nullptr) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s", name);
+  return AddMapPin(latitude, longitude, buffer, flags, text, image) & 0xFFFF;
+}
+
+// The pin list as a test starts from: the user's pins back and then gone, no temporary pin, no
+// file name, nothing altered.
+inline void ClearMapPins() {
+  RestoreUserMapPins();
+  AllowTemporaryMapPin(0);
+  RemoveAllMapPins();
+  ResetCurrentPinFileName(nullptr);
+  SetMapPinListAltered(0);
+  SetMapPinFileAltered(0);
 }
 
 struct Box {
