@@ -26,16 +26,19 @@
 #include "stats/chart.h"
 #include "support/error_trap.h"
 #include "support/mainwin_fixture.h"
+#include "support/pin_files_fixture.h"
+
+#include "mode_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class FileCommandsTest : public orbel::test::MainWindowTest {
+class FileCommandsTest : public orbel::test::ModeWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    ModeWindowTest::SetUp();
     // The user's own pin files go into the test's folder.
     if (const char* w = std::getenv("ORBEL_WINDOWS_DIR")) oldWindows = w;
     fs::create_directories(folder.path() / "home" / "windows");
@@ -48,7 +51,7 @@ class FileCommandsTest : public orbel::test::MainWindowTest {
     Make();
   }
   void TearDown() override {
-    MainWindowTest::TearDown();
+    ModeWindowTest::TearDown();
     if (oldWindows.empty())
       unsetenv("ORBEL_WINDOWS_DIR");
     else
@@ -57,11 +60,7 @@ class FileCommandsTest : public orbel::test::MainWindowTest {
   std::string oldWindows;
   void Command(int id) { SendMessage(Handle(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
   int Pin(const char* name, int kind = kUserPin, int icon = 200, const char* text = nullptr) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s", name);
-    return AddMapPin(100 * static_cast<int>(GetMapPinCount() + 1), 200, buffer, MakePinFlags(kind, icon), text,
-                     nullptr) &
-           0xFFFF;
+    return pin_files::AddPin(name, 100 * static_cast<int>(GetMapPinCount() + 1), 200, MakePinFlags(kind, icon), text);
   }
   void Select(int32_t number, PlaceType type) {
     ClearPlaceQueue(window->placeQueue);
@@ -87,27 +86,11 @@ class FileCommandsTest : public orbel::test::MainWindowTest {
     for (const char* p : {"&Edit\n&Edit Map Pin...", "&Edit\nDelete &Map Pin", "&Edit\n&Show Map Pin Info"}) s += State(p);
     return s;
   }
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    HWND list = window->placeList.GetHandle();
-    const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-      char text[256] = "";
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      rows.emplace_back(text);
-    }
-    return rows;
-  }
   std::string PopupSelection() {
     HWND popup = window->popupList.GetHandle();
     char text[256] = "";
     SendMessage(popup, CB_GETLBTEXT, static_cast<WPARAM>(SendMessage(popup, CB_GETCURSEL, 0, 0)),
                 reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  std::string PopupRow(int row) {
-    char text[256] = "";
-    SendMessage(window->popupList.GetHandle(), CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
     return text;
   }
 };
@@ -148,7 +131,7 @@ TEST_F(FileCommandsTest, NewListAsksAboutAlteredPinsAndNoClearsThemWithoutSaving
   EXPECT_EQ(GetCurrentPinFileName(), nullptr);
   EXPECT_STREQ(GetComboMenuText(), "Map Pins");
   EXPECT_EQ(DisplayPinItem(), "Map &Pins");
-  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(PlaceRows().empty());
   EXPECT_EQ(window->modeParameters.submode, MAPPINS);
   EXPECT_EQ(PopupSelection(), "Map Pins");
   // An unchanged list is replaced without a question.
@@ -168,7 +151,7 @@ TEST_F(FileCommandsTest, ASpecialListNamesTheDisplayItemAndFillsThePlacesList) {
   EXPECT_TRUE(Checked(IDM_MAPPINS));
   EXPECT_EQ(window->modeParameters.submode, MAPPINS);
   EXPECT_EQ(PopupSelection(), "Ten Deepest Ocean Depths");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"Mariana", "Tonga"}));
+  EXPECT_EQ(PlaceRows(), (std::vector<std::string>{"Mariana", "Tonga"}));
   // The fixed rows around the pin row stay as they were.
   EXPECT_EQ(PopupRow(3), "Groups");
   EXPECT_EQ(PopupRow(5), "Mountains");
@@ -196,7 +179,7 @@ TEST_F(FileCommandsTest, SaveAsUnderANewNameRenamesTheListAndSavingAgainChangesN
   EXPECT_EQ(PopupRow(0), "Cities") << "the kind of place keeps its row";
   EXPECT_EQ(PopupRow(4), "cities");
   EXPECT_EQ(PopupSelection(), "cities");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"Home"}));
+  EXPECT_EQ(PlaceRows(), (std::vector<std::string>{"Home"}));
 
   const std::string file = GetCurrentPinFileName();
   Command(IDM_SAVEPINLIST);  // no dialog: the steps are used up, a dialog would stop the test
@@ -226,11 +209,11 @@ TEST_F(FileCommandsTest, TheEditItemsAndDeleteFollowTheKindOfPin) {
   Select(appWithText, MAPPINS);
   Command(IDM_DELETEMAPPIN);
   EXPECT_NE(GetMapPinRecord(appWithText), nullptr);
-  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(PlaceRows().size(), 3u);
   Select(user, MAPPINS);
   Command(IDM_DELETEMAPPIN);
   EXPECT_EQ(GetMapPinRecord(user), nullptr);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"Brought", "Bare"}));
+  EXPECT_EQ(PlaceRows(), (std::vector<std::string>{"Brought", "Bare"}));
   EXPECT_EQ(GetMapPinListAltered(), 1);
   EXPECT_EQ(FindSelectedQueuedPlace(window->placeQueue), nullptr);
 }

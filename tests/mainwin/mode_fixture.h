@@ -1,10 +1,12 @@
 // A real main window for the tests of the modes' controls: a control by id, its rectangle in the
-// client area and whether it shows, each y on this screen's layout.
+// client area and whether it shows, each y on this screen's layout; the rows of the places list
+// and of the list-type popup.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/win.h"
@@ -50,6 +52,24 @@ class ModeWindowTest : public MainWindowTest {
     EXPECT_GT(r.bottom - r.top, height - 16) << what;
   }
   LRESULT Command(int id) { return window->DynamicControlFunctions(WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  // The places list's rows, top to bottom.
+  std::vector<std::string> PlaceRows() {
+    std::vector<std::string> rows;
+    HWND list = window->placeList.GetHandle();
+    const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char text[300] = "";
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      rows.emplace_back(text);
+    }
+    return rows;
+  }
+  // The list-type popup's row.
+  std::string PopupRow(int row) {
+    char text[300] = "";
+    SendMessage(window->popupList.GetHandle(), CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
 };
 
 }  // namespace orbel::test

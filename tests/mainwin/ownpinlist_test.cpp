@@ -48,23 +48,7 @@ class OwnPinListTest : public orbel::test::ModeWindowTest {
     return text;
   }
   bool Checked(int command) { return (GetMenuState(GetMenu(Handle()), command, MF_BYCOMMAND) & MF_CHECKED) != 0; }
-  std::string PopupRow(int row) {
-    char text[300] = "";
-    SendMessage(window->popupList.GetHandle(), CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-    return text;
-  }
   int PopupSelection() { return static_cast<int>(SendMessage(window->popupList.GetHandle(), CB_GETCURSEL, 0, 0)); }
-  std::vector<std::string> PlaceRows() {
-    std::vector<std::string> rows;
-    HWND list = window->placeList.GetHandle();
-    const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-      char text[300] = "";
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      rows.push_back(text);
-    }
-    return rows;
-  }
 };
 
 TEST_F(OwnPinListTest, AModesPinListStandsInForTheUsersAndTheUsersComesBack) {
