@@ -20,6 +20,7 @@
 #include "support/imaging_fixtures.h"
 #include "support/mainwin_fixture.h"
 #include "support/rc_support.h"
+#include "support/solid_bitmap.h"
 
 namespace {
 
@@ -34,30 +35,7 @@ uint32_t CellColour(int k) { return static_cast<uint32_t>((k & 0xFF) << 16 | (k 
 
 // The strip whose cell k has the colour of cell k + shift.
 void WriteStrip(const std::string& path, int shift = 0) {
-  const int rowBytes = kWidth * 3;
-  std::vector<uint8_t> file(54 + static_cast<size_t>(rowBytes) * kHeight);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kWidth);
-  put32(22, kHeight);
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      int k = (y / 16) * 25 + x / 16 + shift;
-      uint32_t c = CellColour(k);
-      uint8_t* p = &file[54 + static_cast<size_t>(kHeight - 1 - y) * rowBytes + x * 3];
-      p[0] = c & 0xFF;
-      p[1] = (c >> 8) & 0xFF;
-      p[2] = (c >> 16) & 0xFF;
-    }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  test_bitmaps::WriteBmp24(path, kWidth, kHeight, [shift](int x, int y) { return CellColour((y / 16) * 25 + x / 16 + shift); });
 }
 
 // The id table as the program's begins and ends, with 131 and 1329 left out and 1080 in.

@@ -62,35 +62,10 @@ inline HBITMAP SolidBitmap(COLORREF colour, int width, int height) {
 // top-left w2 x h2 corner; false when the file cannot be written.
 inline bool WriteSolidBmp(const std::string& path, int width, int height, COLORREF colour, COLORREF corner = 0,
                           int cornerWidth = 0, int cornerHeight = 0) {
-  const int stride = (width * 3 + 3) & ~3;
-  const uint32_t imageSize = static_cast<uint32_t>(stride * height);
-  std::vector<uint8_t> file(54 + imageSize, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  file[26] = 1;
-  file[28] = 24;
-  put32(34, imageSize);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int top = height - 1 - y;  // rows are stored bottom-up
-      const COLORREF c = (x < cornerWidth && top < cornerHeight) ? corner : colour;
-      uint8_t* px = &file[54 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
-      px[0] = GetBValue(c);
-      px[1] = GetGValue(c);
-      px[2] = GetRValue(c);
-    }
-  }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+  return test_bitmaps::WriteBmp24(path, width, height, [&](int x, int y) {
+    const COLORREF c = (x < cornerWidth && y < cornerHeight) ? corner : colour;
+    return uint32_t{GetRValue(c)} << 16 | uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+  });
 }
 
 // Where a point of a window's client area lies on the screen.
