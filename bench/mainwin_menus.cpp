@@ -15,13 +15,7 @@
 
 namespace {
 
-OrbelWin*& Road() {
-  static OrbelWin* window = [] {
-    if (!road_bench::StartRoad()) return static_cast<OrbelWin*>(nullptr);
-    return road_bench::MakeMainWindow();
-  }();
-  return window;
-}
+using road_bench::Road;
 
 void BM_RedrawPlacesCitiesAndGrid(benchmark::State& state) {
   OrbelWin* w = Road();

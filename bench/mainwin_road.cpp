@@ -21,15 +21,7 @@
 
 namespace {
 
-// The road started once per program: the layer, the road folder and the main window in the
-// environmental globe.
-OrbelWin*& Road() {
-  static OrbelWin* window = [] {
-    if (!road_bench::StartRoad()) return static_cast<OrbelWin*>(nullptr);
-    return road_bench::MakeMainWindow();
-  }();
-  return window;
-}
+using road_bench::Road;
 
 bool InMode(benchmark::State& state, int32_t mode) {
   OrbelWin* w = Road();

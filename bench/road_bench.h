@@ -1,12 +1,16 @@
 // The main window for benchmarks, made as start-up makes it: the layer on a 640 x 480 screen, the
 // program's embedded resources, a working folder over the test installation with the road's
-// content, and the main window object with its window. One per benchmark program.
+// content (removed when the program ends), and the main window object with its window, made once
+// on first use. One per benchmark program.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/buttons.h"
 #include "app/controls.h"
@@ -46,6 +50,15 @@ inline bool StartRoad(bool sdl2 = false) {
   RegisterBitmapButtonClass();
   std::string folder = std::filesystem::temp_directory_path().string() + "/orbel_bench_XXXXXX";
   if (!mkdtemp(folder.data())) return false;
+  // The road folders go when the program ends.
+  static std::vector<std::string> folders;
+  if (folders.empty())
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+      for (const std::string& f : folders) std::filesystem::remove_all(f, ignored);
+    });
+  folders.push_back(folder);
   if (!orbel::test::PrepareRoadFolder(std::filesystem::path(ORBEL_BINARY_DIR) / "install", folder)) return false;
   std::filesystem::current_path(folder);
   ResetInstallPaths();
@@ -68,6 +81,13 @@ inline OrbelWin* MakeMainWindow() {
   MainWindowHandle = window->GetHandle();
   ShowWindow(MainWindowHandle, SW_SHOW);
   UpdateWindow(MainWindowHandle);
+  return window;
+}
+
+// The road started once per benchmark program and its main window, made on first use; null when
+// there is no test installation. A benchmark that remakes the window keeps the new one here.
+inline OrbelWin*& Road() {
+  static OrbelWin* window = StartRoad() ? MakeMainWindow() : nullptr;
   return window;
 }
 
