@@ -36,15 +36,13 @@
 #include "platform/kernel.h"
 #include "platform/testing/dialog_driver.h"
 #include "support/app_frame_fixture.h"
+#include "support/build16.h"
 #include "support/error_trap.h"
 #include "support/game_fixtures.h"
 #include "support/game_install.h"
 #include "support/mainwin_fixture.h"
 #include "support/globe_view_fixture.h"
 #include "support/rc_support.h"
-
-// The 16-bit build's warned-once flag; the 32-bit build has no free-memory test, so no flag.
-extern int16_t GameShortMemoryWarned __attribute__((weak));
 
 namespace {
 
@@ -765,12 +763,13 @@ TEST_F(QuizTest, ExplodingLinesStandAtTheirSpacingAndAClickLandsThemAtOnce) {
 // The 16-bit build measures the free memory on every pass: short of 5 MB it warns once in the run
 // and asks only the text question, decided again for every question.
 TEST_F(QuizTest, ShortFreeMemoryWarnsOnceAndAsksOnlyTextQuestionsIn16BitBuild) {
-  if (&GameShortMemoryWarned == nullptr) GTEST_SKIP() << "the 32-bit build does not test the free memory";
+  int16_t* const shortMemoryWarned = GameShortMemoryWarnedFlag();
+  if (!shortMemoryWarned) GTEST_SKIP() << "the 32-bit build does not test the free memory";
   struct FreeMemory {
     explicit FreeMemory(uint64_t bytes) { plat::kernel::OverrideFreeMemory(bytes); }
     ~FreeMemory() { plat::kernel::OverrideFreeMemory(std::nullopt); }
   };
-  GameShortMemoryWarned = 0;
+  *shortMemoryWarned = 0;
   std::vector<std::string> warnings;
   auto warned = [&] {
     HWND box = pt::OpenDialog();
@@ -812,7 +811,7 @@ TEST_F(QuizTest, ShortFreeMemoryWarnsOnceAndAsksOnlyTextQuestionsIn16BitBuild) {
   {
     // Exactly 5 MB is enough: the picture questions come back at once.
     FreeMemory enough(5 * 1024 * 1024);
-    GameShortMemoryWarned = 0;
+    *shortMemoryWarned = 0;
     delete window->game;
     window->game = nullptr;
     StartMode();
@@ -821,7 +820,7 @@ TEST_F(QuizTest, ShortFreeMemoryWarnsOnceAndAsksOnlyTextQuestionsIn16BitBuild) {
     ASSERT_TRUE(RunTo(COUNTDOWN_STATE));
     const std::vector<int> kinds = kindsAsked(12);
     EXPECT_NE(std::count(kinds.begin(), kinds.end(), static_cast<int>(ASK_CUSTOM_TEXT_QUESTION)), 12);
-    EXPECT_EQ(GameShortMemoryWarned, 0);
+    EXPECT_EQ(*shortMemoryWarned, 0);
   }
   EXPECT_TRUE(errors->boxes().empty()) << errors->firstText();
 }

@@ -1,10 +1,12 @@
-// Whether the running test program is the 16-bit build's. The test objects of a folder whose code
-// branches are linked into both builds' programs; a test of what only one build does asks here.
+// Which build the running test program is: the test objects of a folder whose code branches are
+// linked into both builds' programs, and a test of what only one build does asks here. Each
+// program links support/build16.cpp as compiled for its own build.
 #pragma once
 
-#include "platform/win.h"
+#include <cstdint>
 
-// Defined by the 16-bit build alone (win16/).
-int PrintMainWindowDib(HWND mainWindow, HPALETTE palette) __attribute__((weak));
+bool Is16BitBuild();
 
-inline bool Is16BitBuild() { return &PrintMainWindowDib != nullptr; }
+// The quiz game's warned-once flag of the free-memory test; null in the 32-bit build, which has
+// no such test.
+int16_t* GameShortMemoryWarnedFlag();
