@@ -3,6 +3,7 @@
 #include "app/registry.h"
 
 #include <new>
+#include <vector>
 
 #include "app/program.h"
 #include "app/window.h"
@@ -13,25 +14,36 @@ namespace {
 struct Entry {
   HWND window;
   Base_WObj* object;
-  Entry* next;
 };
 
-Entry* head = nullptr;  // newest first
+// The entries, newest last. Never destroyed: a window object of static storage leaves the
+// registry from its destructor, which may run after this file's own statics are gone.
+std::vector<Entry>& Entries() {
+  static auto* entries = new std::vector<Entry>();
+  return *entries;
+}
+
 int32_t liveWindows = 0;
 bool inputGuard = false;
 WaveOutMessageHandler waveOutHandler = nullptr;
 
-// Unlinks and frees the first entry that `match` accepts; answers whether there was one.
+// The newest entry that `match` accepts, or null.
 template <typename Match>
-bool RemoveFirst(Match match) {
-  for (Entry** link = &head; *link; link = &(*link)->next) {
-    if (!match(**link)) continue;
-    Entry* gone = *link;
-    *link = gone->next;
-    delete gone;
-    return true;
-  }
-  return false;
+Entry* FindNewest(Match match) {
+  std::vector<Entry>& entries = Entries();
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+    if (match(*e)) return &*e;
+  return nullptr;
+}
+
+// Takes out the newest entry that `match` accepts; answers whether there was one.
+template <typename Match>
+bool RemoveNewest(Match match) {
+  Entry* found = FindNewest(match);
+  if (!found) return false;
+  std::vector<Entry>& entries = Entries();
+  entries.erase(entries.begin() + (found - entries.data()));
+  return true;
 }
 
 void CountOneLess() {
@@ -44,34 +56,35 @@ bool IsRealObject(const Object* o) { return o && o != &theUndefined; }
 
 void RegisterWindowObject(Base_WObj* object) {
   if (!object) return;
-  Entry* e = new (std::nothrow) Entry{object->GetHandle(), object, head};
-  if (!e) return;
-  head = e;
+  try {
+    Entries().push_back(Entry{object->GetHandle(), object});
+  } catch (const std::bad_alloc&) {
+    return;  // the registry stays as it was
+  }
   ++liveWindows;
 }
 
 Object* FindWindowObject(HWND window) {
-  for (Entry* e = head; e; e = e->next)
-    if (e->window == window) return e->object;
-  return &theUndefined;
+  const Entry* e = FindNewest([window](const Entry& e) { return e.window == window; });
+  if (!e) return &theUndefined;
+  return e->object;
 }
 
 void UnregisterWindowObject(Base_WObj* object) {
-  if (RemoveFirst([object](const Entry& e) { return e.object == object; })) CountOneLess();
+  if (RemoveNewest([object](const Entry& e) { return e.object == object; })) CountOneLess();
 }
 
 void UnregisterWindowHandle(const WindowHandle& handle) {
-  if (RemoveFirst([&handle](const Entry& e) { return e.window == handle.handle; })) CountOneLess();
+  if (RemoveNewest([&handle](const Entry& e) { return e.window == handle.handle; })) CountOneLess();
 }
 
 HWND FindWindowHandle(const Base_WObj* object) {
-  for (Entry* e = head; e; e = e->next)
-    if (e->object == object) return e->window;
-  return nullptr;
+  const Entry* e = FindNewest([object](const Entry& e) { return e.object == object; });
+  return e ? e->window : nullptr;
 }
 
 void ForgetWindowObject(const Base_WObj* object) {
-  while (RemoveFirst([object](const Entry& e) { return e.object == object; })) CountOneLess();
+  while (RemoveNewest([object](const Entry& e) { return e.object == object; })) CountOneLess();
 }
 
 int32_t LiveWindowCount() { return liveWindows; }
