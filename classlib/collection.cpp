@@ -28,9 +28,7 @@ Vector& Vector::operator=(const Vector& other) {
   if (this == &other) return *this;
   Object** fresh = new Object*[other.cap];
   for (uint32_t i = 0; i < other.cap; ++i) fresh[i] = other.array[i];
-  delete[] array;
-  array = fresh;
-  cap = other.cap;
+  replaceArray(fresh, other.cap);
   owns = 0;
   return *this;
 }
@@ -40,7 +38,13 @@ Vector::~Vector() {
     for (uint32_t i = 0; i < cap; ++i)
       if (!IsUndefined(array[i])) delete array[i];
   }
+  replaceArray(nullptr, 0);
+}
+
+void Vector::replaceArray(Object** fresh, uint32_t capacity) {
   delete[] array;
+  array = fresh;
+  cap = capacity;
 }
 
 Object*& Vector::slot(uint32_t i) const {
@@ -84,9 +88,7 @@ void Vector::grow(uint32_t n) {
   Object** fresh = new Object*[bigger];
   for (uint32_t i = 0; i < cap; ++i) fresh[i] = array[i];
   for (uint32_t i = cap; i < bigger; ++i) fresh[i] = &theUndefined;
-  delete[] array;
-  array = fresh;
-  cap = bigger;
+  replaceArray(fresh, bigger);
 }
 
 int Vector::isEmpty() const { return firstIndex() < 0; }

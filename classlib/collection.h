@@ -63,6 +63,8 @@ class Vector : public IndexedCollection {
 
  private:
   int32_t firstFrom(uint32_t j) const;  // lowest index from j on holding an element, or -1
+  // Frees the array (not its elements) and takes `fresh` of `capacity` slots in its place.
+  void replaceArray(Object** fresh, uint32_t capacity);
 
   Object** array;
   uint32_t cap;

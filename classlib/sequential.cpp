@@ -174,20 +174,20 @@ void OrderedCollection::removeLast() {
 
 ClassDescriptor List::classDescriptor("List");
 
-List::List(int ownsElements) : OrderedCollection(1, ownsElements), sentinel(new Node{&theUndefined, nullptr, nullptr}) {
-  sentinel->prev = sentinel->next = sentinel;
+List::Node* List::newSentinel() {
+  Node* n = new Node{&theUndefined, nullptr, nullptr};
+  n->prev = n->next = n;
+  return n;
 }
 
-List::List(const List& other) : OrderedCollection(32, 0), sentinel(new Node{&theUndefined, nullptr, nullptr}) {
-  sentinel->prev = sentinel->next = sentinel;
-  copyNodes(other);
-}
+List::List(int ownsElements) : OrderedCollection(1, ownsElements), sentinel(newSentinel()) {}
+
+List::List(const List& other) : OrderedCollection(32, 0), sentinel(newSentinel()) { copyNodes(other); }
 
 List& List::operator=(const List& other) {
   if (this == &other) return *this;
   freeNodes();
-  sentinel = new Node{&theUndefined, nullptr, nullptr};
-  sentinel->prev = sentinel->next = sentinel;
+  sentinel = newSentinel();
   copyNodes(other);
   return *this;
 }

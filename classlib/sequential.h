@@ -123,6 +123,8 @@ class List : public OrderedCollection {
   void unlink(Node* n);
   void copyNodes(const List& other);
   void freeNodes();
+  // A sentinel linked to itself: the ring of an empty list.
+  static Node* newSentinel();
 
   Node* sentinel;
 };
