@@ -1,3 +1,5 @@
+// The Windows 95 warning dialog's procedure: its Yes and No, and the check box that writes its
+// setting at once.
 #include "app/win95warning.h"
 
 #include "platform/win.h"

@@ -1,3 +1,5 @@
+// Atomic saves: a free name beside the target, the data written and flushed there, and the rename
+// over the target.
 #include "features/atomicsave.h"
 
 #include <cerrno>

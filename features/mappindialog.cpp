@@ -1,3 +1,5 @@
+// The Map Pins dialog (dialog 157): its fields and their temporary pin on the globe, the icon
+// chooser, the drag of the pin, and OK and Cancel with what each leaves of the list.
 #include "features/mappindialog.h"
 
 #include <cmath>

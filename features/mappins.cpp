@@ -1,3 +1,5 @@
+// The map pin list: ids and records, names, the pins' file names, the current pin file and its
+// caption, the altered flags, and the user's list put aside and brought back.
 #include "features/mappins.h"
 
 #include <array>

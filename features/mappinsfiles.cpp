@@ -1,3 +1,5 @@
+// The pins' text and picture files: the pin information dialog's files, the names a save may use
+// and the saves themselves, kept inside the user's or the pin list's folder.
 #include "features/mappinsfiles.h"
 
 #include <strings.h>

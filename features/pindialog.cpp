@@ -1,3 +1,5 @@
+// The pin information dialog (dialog 187): its layout, the text field, the picture and its grown
+// view, dropped files, and the end that saves what changed.
 #include "features/pindialog.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Map pin files: the line writer and reader, the whole-file write and load, the Open and Save
+// dialogs with their hook, and the user's data folder.
 #include "features/pinfile.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The quiz game's free-memory test in the 16-bit build and its warning, shown once in a run.
 #include "platform/win.h"
 #include "win16/win16.h"
 

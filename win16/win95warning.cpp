@@ -1,3 +1,5 @@
+// The 16-bit build's Windows 95 warning at start-up: the dialog asked under Windows 95 when its
+// setting is on, and the end of the program after No.
 #include <cstdlib>
 
 #include "app/win95warning.h"

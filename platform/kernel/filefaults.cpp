@@ -1,3 +1,5 @@
+// The armed file faults: the count of each file call since arming and the error the armed call
+// fails with.
 #include "platform/kernel/filefaults.h"
 
 namespace plat::kernel {
