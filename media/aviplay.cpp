@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/errors.h"
 #include "app/program.h"
@@ -274,9 +275,9 @@ MoviePlayer::MoviePlayer(HWND window_, POINT position, const char* filePath, int
   // The bar row lies under the movie, the side strip right of it. There is one bar at a time: a
   // second player asked for one while another's is up plays without.
   if (withControlBar && !theMovieControlBar) {
-    controlBar_ = new MovieControlBar(this, x, y + zoom * height, zoom * width, 16, x + zoom * width, y, 16,
-                                      zoom * height + 16);
-    theMovieControlBar = controlBar_;
+    controlBar_ = std::make_unique<MovieControlBar>(this, x, y + zoom * height, zoom * width, 16, x + zoom * width, y,
+                                                    16, zoom * height + 16);
+    theMovieControlBar = controlBar_.get();
     controlBar_->CreateW(window);
   }
 
@@ -287,9 +288,8 @@ MoviePlayer::MoviePlayer(HWND window_, POINT position, const char* filePath, int
 MoviePlayer::~MoviePlayer() {
   if (controlBar_) {
     controlBar_->Destroy();
-    delete controlBar_;
-    if (theMovieControlBar == controlBar_) theMovieControlBar = nullptr;
-    controlBar_ = nullptr;
+    if (theMovieControlBar == controlBar_.get()) theMovieControlBar = nullptr;
+    controlBar_.reset();
   }
   if (getter) AVIStreamGetFrameClose(getter);
   getter = nullptr;
@@ -298,7 +298,6 @@ MoviePlayer::~MoviePlayer() {
   if (audioStream) AVIStreamRelease(audioStream);
   if (videoStream) AVIStreamRelease(videoStream);
   audioStream = videoStream = nullptr;
-  delete[] reinterpret_cast<uint8_t*>(formatSample_);
 }
 
 void MoviePlayer::SetZoom(int z) {
@@ -333,13 +332,13 @@ int MoviePlayer::BeginDrawing() {
   }
   // The getter's frame is valid only until its next decode: keep a copy of the header for the
   // DrawDib begin.
-  delete[] reinterpret_cast<uint8_t*>(formatSample_);
   const size_t headerBytes = sample->biSize + (sample->biBitCount <= 8 ? 256 * sizeof(RGBQUAD) : 0);
-  formatSample_ = reinterpret_cast<BITMAPINFOHEADER*>(new uint8_t[headerBytes]);
-  std::memcpy(formatSample_, sample, headerBytes);
+  const auto* headerStart = reinterpret_cast<const uint8_t*>(sample);
+  formatSample_.assign(headerStart, headerStart + headerBytes);
   drawWidth_ = zoom * width;
   drawHeight_ = zoom * height;
-  DrawDibBegin(drawDib, drawDC, drawWidth_, drawHeight_, formatSample_, width, height, 0);
+  DrawDibBegin(drawDib, drawDC, drawWidth_, drawHeight_, reinterpret_cast<BITMAPINFOHEADER*>(formatSample_.data()),
+               width, height, 0);
   MovieDrawingSetUp = 1;
   return 1;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -27,7 +29,7 @@ class MoviePlayer {
   void ShowFrameInRect(int32_t n, RECT rectangle);
   void Play();
   void Stop();
-  MovieControlBar* GetControlBar() const { return controlBar_; }
+  MovieControlBar* GetControlBar() const { return controlBar_.get(); }
 
   int32_t x = 0, y = 0;
   int32_t width = 0, height = 0;
@@ -53,9 +55,9 @@ class MoviePlayer {
   int32_t lastMissed = 0;
 
  private:
-  BITMAPINFOHEADER* formatSample_ = nullptr;  // frame 1's header, for the DrawDib begin
+  std::vector<uint8_t> formatSample_;  // frame 1's header and colours, for the DrawDib begin
   int32_t drawWidth_ = 0, drawHeight_ = 0;
-  MovieControlBar* controlBar_ = nullptr;  // this player's bar, when it has one
+  std::unique_ptr<MovieControlBar> controlBar_;  // this player's bar, when it has one
 };
 
 // The control bar of the player (at most one at a time), and the player's two program-wide flags.
