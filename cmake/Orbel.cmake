@@ -227,20 +227,6 @@ function(orbel_library_both_builds name srcs link include)
   endforeach()
 endfunction()
 
-# orbel_pending_standins(NAME): an object library NAME of the stand-ins that the main window's
-# code still calls (the subsystems still to come, in tests/support/pending/), for programs outside
-# tests/ that reach the program's libraries: the benchmarks and the fuzz targets. No target is made
-# when there are none.
-function(orbel_pending_standins name)
-  file(GLOB standins CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/pending/*.cpp)
-  if(NOT standins)
-    return()
-  endif()
-  add_library(${name} OBJECT ${standins})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ORBEL_PROGRAM_LIBRARIES})
-endfunction()
-
 # orbel_check_link_graph(): stops the configuration when the libraries' link lists close a cycle
 # (A links B links ... links A), naming it. Called once every folder is added.
 function(orbel_collect_targets dir out)
