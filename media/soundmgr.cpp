@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/errors.h"
 #include "app/program.h"
@@ -95,8 +96,7 @@ SoundManager::SoundManager() = default;
 SoundManager::~SoundManager() {
   // The program-wide manager goes after the layer; it touches no device then.
   ClearQueue();
-  delete current;
-  current = nullptr;
+  current.reset();
 }
 
 void SoundManager::Init() {
@@ -154,8 +154,7 @@ int SoundManager::PlaySound(const char* fileName, int wait, int repeat, int kind
     if (wait && main && GetCapture() == main) ReleaseCapture();
   };
   SetSoundKind(kind_);
-  delete current;
-  current = new Sound(fileName, wait, repeat);
+  current = std::make_unique<Sound>(fileName, wait, repeat);
 
   MCI_OPEN_PARMS open{};
   open.lpstrDeviceType = "waveaudio";
@@ -167,8 +166,7 @@ int SoundManager::PlaySound(const char* fileName, int wait, int repeat, int kind
       if (error != MCIERR_INVALID_DEVICE_NAME) mciGetErrorString(error, text, sizeof(text));
       ReportError(kErrorOwnText, 1, "MCI Error : %s\nFile is \"%s\".", text, current->fileName);
     }
-    delete current;
-    current = nullptr;
+    current.reset();
     release();
     return 0;
   }
@@ -190,8 +188,7 @@ int SoundManager::PlaySound(const char* fileName, int wait, int repeat, int kind
     MessageBox(main, text, "Orbel Sound Error", MB_OK | MB_ICONHAND);
   }
   mciSendCommand(deviceId, MCI_CLOSE, 0, 0);
-  delete current;
-  current = nullptr;
+  current.reset();
   deviceId = 0;
   release();
   return 0;
@@ -211,8 +208,7 @@ int SoundManager::Stop() {
     mciSendCommand(deviceId, MCI_CLOSE, 0, 0);
   }
   deviceId = 0;
-  delete current;
-  current = nullptr;
+  current.reset();
   return 1;
 }
 
@@ -278,13 +274,11 @@ void SoundManager::OnPlayDone() {
     char name[260];
     std::memcpy(name, current->fileName, sizeof(name));
     const int wait = current->wait;
-    delete current;
-    current = nullptr;
+    current.reset();
     PlaySound(name, wait, 1, kSoundMusic, false);
     return;
   }
-  delete current;
-  current = nullptr;
+  current.reset();
   if (queue.size() == 0) return;
   auto* next = static_cast<Sound*>(queue.elementAt(0));
   queue.removeFirst();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "classlib/object.h"
 #include "classlib/sequential.h"
@@ -56,7 +57,7 @@ class SoundManager {
   int32_t savedVolumeValid = 0;
   DWORD savedVolume = 0;
   List queue;
-  Sound* current = nullptr;
+  std::unique_ptr<Sound> current;  // the sound being played, or null
   UINT deviceId = 0;
   int32_t kind = 0;
   int32_t level = 0;
