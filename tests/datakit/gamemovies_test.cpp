@@ -28,22 +28,7 @@ using kit_test::KitMovie;
 
 const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
 
-class GameMovies : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(fs::exists(kInstall / "datakit.stamp")) << "build the datakit_test_install target first";
-    old_ = fs::current_path();
-    fs::current_path(kInstall);
-    ResetInstallPaths();
-    AVIFileInit();
-  }
-  static void TearDownTestSuite() {
-    AVIFileExit();
-    ResetInstallPaths();
-    fs::current_path(old_);
-  }
-  static inline fs::path old_;
-};
+class GameMovies : public kit_test::InstalledMovieSuite {};
 
 // The twenty zero-terminated names of RCDATA 27101 in the program's own resources.
 std::vector<std::string> TurnMovieNames() {

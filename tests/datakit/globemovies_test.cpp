@@ -39,23 +39,7 @@ std::string Profile() {
   return line.substr(line.find('=') + 1);
 }
 
-class GlobeMovies : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(fs::exists(kInstall / "datakit.stamp")) << "build the datakit_test_install target first";
-    old_ = fs::current_path();
-    fs::current_path(kInstall);
-    ResetInstallPaths();
-    AVIFileInit();
-  }
-  static void TearDownTestSuite() {
-    AVIFileExit();
-    ResetInstallPaths();
-    fs::current_path(old_);
-  }
-  static fs::path old_;
-};
-fs::path GlobeMovies::old_;
+class GlobeMovies : public kit_test::InstalledMovieSuite {};
 
 struct Expect {
   const char* name;

@@ -2,7 +2,10 @@
 // frames as 8-bit pixels (rows top first) and the length of its sound track.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +14,26 @@
 #include "platform/win.h"
 
 namespace kit_test {
+
+// A suite that reads the test installation's movies: the installation's folder is the working
+// folder, its paths are looked up afresh and the movie library is open for the suite's length.
+class InstalledMovieSuite : public ::testing::Test {
+ protected:
+  static std::filesystem::path Installation() { return std::filesystem::path(ORBEL_BINARY_DIR) / "install"; }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(std::filesystem::exists(Installation() / "datakit.stamp")) << "build the datakit_test_install target first";
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(Installation());
+    ResetInstallPaths();
+    AVIFileInit();
+  }
+  static void TearDownTestSuite() {
+    AVIFileExit();
+    ResetInstallPaths();
+    std::filesystem::current_path(old_);
+  }
+  static inline std::filesystem::path old_;
+};
 
 struct Frame {
   int width = 0, height = 0;
