@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "datakit/json.h"
+#include "datakit/kit.h"
 #include "datakit/movies.h"
 
 namespace datakit {
@@ -23,15 +22,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The whole of a source file; a missing one fails the build naming it.
 bool ReadText(const fs::path& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, &bytes, nullptr)) {
     *error = "missing source " + path.string();
     return false;
   }
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
+  text->assign(bytes.begin(), bytes.end());
   return true;
 }
 
