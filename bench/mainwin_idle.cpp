@@ -2,9 +2,10 @@
 // globe, on the SDL2 back end (SDL's off-screen video driver, the real clock): the processor time
 // of the program's main loop over 5 s of real time each, beside a loop that polls the same passes
 // without waiting, and the back end's own waits alone, the floor (SDL's off-screen driver has no
-// blocking wait: it looks for events every millisecond). While the button is held the loop
-// sleeps between the paced spin steps, so it should take no more than the steps themselves: the
-// steps taken times one step's time, measured in the same run. The aim is near 0 % at rest.
+// blocking wait: it looks for events every millisecond; SDL_VIDEODRIVER=x11 under Xvfb gives the
+// real window's waits). While the button is held the loop sleeps between the paced spin steps,
+// so it should take no more than the steps themselves: the steps taken times one step's time with
+// its present, measured in the same run. The aim is near 0 % at rest.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/gdi/screen.h"
 #include "platform/win.h"
 #include "road_bench.h"
 #include "yardstick.h"
@@ -75,8 +77,8 @@ void HoldInBorderBand(OrbelWin* w, bool held) {
 }
 
 void MainWindowAtRestAndHeld(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!road_bench::StartRoad(true)) {
     state.SkipWithError("no SDL2 layer or no test installation");
     return;
@@ -104,12 +106,14 @@ void MainWindowAtRestAndHeld(benchmark::State& state) {
       held.wall += one.wall;
     }
     HoldInBorderBand(w, false);
-    // One step's own time, for the held loop's yardstick: the steps taken at this cost.
+    // One step's own time with its present, for the held loop's yardstick: the steps taken at
+    // this cost.
     HDC dc = GetDC(w->GetHandle());
     std::vector<double> times;
     for (int i = 0; i < 20; ++i) {
       const Clock::time_point t0 = Clock::now();
       w->loopF(dc, theMainGlobe);
+      plat::gdi::FlushScreen();
       times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
     ReleaseDC(w->GetHandle(), dc);

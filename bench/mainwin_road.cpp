@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "imaging/avireader.h"
 #include "imaging/bbits.h"
+#include "globe/colouring.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -78,6 +80,22 @@ void SpinStep(benchmark::State& state, int32_t mode) {
       });
   ReleaseDC(w->GetHandle(), dc);
   state.counters["aim_ms"] = 1.7;
+  // The political globe's step decodes two frames, the shaded relief's and the country index's:
+  // the second decode, timed apart, and the step against both.
+  if (mode == kModePolitical && theCountryColouring.path) {
+    PeerReader country(theCountryColouring.path);
+    if (!country.getter) return;
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      country.record.stale = 1;
+      getAVIFrame(&country.record, w->globeFrame);
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double second = yardstick::Median(times);
+    state.counters["country_decode_us"] = second;
+    state.counters["ratio_to_both_decodes"] = state.counters["ours_us"] / (state.counters["peer_us"] + second);
+  }
 }
 void BM_SpinStepEnvironmental(benchmark::State& state) { SpinStep(state, kModeEnvironmental); }
 BENCHMARK(BM_SpinStepEnvironmental)->UseManualTime();
