@@ -42,18 +42,8 @@ namespace pt = plat::testing;
 
 // ---- what the child finds ------------------------------------------------------------------------
 
-std::vector<std::string>& Findings() {
-  static std::vector<std::string> list;
-  return list;
-}
-void Expect(bool ok, const std::string& what) {
-  if (!ok) Findings().push_back(what);
-}
-[[noreturn]] void Finish(bool ran) {
-  for (const std::string& f : Findings()) std::fprintf(stderr, "quiz: %s\n", f.c_str());
-  std::fflush(stderr);
-  std::_Exit(ran && Findings().empty() ? 0 : 1);
-}
+using orbel::test::Check;
+using orbel::test::EndChild;
 
 // Input from a timer or a step is only queued, for the program's own loop to take.
 void Later(const std::function<void()>& input) {
@@ -194,9 +184,9 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   OrbelWin* w = MainWindowObject;
   GameObject* g = w ? w->game : nullptr;
   if (pt::Now() - p.chosen > 30 * 60 * 1000) {
-    Expect(false, "the game is not over after 30 minutes on the clock (state " +
+    Check(false, "the game is not over after 30 minutes on the clock (state " +
                       std::to_string(g ? g->gameState : -1) + ")");
-    Finish(false);
+    EndChild(-1);
   }
   if (!g || p.phase == Play::kDone) return;
   // A movie plays inside one step of the game; the timer still runs on its loop.
@@ -213,10 +203,10 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   switch (p.phase) {
     case Play::kIntro:
       if (g->gameState != WAIT_PLAYERS_STATE) return;
-      Expect(pt::Now() - p.chosen >= 6000, "the intro takes its six seconds before the start screen");
-      Expect(p.movies.Shown("intro.avi"), "the intro movie shows at its place");
-      Expect(GameMenuThere(), "the Game menu is there");
-      Expect(ButtonShown(g, 0, "New 1-Player\rGame") && ButtonShown(g, 1, "New 2-Player\rGame") &&
+      Check(pt::Now() - p.chosen >= 6000, "the intro takes its six seconds before the start screen");
+      Check(p.movies.Shown("intro.avi"), "the intro movie shows at its place");
+      Check(GameMenuThere(), "the Game menu is there");
+      Check(ButtonShown(g, 0, "New 1-Player\rGame") && ButtonShown(g, 1, "New 2-Player\rGame") &&
                  ButtonShown(g, 2, "New 3-Player\rGame") && ButtonShown(g, 3, "New 4-Player\rGame"),
              "the start screen shows the four choices");
       p.table = g->hiScore->tableRect();
@@ -244,7 +234,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
         return;
       }
       if (g->gameState >= START_TURN_STATE && g->numPlayers == 2) {
-        Expect(std::string(g->players[0].name) == "Player 1" && std::string(g->players[1].name) == "Ann",
+        Check(std::string(g->players[0].name) == "Player 1" && std::string(g->players[1].name) == "Ann",
                "the players are \"Player 1\" and \"Ann\" (" + std::string(g->players[0].name) + ", " +
                    g->players[1].name + ")");
         p.phase = Play::kRounds;
@@ -269,7 +259,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
         TextStruct* set = g->getTextStruct(6, &count);
         const std::string said = set ? set[0].text : "";
         std::free(set);
-        Expect(said == std::string("Wrong. The correct answer is ") + g->answerTexts[g->correctAnswer] + ".",
+        Check(said == std::string("Wrong. The correct answer is ") + g->answerTexts[g->correctAnswer] + ".",
                "a wrong answer is told the right one (\"" + said + "\")");
       }
       Later([button = g->playerButtonWindows[choice]] {
@@ -280,22 +270,22 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
     case Play::kEnd: {
       if (g->gameState != WAIT_PLAYERS_STATE) return;
-      Expect(p.rounds == 5, "Ann is home after five rounds (" + std::to_string(p.rounds) + ")");
-      Expect(g->players[1].totalMiles > kHomeMiles && g->players[0].totalMiles == 0,
+      Check(p.rounds == 5, "Ann is home after five rounds (" + std::to_string(p.rounds) + ")");
+      Check(g->players[1].totalMiles > kHomeMiles && g->players[0].totalMiles == 0,
              "Ann flew " + std::to_string(g->players[1].totalMiles) + " miles and Player 1 " +
                  std::to_string(g->players[0].totalMiles));
-      Expect(p.movies.Shown("victory.avi"), "the victory movie shows at its place");
-      Expect(p.turnMovies == std::set<std::string>{"train.avi", "roketman.avi"},
+      Check(p.movies.Shown("victory.avi"), "the victory movie shows at its place");
+      Check(p.turnMovies == std::set<std::string>{"train.avi", "roketman.avi"},
              "a turn of no miles shows train.avi and one of 5000 miles roketman.avi");
-      Expect(p.movies.Shown("train.avi") && p.movies.Shown("roketman.avi"), "the turn movies show at their place");
+      Check(p.movies.Shown("train.avi") && p.movies.Shown("roketman.avi"), "the turn movies show at their place");
       const HiScore::Entry& top = g->hiScore->entry(0);
-      Expect(std::string(top.name) == "Ann" && top.score == 1000,
+      Check(std::string(top.name) == "Ann" && top.score == 1000,
              "Ann heads the table with 1000 (" + std::string(top.name) + " " + std::to_string(top.score) + ")");
       bool playerOneEntered = false;
       for (int i = 0; i < g->hiScore->count(); ++i)
         playerOneEntered = playerOneEntered || std::string(g->hiScore->entry(i).name) == "Player 1";
-      Expect(!playerOneEntered, "a rating of nothing is not entered");
-      Expect(TablePixels(p.table) != p.firstTable, "the start screen's table shows the new entry");
+      Check(!playerOneEntered, "a rating of nothing is not entered");
+      Check(TablePixels(p.table) != p.firstTable, "the start screen's table shows the new entry");
       pt::SaveScreen(Screenshot("quiz-road-end.png"));
       Later([] { pt::PressKey('C', false, false, true); });
       p.phase = Play::kLeave;
@@ -328,7 +318,7 @@ std::vector<std::function<void()>>& Steps() {
 bool NextStep() {
   static size_t next = 0;
   if (next >= Steps().size()) {
-    Expect(false, "the program waited with every step done");
+    Check(false, "the program waited with every step done");
     PostQuitMessage(0);
     return true;
   }
@@ -340,9 +330,9 @@ void TheQuiz(const std::string& prefix) {
   pt::StartOptions screen;
   screen.width = 640;
   screen.height = 480;
-  if (!pt::Start(screen)) Finish(false);
+  if (!pt::Start(screen)) EndChild(-1);
   static orbel::test::RoadFolder folder;
-  if (!folder.Enter(prefix)) Finish(false);
+  if (!folder.Enter(prefix)) EndChild(-1);
   // The game's folder and the postcards beside the road's, the high-score file in a Windows
   // folder of the run's own, and the quiz's sounds (music) on.
   std::error_code error;
@@ -356,11 +346,8 @@ void TheQuiz(const std::string& prefix) {
   ResetProgramPalette();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
   HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
-  SetErrorBoxFunction([](HWND, LPCSTR text, LPCSTR caption, UINT style) {
-    Findings().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
-    return (style & MB_YESNO) ? IDYES : IDOK;
-  });
-  SetErrorEndHook([](ErrorEnd, int) { Finish(false); });
+  SetErrorBoxFunction(orbel::test::RecordErrorBox);
+  SetErrorEndHook(orbel::test::EndedByError);
 
   // On the environmental globe: the quiz from the Contents menu, as a person opens it.
   Steps().push_back([] { Later([] { pt::PressKey('C', false, false, true); }); });
@@ -369,7 +356,7 @@ void TheQuiz(const std::string& prefix) {
     int index = -1;
     for (int i = 0; i < GetMenuItemCount(contents); ++i)
       if (GetMenuItemID(contents, i) == kModeQuizGame) index = i;
-    Expect(index >= 0 && pt::OpenMenuLevels() >= 1, "the Contents menu opens and holds the quiz");
+    Check(index >= 0 && pt::OpenMenuLevels() >= 1, "the Contents menu opens and holds the quiz");
     if (index < 0) {
       PostQuitMessage(0);
       return;
@@ -381,14 +368,14 @@ void TheQuiz(const std::string& prefix) {
   // Back on the environmental globe once the game has handed over.
   Steps().push_back([] {
     OrbelWin* w = MainWindowObject;
-    Expect(ThePlay().phase == Play::kDone, "the game was played to its end");
-    Expect(w->modeParameters.mode == kModeEnvironmental && w->game == nullptr,
+    Check(ThePlay().phase == Play::kDone, "the game was played to its end");
+    Check(w->modeParameters.mode == kModeEnvironmental && w->game == nullptr,
            "the environmental globe comes back and the game goes (mode " + std::to_string(w->modeParameters.mode) +
                ")");
-    Expect(!GameMenuThere(), "leaving the quiz removes the Game menu");
+    Check(!GameMenuThere(), "leaving the quiz removes the Game menu");
     bool buttons = false;
     for (int id = 30; id <= 33; ++id) buttons = buttons || GetDlgItem(MainWindowHandle, id) != nullptr;
-    Expect(!buttons, "leaving the quiz removes the game's buttons");
+    Check(!buttons, "leaving the quiz removes the game's buttons");
     Later([] { pt::PressKey('F', false, false, true); });
   });
   Steps().push_back([] {
@@ -398,15 +385,14 @@ void TheQuiz(const std::string& prefix) {
 
   pt::SetIdleHook(NextStep);
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
-  Expect(answer == 1, "File, Exit makes WinMain answer 1 (" + std::to_string(answer) + ")");
   // The table went to the file when the game ended, in the Windows folder.
   const fs::path table = folder.path() / "windows" / "orbelhi.ini";
-  Expect(fs::exists(table), "orbelhi.ini is written in the Windows folder");
+  Check(fs::exists(table), "orbelhi.ini is written in the Windows folder");
   char name[32] = "";
   GetPrivateProfileString("Names", "Player(1)", "", name, sizeof name, "orbelhi.ini");
-  Expect(std::string(name) == "Ann", std::string("orbelhi.ini holds Ann first (") + name + ")");
-  Expect(GetPrivateProfileInt("Scores", "Player(1)", 0, "orbelhi.ini") == 1000, "orbelhi.ini holds her 1000");
-  Finish(true);
+  Check(std::string(name) == "Ann", std::string("orbelhi.ini holds Ann first (") + name + ")");
+  Check(GetPrivateProfileInt("Scores", "Player(1)", 0, "orbelhi.ini") == 1000, "orbelhi.ini holds her 1000");
+  EndChild(answer);
 }
 
 TEST(QuizRoad, TheQuizFromTheContentsMenuIsPlayedToItsEndAndEntersTheWinner) {

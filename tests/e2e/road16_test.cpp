@@ -41,24 +41,8 @@ namespace pt = plat::testing;
 
 // ---- what the child finds ---------------------------------------------------------------------------
 
-std::vector<std::string>& Problems() {
-  static std::vector<std::string> list;
-  return list;
-}
-void Check(bool ok, const std::string& what) {
-  if (!ok) Problems().push_back(what);
-}
-[[noreturn]] void EndChild(int winMainAnswer) {
-  for (const std::string& p : Problems()) std::fprintf(stderr, "road16: %s\n", p.c_str());
-  if (winMainAnswer != 1) std::fprintf(stderr, "road16: WinMain answered %d\n", winMainAnswer);
-  std::fflush(stderr);
-  std::_Exit(Problems().empty() && winMainAnswer == 1 ? 0 : 1);
-}
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  Problems().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
-  return (style & MB_YESNO) ? IDYES : IDOK;
-}
-void EndedByError(ErrorEnd, int status) { EndChild(-status); }
+using orbel::test::Check;
+using orbel::test::EndChild;
 
 // The steps run in order, each when the program has nothing left to do.
 struct Steps {
@@ -128,8 +112,8 @@ HINSTANCE StartLayerAndProgram(bool underWindows95) {
 }
 
 int RunProgram(HINSTANCE module) {
-  SetErrorBoxFunction(RecordBox);
-  SetErrorEndHook(EndedByError);
+  SetErrorBoxFunction(orbel::test::RecordErrorBox);
+  SetErrorEndHook(orbel::test::EndedByError);
   pt::SetIdleHook([] { return TheSteps().Next(); });
   return WinMain(module, nullptr, const_cast<char*>(""), 1);
 }
@@ -362,7 +346,7 @@ void SayWhatWasMade() {
   std::fprintf(stderr, MainWindowHandle == nullptr && MainWindowObject == nullptr && GetStartupWindow() == nullptr
                            ? "road16: nothing of the program was made\n"
                            : "road16: a window of the program was made\n");
-  if (!Problems().empty()) EndChild(1);
+  if (!orbel::test::ChildProblems().empty()) EndChild(1);
 }
 
 // The warning as it shows first: caption, Yes focused, box checked, nothing else of the program

@@ -56,18 +56,8 @@ namespace pt = plat::testing;
 
 // ---- what the child finds ---------------------------------------------------------------------------
 
-std::vector<std::string>& Problems() {
-  static std::vector<std::string> list;
-  return list;
-}
-void Check(bool ok, const std::string& what) {
-  if (!ok) Problems().push_back(what);
-}
-[[noreturn]] void EndChild(int winMainAnswer) {
-  for (const std::string& p : Problems()) std::fprintf(stderr, "road: %s\n", p.c_str());
-  std::fflush(stderr);
-  std::_Exit(Problems().empty() && winMainAnswer == 1 ? 0 : 1);
-}
+using orbel::test::Check;
+using orbel::test::EndChild;
 
 // The test installation holds the main globes' zoom levels 0 and 1 only (their frames end with
 // those levels); a mode chosen from the Contents menu first goes to its place at the place's own
@@ -87,13 +77,7 @@ bool PastTheInstalledZoomLevels(const char* text) {
 
 // An error box in the road is a problem of its own: it is named, a continuable one answered Yes.
 int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  if (PastTheInstalledZoomLevels(text)) return IDYES;
-  Problems().push_back(std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
-  return (style & MB_YESNO) ? IDYES : IDOK;
-}
-void EndedByError(ErrorEnd, int status) {
-  Problems().push_back("the program ended by an error report (status " + std::to_string(status) + ")");
-  EndChild(-status);
+  return PastTheInstalledZoomLevels(text) ? IDYES : orbel::test::RecordErrorBox(nullptr, text, caption, style);
 }
 
 // Where the screenshots go: $ORBEL_ROAD_SCREENSHOTS, else the build folder.
@@ -423,7 +407,7 @@ void PrepareInstallation(orbel::test::RoadFolder& folder) {
 
 int RunProgram(HINSTANCE module) {
   SetErrorBoxFunction(RecordBox);
-  SetErrorEndHook(EndedByError);
+  SetErrorEndHook(orbel::test::EndedByError);
   pt::SetIdleHook([] { return TheSteps().Next(); });
   return WinMain(module, nullptr, const_cast<char*>(""), 1);
 }
@@ -1384,7 +1368,7 @@ void TheRoadOnSdl2() {
                     "Alt+F opens the File menu"});
 
   SetErrorBoxFunction(RecordBox);
-  SetErrorEndHook(EndedByError);
+  SetErrorEndHook(orbel::test::EndedByError);
   SetTimer(nullptr, 0, 50, Tick);
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
   Check(Current() == Stages().size(), "the road ended after stage " + std::to_string(Current()) + " of " +

@@ -1,5 +1,6 @@
 #include "support/mainwin_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,6 +69,40 @@ std::string ChildFolders::PrefixFor(const std::string& prefix) {
   const char* given = std::getenv(kChildFoldersVariable);
   if (!given || !*given) return prefix;
   return (fs::path(given) / fs::path(prefix).filename()).string();
+}
+
+std::vector<std::string>& ChildProblems() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) ChildProblems().push_back(what);
+}
+
+namespace {
+[[noreturn]] void LeaveChild() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "child";
+  for (const std::string& p : ChildProblems()) std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
+  std::fflush(stderr);
+  std::_Exit(ChildProblems().empty() ? 0 : 1);
+}
+}  // namespace
+
+void EndChild(int winMainAnswer) {
+  Check(winMainAnswer == 1, "the run ended with " + std::to_string(winMainAnswer) + ", not File, Exit's 1");
+  LeaveChild();
+}
+
+int RecordErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
+  Check(false, std::string("error box \"") + (caption ? caption : "") + "\": " + (text ? text : ""));
+  return (style & MB_YESNO) ? IDYES : IDOK;
+}
+
+void EndedByError(ErrorEnd, int status) {
+  Check(false, "the program ended by an error report (status " + std::to_string(status) + ")");
+  LeaveChild();
 }
 
 bool RoadFolder::Enter(const std::string& prefix) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/errors.h"
 #include "mainwin/orbelwin.h"
 #include "platform/types.h"
 #include "support/road_content.h"
@@ -45,6 +46,18 @@ class ChildFolders {
   std::string path_;
   bool owner_ = false;
 };
+
+// What a death test's child finds, for its parent to read: each problem is named as it is found,
+// and the child ends by writing them all to stderr, each after its test's name, and leaving with
+// _Exit, its code 0 only when nothing was found and WinMain answered 1 (File, Exit).
+std::vector<std::string>& ChildProblems();
+void Check(bool ok, const std::string& what);
+[[noreturn]] void EndChild(int winMainAnswer);
+// An error box the program shows is a problem of its own: named, a continuable one answered Yes
+// (for SetErrorBoxFunction).
+int RecordErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style);
+// The program ended by an error report: named, and the child ends (for SetErrorEndHook).
+void EndedByError(ErrorEnd, int status);
 
 // A working folder for the program over the test installation: its data folders linked, its
 // settings file copied (so a test may change it), and the missing road content written. Enter
