@@ -256,7 +256,9 @@ TEST_F(SettingsAndModesTest, TheContentsMenuHoldsTheModesInItsBandsAtItsPlaceOnT
       EXPECT_EQ(static_cast<int>(GetMenuItemID(group, 0)), it.first);
       EXPECT_EQ(static_cast<int>(GetMenuItemID(group, it.count - 1)), it.last);
     }
-    // The strips are 164 wide, the platform adds its check-mark width to the measure.
+    // The strips are 164 wide; on Windows 4.x they measure 4 more, less 21, and 4 more for the
+    // layer's system font (under 18 pixels): 151, which with the check-mark width the menu adds
+    // (13) fills the 164.
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = ODT_MENU;
     measure.itemData = static_cast<ULONG_PTR>(i);
