@@ -10,6 +10,7 @@
 #include "app/cursors.h"
 #include "app/errors.h"
 #include "app/program.h"
+#include "features/dibprint.h"
 #include "features/infodlg.h"
 #include "features/mappindialog.h"
 #include "features/mappins.h"
@@ -230,6 +231,9 @@ void OpenSpecialList(OrbelWin* w, int command) {
 }
 
 void PrintCommand(OrbelWin* w, bool chart) {
+  // One job at a time: a print command that comes in while a job prints (its abort procedure
+  // dispatches every message) does nothing, and leaves the menu bar the job grayed alone.
+  if (BandPrintBusy()) return;
   CloseMapPinDialog();
   CloseGroupListDialog();
   grayTopLevelMenus(w);

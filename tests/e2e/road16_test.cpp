@@ -1,7 +1,9 @@
 // The 16-bit build driven as a person drives it, in this process on the headless layer and a copy
 // of the test installation: under Windows 3.1 it starts on the environmental globe with no
 // warning, measures its Contents pictures for that version, changes to the physical globe, prints
-// its window through the band printer, prints the statistics' globe chart twice and exits; under Windows 95 dialog 225 comes before
+// its window through the band printer, prints the statistics' globe chart twice and exits; its
+// chart jobs print the ranking table page by page, stop at the job's Cancel, run one at a time and
+// say when the printer cannot start the document; under Windows 95 dialog 225 comes before
 // anything else, and the user's choice there decides the start and the next one. Each run is a
 // child process of its own (a death test), so that the program's exit handlers run as at a real
 // exit; the child reports what it found wrong on its error stream. The screenshots go to
@@ -21,6 +23,7 @@
 #include "app/errors.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "features/dibprint.h"
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
 #include "platform/kernel.h"
@@ -32,6 +35,8 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
+#include "stats/chart.h"
+#include "stats/rankingchart.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -338,6 +343,181 @@ TEST_F(Road16, UnderWindows31ItStartsChangesModePrintsAndExits) {
   EXPECT_EQ(WarningSetting(), "(none)") << "nothing asked for the warning's setting";
 }
 
+// ---- the chart print jobs under Windows 3.1 ---------------------------------------------------------
+
+int Count(const std::vector<std::string>& calls, const char* call) {
+  return int(std::count(calls.begin(), calls.end(), call));
+}
+std::string Joined(const std::vector<std::string>& calls) {
+  std::string joined;
+  for (const std::string& c : calls)
+    if (c != "QUERYESCSUPPORT") joined += c + " ";
+  return joined;
+}
+int DocumentsPrinted() {
+  int pdfs = 0;
+  for (const auto& e : fs::directory_iterator("pages")) pdfs += e.path().extension() == ".pdf";
+  return pdfs;
+}
+
+// A click on File in the main window's menu bar, just above the client area at its left.
+void ClickFileMenu() {
+  POINT origin{0, 0};
+  ClientToScreen(MainWindowHandle, &origin);
+  pt::Click(origin.x + 12, origin.y - GetSystemMetrics(SM_CYMENU) / 2);
+}
+
+// File, then the File menu's `command`, each from a step of its own; `then` runs in the step
+// after the click, with the Print dialog open.
+void FileCommand(UINT command, std::function<void(HWND)> then) {
+  Step([] {
+    plat::print::ClearPrintCalls();
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  Step([command] {
+    const int at = PositionOf(GetSubMenu(GetMenu(MainWindowHandle), 0), command);
+    Check(at >= 0, "the File menu has command " + std::to_string(command));
+    Queued([at] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, at); });
+  });
+  Step([then] {
+    HWND dialog = pt::OpenDialog();
+    Check(dialog && pt::Caption(dialog) == "Print", "the print asks for the printer (" + pt::Caption(dialog) + ")");
+    then(dialog);
+  });
+}
+
+// The ranking table of the statistics printed whole, cancelled, with a print command given while
+// its job runs, and on a printer that cannot start the document (as the window print is).
+constexpr UINT kRankingTableCommand = 3205;
+
+void TheChartJobsUnderWindows31() {
+  HINSTANCE module = StartLayerAndProgram(false);
+  static POINT cancel{-1, -1};
+  static size_t rows = 0;
+  static int pages = 0;  // 37 rows a page
+
+  Step([] { Queued([] { pt::PressKey('C', false, false, true); }); });
+  Step([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 10); }); });
+  // The ranking table from the Statistics menu.
+  Step([] {
+    Check(MainWindowObject->modeParameters.mode == kModeStatistics, "the Contents menu changes to the statistics");
+    Queued([] { pt::PressKey('T', false, false, true); });
+  });
+  Step([] {
+    HMENU bar = GetMenu(MainWindowHandle), statistics = nullptr;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      char text[32] = "";
+      GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+      if (std::string(text) == "S&tatistics") statistics = GetSubMenu(bar, i);
+    }
+    const int at = statistics ? PositionOf(statistics, kRankingTableCommand) : -1;
+    Check(pt::OpenMenuLevels() >= 1 && at >= 0, "Alt+T opens the Statistics menu with the ranking table");
+    Queued([at] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, at); });
+  });
+  Step([] {
+    Check(MainWindowObject->modeParameters.submode == kRankingChartId && MainWindowObject->chart,
+          "the Statistics menu shows the ranking table");
+    if (MainWindowObject->modeParameters.submode != kRankingChartId || !MainWindowObject->chart) return PostQuitMessage(0);
+    rows = static_cast<RankingChart*>(MainWindowObject->chart)->rankedRows().size();
+    Check(rows > 2 * 37, "the ranking holds three pages of rows or more (" + std::to_string(rows) + ")");
+    // Where the job's box shows its Cancel.
+    HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), MainWindowHandle,
+                              [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+    Check(probe != nullptr, "the job's box can be made");
+    if (probe) cancel = pt::CenterOf(GetDlgItem(probe, 1051));  // its Cancel
+    DestroyWindow(probe);
+  });
+  // The whole table: three pages, each begun and ended by itself, in one document.
+  FileCommand(IDM_PRINTCHART, [](HWND dialog) { Queued([dialog] { pt::PressButton(dialog, IDOK); }); });
+  Step([] {
+    const std::vector<std::string> calls = plat::print::PrintCalls();
+    Check(pt::OpenDialog() == nullptr, "the ranking print ends without a box");
+    pages = int(rows + 36) / 37;
+    Check(Count(calls, "StartPage") == pages && Count(calls, "EndPage") == pages && Count(calls, "EndDoc") == 1 &&
+              Count(calls, "STARTDOC") == 1,
+          "the ranking prints " + std::to_string(pages) + " pages in one document (" + Joined(calls) + ")");
+    Check(DocumentsPrinted() == 1, "the ranking print writes one document");
+    Check(plat::kernel::LiveProcInstances().empty(), "the ranking job freed its procedure instances");
+  });
+  // Cancel in the job's box, which the click reaches once the job takes the waiting input.
+  FileCommand(IDM_PRINTCHART, [](HWND dialog) {
+    Queued([dialog] {
+      pt::PressButton(dialog, IDOK);
+      pt::Click(cancel.x, cancel.y);
+    });
+  });
+  Step([] {
+    const std::vector<std::string> calls = plat::print::PrintCalls();
+    HWND box = pt::OpenDialog();
+    Check(box == nullptr, "the cancelled print shows no box (" + pt::Caption(box) + ": " + pt::BoxText(box) + ")");
+    Check(IsBandPrintCancelled() == 1, "the job was cancelled");
+    Check(Count(calls, "StartPage") < 3 && !calls.empty() && calls.back() == "EndDoc",
+          "the cancelled job stops its pages and ends its document (" + Joined(calls) + ")");
+    Check(DocumentsPrinted() == 1, "the cancelled job's pages are dropped");
+    Check(IsWindowEnabled(MainWindowHandle) && GetActiveWindow() == MainWindowHandle,
+          "the main window is usable after the Cancel");
+    Check(plat::kernel::LiveProcInstances().empty(), "the cancelled job freed its procedure instances");
+  });
+  // While a job runs the menu bar is grayed: a click on File opens nothing, and print commands
+  // that come in all the same (the job's abort procedure dispatches every message) do nothing. A
+  // command that asked for the printer would wait in the Print dialog, where the next step finds
+  // it.
+  FileCommand(IDM_PRINTCHART, [](HWND dialog) {
+    Queued([dialog] {
+      pt::PressButton(dialog, IDOK);
+      ClickFileMenu();
+    });
+  });
+  Step([] {
+    Check(BandPrintBusy() && BandPrintDialog() != nullptr, "a step has its turn while the job runs");
+    Check(GetMenuState(GetMenu(MainWindowHandle), 0, MF_BYPOSITION) & MF_GRAYED, "the File menu is grayed during the job");
+    Check(pt::OpenMenuLevels() <= 1, "a click on the grayed File opens no menu");
+    SendMessage(MainWindowHandle, WM_COMMAND, IDM_PRINTCHART, 0);
+    SendMessage(MainWindowHandle, WM_COMMAND, IDM_PRINT, 0);
+    Queued([] { pt::PressKey(VK_ESCAPE); });
+  });
+  Step([] {
+    const std::vector<std::string> calls = plat::print::PrintCalls();
+    HWND box = pt::OpenDialog();
+    Check(box == nullptr, "a print command during a job does nothing (" + pt::Caption(box) + ")");
+    Check(Count(calls, "STARTDOC") == 1 && Count(calls, "StartPage") == pages && Count(calls, "EndDoc") == 1,
+          "one job prints while print commands come in (" + Joined(calls) + ")");
+    Check(DocumentsPrinted() == 2, "the job's document is written");
+    Check(!(GetMenuState(GetMenu(MainWindowHandle), 0, MF_BYPOSITION) & MF_GRAYED), "the File menu comes back after the job");
+    plat::print::SetFileDriver({.fail_start_doc = true});
+  });
+  // A printer that cannot start the document: the chart print and the window print say so.
+  for (UINT command : {IDM_PRINTCHART, IDM_PRINT}) {
+    FileCommand(command, [](HWND dialog) { Queued([dialog] { pt::PressButton(dialog, IDOK); }); });
+    Step([command] {
+      HWND box = pt::OpenDialog();
+      Check(box && pt::BoxText(box) == "Error during STARTDOC.",
+            "command " + std::to_string(command) + " reports the failed start (" + pt::BoxText(box) + ")");
+      if (box) Queued([box] { pt::PressButton(box, IDOK); });
+    });
+    Step([command] {
+      Check(pt::OpenDialog() == nullptr, "the failure's box goes with its OK");
+      Check(plat::kernel::LiveProcInstances().empty(), "the failed job freed its procedure instances");
+      Check(DocumentsPrinted() == 2, "a failed start writes no document");
+      Check(MainWindowObject->modeParameters.mode == kModeStatistics, "the failed print leaves the mode as it was");
+    });
+  }
+  Step([] {
+    plat::print::SetFileDriver({});
+    Queued([] { pt::PressKey('F', false, false, true); });
+  });
+  Step([] {
+    HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
+    Queued([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
+  });
+
+  EndChild(RunProgram(module));
+}
+
+TEST_F(Road16, UnderWindows31ChartJobsPrintPagesStopAtCancelRunOneAtATimeAndReportAFailedStart) {
+  EXPECT_EXIT(TheChartJobsUnderWindows31(), testing::ExitedWithCode(0), "");
+}
+
 // ---- under Windows 95 ---------------------------------------------------------------------------------------
 
 // No ends the program inside WinMain: the exit handlers say what the child found wrong (ending it
@@ -350,7 +530,9 @@ void SayWhatWasMade() {
 }
 
 // The warning as it shows first: caption, Yes focused, box checked, nothing else of the program
-// yet; then the user's answer, the box unchecked first when `uncheck`.
+// yet; then the user's answer, the box unchecked first when `uncheck`: the button `button`, or
+// the Escape key when it is kEscape.
+constexpr int kEscape = -1;
 void TheWarning(bool uncheck, int button, bool shoot) {
   Step([uncheck, button, shoot] {
     HWND dialog = pt::OpenDialog();
@@ -367,15 +549,18 @@ void TheWarning(bool uncheck, int button, bool shoot) {
     }
     Queued([dialog, uncheck, button] {
       if (uncheck) pt::PressButton(dialog, 1053);
-      pt::PressButton(dialog, button);
+      if (button == kEscape)
+        pt::PressKey(VK_ESCAPE);
+      else
+        pt::PressButton(dialog, button);
     });
   });
 }
 
-void NoUnderWindows95(bool uncheck) {
+void NoUnderWindows95(bool uncheck, int button = 2) {
   HINSTANCE module = StartLayerAndProgram(true);
   std::atexit(SayWhatWasMade);
-  TheWarning(uncheck, 2, !uncheck);
+  TheWarning(uncheck, button, !uncheck && button == 2);
   RunProgram(module);
   std::fprintf(stderr, "road16: the program went on after No\n");
   EndChild(-2);
@@ -401,9 +586,12 @@ void GoingOnUnderWindows95(bool warned, bool uncheck) {
   EndChild(RunProgram(module));
 }
 
-TEST_F(Road16, UnderWindows95TheWarningComesFirstAndNoEndsTheProgramAtOnce) {
+TEST_F(Road16, UnderWindows95TheWarningComesFirstAndNoOrEscapeEndsTheProgramAtOnce) {
   EXPECT_EXIT(NoUnderWindows95(false), testing::ExitedWithCode(0), "nothing of the program was made");
   EXPECT_EQ(WarningSetting(), "(none)") << "an untouched box writes nothing";
+  // Escape acts as No.
+  EXPECT_EXIT(NoUnderWindows95(false, kEscape), testing::ExitedWithCode(0), "nothing of the program was made");
+  EXPECT_EQ(WarningSetting(), "(none)");
   EXPECT_EXIT(NoUnderWindows95(true), testing::ExitedWithCode(0), "nothing of the program was made");
   EXPECT_EQ(WarningSetting(), "0");
 }
