@@ -33,24 +33,20 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/mainwin_fixture.h"
+#include "support/quiz_play.h"
 #include "support/road_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
+using orbel::test::GameMenuThere;
+using orbel::test::Later;
 
 // ---- what the child finds ------------------------------------------------------------------------
 
 using orbel::test::Check;
 using orbel::test::EndChild;
-
-// Input from a timer or a step is only queued, for the program's own loop to take.
-void Later(const std::function<void()>& input) {
-  pt::SetAutoRun(false);
-  input();
-  pt::SetAutoRun(true);
-}
 
 POINT OnScreen(int x, int y) {
   POINT p{x, y};
@@ -130,8 +126,7 @@ std::string TurnMovie(long miles) {
 
 // ---- the game, driven from a timer -----------------------------------------------------------------
 
-// In the quiz the main loop never waits for good, so the program's idle steps stop; a thread timer
-// plays the game instead, looking at the screen and answering as a person would.
+// The player of support/quiz_play.h, looking at the screen as well.
 struct Play {
   enum Phase { kIntro, kNames, kRounds, kEnd, kLeave, kDone } phase = kIntro;
   uint64_t chosen = 0;  // the virtual time the quiz was chosen
@@ -154,21 +149,7 @@ std::vector<uint32_t> TablePixels(const RECT& r) {
   return pt::ReadRegion(at.x, at.y, r.right - r.left, r.bottom - r.top);
 }
 
-// Game button k shows on the window with its text.
-bool ButtonShown(GameObject* g, int k, const char* text) {
-  HWND button = g->playerButtonWindows[k];
-  return button && IsWindowVisible(button) && g->playerButtons[k] && std::string(g->playerButtons[k]->getText()) == text;
-}
-
-bool GameMenuThere() {
-  HMENU bar = GetMenu(MainWindowHandle);
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    char text[32] = "";
-    GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-    if (std::string(text) == "&Game") return true;
-  }
-  return false;
-}
+bool ButtonShown(GameObject* g, int k, const char* text) { return orbel::test::GameButtonShown(g, k, text); }
 
 std::string Screenshot(const char* name) {
   const char* folder = std::getenv("ORBEL_ROAD_SCREENSHOTS");
@@ -177,9 +158,7 @@ std::string Screenshot(const char* name) {
   return (dir / name).string();
 }
 
-UINT_PTR TheTimer = 0;
-
-void Tick(HWND, UINT, UINT_PTR, DWORD) {
+void Tick() {
   Play& p = ThePlay();
   OrbelWin* w = MainWindowObject;
   GameObject* g = w ? w->game : nullptr;
@@ -212,27 +191,12 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       p.table = g->hiScore->tableRect();
       p.firstTable = TablePixels(p.table);
       pt::SaveScreen(Screenshot("quiz-road-start.png"));
-      Later([button = g->playerButtonWindows[1]] {
-        const POINT c = pt::CenterOf(button);
-        pt::Click(c.x, c.y);
-      });
+      orbel::test::ClickGameButton(g, 1);
       p.phase = Play::kNames;
       return;
     case Play::kNames: {
-      // Each name dialog asks for its player by number: the first keeps the proposed name, the
-      // second types one.
-      if (HWND dialog = pt::OpenDialog()) {
-        const std::string prompt = pt::ControlText(dialog, 1030);
-        const int n = prompt.rfind("Player ", 0) == 0 ? std::atoi(prompt.c_str() + 7) : 0;
-        if (n == p.namesGiven + 1) {
-          p.namesGiven = n;
-          Later([n] {
-            if (n == 2) pt::TypeText("Ann");
-            pt::PressKey(VK_RETURN);
-          });
-        }
-        return;
-      }
+      // The first name dialog keeps the proposed name, the second types one.
+      if (orbel::test::AnswerNameDialog(&p.namesGiven, [](int n) { return n == 2 ? "Ann" : ""; })) return;
       if (g->gameState >= START_TURN_STATE && g->numPlayers == 2) {
         Check(std::string(g->players[0].name) == "Player 1" && std::string(g->players[1].name) == "Ann",
                "the players are \"Player 1\" and \"Ann\" (" + std::string(g->players[0].name) + ", " +
@@ -247,10 +211,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
         p.phase = Play::kEnd;
         return;
       }
-      if (g->gameState != COUNTDOWN_STATE) return;
-      const int question = g->roundsPlayed * 100 + g->currentPlayer * 10 + g->questionNumber;
-      if (question == p.answered) return;
-      p.answered = question;
+      if (!orbel::test::NewQuestion(g, &p.answered)) return;
       // Player 1 always picks a wrong answer, Ann the right one at once.
       const int choice = g->currentPlayer == 0 ? (g->correctAnswer + 1) % 3 : g->correctAnswer;
       if (g->currentPlayer == 0 && !p.wrongChecked) {
@@ -262,10 +223,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
         Check(said == std::string("Wrong. The correct answer is ") + g->answerTexts[g->correctAnswer] + ".",
                "a wrong answer is told the right one (\"" + said + "\")");
       }
-      Later([button = g->playerButtonWindows[choice]] {
-        const POINT c = pt::CenterOf(button);
-        pt::Click(c.x, c.y);
-      });
+      orbel::test::ClickGameButton(g, choice);
       return;
     }
     case Play::kEnd: {
@@ -293,14 +251,8 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
     case Play::kLeave: {
       if (pt::OpenMenuLevels() < 1) return;
-      HMENU contents = w->runTimeMenus[0];
-      for (int i = 0; i < GetMenuItemCount(contents); ++i)
-        if (GetMenuItemID(contents, i) == kModeEnvironmental) {
-          Later([i] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, i); });
-          break;
-        }
-      // The program may wait again once the game is gone.
-      KillTimer(nullptr, TheTimer);
+      Later([at = orbel::test::ContentsPosition(kModeEnvironmental)] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, at); });
+      orbel::test::StopQuizPlay();
       p.phase = Play::kDone;
       return;
     }
@@ -352,17 +304,14 @@ void TheQuiz(const std::string& prefix) {
   // On the environmental globe: the quiz from the Contents menu, as a person opens it.
   Steps().push_back([] { Later([] { pt::PressKey('C', false, false, true); }); });
   Steps().push_back([] {
-    HMENU contents = MainWindowObject->runTimeMenus[0];
-    int index = -1;
-    for (int i = 0; i < GetMenuItemCount(contents); ++i)
-      if (GetMenuItemID(contents, i) == kModeQuizGame) index = i;
+    const int index = orbel::test::ContentsPosition(kModeQuizGame);
     Check(index >= 0 && pt::OpenMenuLevels() >= 1, "the Contents menu opens and holds the quiz");
     if (index < 0) {
       PostQuitMessage(0);
       return;
     }
     ThePlay().chosen = pt::Now();
-    TheTimer = SetTimer(nullptr, 0, 40, Tick);
+    orbel::test::PlayQuizBy(Tick);
     Later([index] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, index); });
   });
   // Back on the environmental globe once the game has handed over.
