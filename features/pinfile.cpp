@@ -281,14 +281,15 @@ int LoadMapPinFile(const char* path) {
   bool failed = false;
   int count = ReadMapPinFileLines(buffer.data(), path, &failed);
   if (count < 0) return 0;
-  RemoveAllMapPins();
-  // A file that did not pass its check never becomes current, so no later Save overwrites it.
+  // A file that is missing or did not pass its check leaves the list, its file and its flags as
+  // they were: nothing took their place, and the labels, the selection and the measure on the
+  // globe still name those pins.
   if (failed) {
-    ResetCurrentPinFileName(nullptr);
     if (path && _access(path, 0) == 0)
       ReportError(kErrorOwnText, 1, "The map-pin file %s is damaged or incomplete. No pins were loaded from it.", path);
     return 0;
   }
+  RemoveAllMapPins();
   for (int i = 0; i < count; ++i) {
     if (ParseMapPinLine(buffer.data() + static_cast<ptrdiff_t>(i) * kPinLineSize)) continue;
     ResetCurrentPinFileName(nullptr);

@@ -29,7 +29,9 @@ bool MakeMapPinLine(int id, const char* oldPinFilePath, std::string* line);
 // more than 80 pins, an app pin's name that is not bare, or a line longer than the reader takes.
 int WriteProgramMapPinFile(const char* path);
 
-// 1 when the file was read whole and its pins added.
+// 1 when the file was read whole and its pins added. A file that cannot be opened or fails its
+// check (0 with nothing changed) or whose count line is unreadable (0, silently) leaves the list
+// as it was; a pin line that does not parse keeps the pins before it, with no current file.
 int LoadMapPinFile(const char* path);
 // The pin lines into the buffer (kPinFileBufferSize bytes, a line every kPinLineSize): their
 // count; -1 when the count line is missing or out of 0..80. A file that cannot be opened, ends

@@ -121,51 +121,55 @@ TEST_F(PinFiles, EightyPinsComeBackWithBlanksInTheirNamesAndPaths) {
   EXPECT_EQ(after[1].substr(after[1].find('|')), "|C:\\My Documents\\pin texts\\t1.txt|/home/me/My Pictures/a b.jpg");
 }
 
-TEST_F(PinFiles, ADamagedFileIsNeverMadeCurrentAndStaysAsItWas) {
+TEST_F(PinFiles, AMissingOrDamagedFileLeavesTheListAndStaysAsItWas) {
   const std::string bigLine = "1 2 1 196 " + std::string(230, 'x') + " nullpinfilename \"Long\"";
   const struct {
     const char* what;
+    bool exists;
     std::string bytes;
-    int pinsAfter;            // -1: the list is left as it was
+    int pinsAfter;            // -1: the list, its file and its flags are left as they were
     const char* message;      // the start of the box, "" for none
   } cases[] = {
-      {"count 81", "Count = 81\n", -1, ""},
-      {"no count", "Pins = 3\n", -1, ""},
-      {"check off by one", PinFile({kLondon}, 1), 0, "The map-pin file "},
-      {"cut halfway", PinFile({kLondon, kLondon}).substr(0, 60), 0, "The map-pin file "},
-      {"line past 254 characters", PinFile({bigLine}), 0, "The map-pin file "},
-      {"icon 127", PinFile({kLondon, "1 2 1 127 a b \"Bad\""}), 1, "couldntLoad() - map pin load error on "},
-      {"icon 2305", PinFile({kLondon, "1 2 1 2305 a b \"Bad\""}), 1, "couldntLoad() - map pin load error on "},
-      {"latitude past 90", PinFile({kLondon, "1073741825 0 1 196 a b \"Pole\""}), 1, "couldntLoad() - map pin load error on "},
-      {"longitude past 32 bits", PinFile({kLondon, "0 2147483648 1 196 a b \"Far\""}), 1, "couldntLoad() - map pin load error on "},
+      {"missing (a special list not installed)", false, "", -1, ""},
+      {"count 81", true, "Count = 81\n", -1, ""},
+      {"no count", true, "Pins = 3\n", -1, ""},
+      {"check off by one", true, PinFile({kLondon}, 1), -1, "The map-pin file "},
+      {"cut halfway", true, PinFile({kLondon, kLondon}).substr(0, 60), -1, "The map-pin file "},
+      {"line past 254 characters", true, PinFile({bigLine}), -1, "The map-pin file "},
+      {"icon 127", true, PinFile({kLondon, "1 2 1 127 a b \"Bad\""}), 1, "couldntLoad() - map pin load error on "},
+      {"icon 2305", true, PinFile({kLondon, "1 2 1 2305 a b \"Bad\""}), 1, "couldntLoad() - map pin load error on "},
+      {"latitude past 90", true, PinFile({kLondon, "1073741825 0 1 196 a b \"Pole\""}), 1, "couldntLoad() - map pin load error on "},
+      {"longitude past 32 bits", true, PinFile({kLondon, "0 2147483648 1 196 a b \"Far\""}), 1, "couldntLoad() - map pin load error on "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     pin_files::ClearMapPins();
     int kept = AddPin("Before", 5, 5);
     ResetCurrentPinFileName("before.pin");
-    Write("bad.pin", c.bytes);
+    SetMapPinListAltered(1);
+    std::error_code ec;
+    fs::remove("bad.pin", ec);
+    if (c.exists) Write("bad.pin", c.bytes);
     size_t boxes = errors.boxes().size();
     EXPECT_EQ(LoadMapPinFile("bad.pin"), 0);
-    EXPECT_EQ(Bytes("bad.pin"), c.bytes);
+    if (c.exists) {
+      EXPECT_EQ(Bytes("bad.pin"), c.bytes);
+    }
+    ASSERT_EQ(errors.boxes().size(), boxes + (c.message[0] ? 1 : 0));
+    if (c.message[0]) {
+      EXPECT_EQ(errors.boxes().back().text.find(c.message), 0u) << errors.boxes().back().text;
+      EXPECT_NE(errors.boxes().back().text.find("bad.pin"), std::string::npos);
+    }
     if (c.pinsAfter < 0) {
       EXPECT_STREQ(GetCurrentPinFileName(), "before.pin");
+      EXPECT_EQ(GetMapPinCount(), 1);
       EXPECT_NE(GetMapPinRecord(kept), nullptr);
-      EXPECT_EQ(errors.boxes().size(), boxes);
+      EXPECT_EQ(GetMapPinListAltered(), 1);
       continue;
     }
     EXPECT_EQ(GetCurrentPinFileName(), nullptr);  // so a later Save asks for a name
     EXPECT_EQ(GetMapPinCount(), c.pinsAfter);
-    ASSERT_EQ(errors.boxes().size(), boxes + 1);
-    EXPECT_EQ(errors.boxes().back().text.find(c.message), 0u) << errors.boxes().back().text;
-    EXPECT_NE(errors.boxes().back().text.find("bad.pin"), std::string::npos);
   }
-  // A missing file (a special list not installed) shows an empty list without a word.
-  pin_files::ClearMapPins();
-  size_t boxes = errors.boxes().size();
-  EXPECT_EQ(LoadMapPinFile("missing.pin"), 0);
-  EXPECT_EQ(errors.boxes().size(), boxes);
-  EXPECT_EQ(GetCurrentPinFileName(), nullptr);
 }
 
 TEST_F(PinFiles, PinLinesAreCheckedFieldByField) {
