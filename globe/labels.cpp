@@ -478,7 +478,8 @@ QueuedPlace* FindQueuedPlaceAt(PlaceQueue* queue, HDC dc, int x, int y, int maxi
       auto gap = [](int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); };
       for (int i = 0; i < queue->count; ++i) {
         QueuedPlace& p = queue->places[i];
-        int ix = gap(x, p.icon.x - 8, p.icon.x + 8), iy = gap(y, p.icon.y - 8, p.icon.y + 8);
+        // The icon point is the box's top-left corner: the place itself is 8 pixels in.
+        int ix = gap(x, p.icon.x, p.icon.x + 16), iy = gap(y, p.icon.y, p.icon.y + 16);
         uint32_t d = static_cast<uint32_t>(ix * ix + iy * iy);
         if (d < best) best = d, nearest = &p;
         SIZE s = TextSize(dc, p.name);

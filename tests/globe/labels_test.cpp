@@ -176,6 +176,29 @@ TEST_F(LabelLayout, FindingTheLabelUnderOrNearAPoint) {
   SelectObject(dc, old);
 }
 
+TEST_F(LabelLayout, NearAnIconMeansNearItsBoxRoundThePlace) {
+  // The place at (108, 108): its icon box runs from the icon point (100, 100) to (116, 116); the
+  // label lies far off to the right.
+  QueuedPlace* p = AddPlaceToQueue(queue, "Oslo", 5, CITIES, 300, 300, 196, 100, 100, dc);
+  ASSERT_NE(p, nullptr);
+  const struct {
+    int x, y;
+    bool found;
+  } clicks[] = {
+      {108, 108, true},   // on the place
+      {118, 108, true},   // 2 right of the box: 4 < 9
+      {108, 118, true},   // 2 below it
+      {98, 98, true},     // 2 up and 2 left of the corner: 8 < 9
+      {95, 108, false},   // 5 left of the box, where its corner's own box would reach
+      {108, 93, false},   // 7 above it
+      {119, 119, false},  // 3 right and 3 below: 18
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(FindQueuedPlaceAt(queue, dc, c.x, c.y, 3), c.found ? p : nullptr);
+  }
+}
+
 TEST_F(LabelLayout, LabelsStickingOutOfTheGlobeAreaAreSkipped) {
   TakenRectList taken{};
   HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));

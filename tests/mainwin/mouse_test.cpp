@@ -154,7 +154,8 @@ TEST_F(MouseTest, ADoubleClickOpensAMapPinsInformationOrAHighlightedCountrysPico
     EXPECT_EQ(calls.pinInfoDialogs, 1) << "the pin's label";
     EXPECT_EQ(w->mouseX, globeCentreX + 4);
     EXPECT_EQ(w->mouseY, globeCentreY + 4);
-    calls = doubleClick(globeCentreX - 28, globeCentreY + 2);
+    // The icon's box runs 16 pixels right and down from its point (globeCentreX - 18, globeCentreY).
+    calls = doubleClick(globeCentreX - 20, globeCentreY + 2);
     EXPECT_EQ(calls.pinInfoDialogs, 1) << "within 3 pixels of the pin's icon";
     calls = doubleClick(globeCentreX + 4, globeCentreY + 44);
     EXPECT_EQ(calls.pinInfoDialogs, 0) << "a city's label opens nothing";
