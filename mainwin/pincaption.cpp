@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int kMapPinsItem = 143;
+constexpr int kPinListRow = 4;
 }  // namespace
 
 void MapPinsItemText(const char* caption, char* out, size_t size) {
@@ -32,10 +33,17 @@ void resetDisplayMenuComboListbox(OrbelWin* window, const char* newCaption, cons
   HWND popup = window->popupList.GetHandle();
   RemoveListTypeItem(popup, oldCaption);
   InsertPinListTypeItem(&window->popupList, window->modeParameters.mode);
-  if (popup && SendMessage(popup, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(newCaption ? newCaption : "")) == CB_ERR) {
-    ReportError(kErrorOwnText, 1, "Error using CB_SELECTSTRING in resetDisplayMenuComboListbox in orbelmsg");
-    SendMessage(popup, CB_SETCURSEL, 0, 0);
+  // The caption's own row, whole and from the pin row on: a list called "c" or "cities" is not
+  // the kind of place whose row comes first.
+  if (popup) {
+    const LRESULT row = SendMessage(popup, CB_FINDSTRINGEXACT, kPinListRow - 1,
+                                    reinterpret_cast<LPARAM>(newCaption ? newCaption : ""));
+    if (row == CB_ERR) {
+      ReportError(kErrorOwnText, 1, "Error using CB_SELECTSTRING in resetDisplayMenuComboListbox in orbelmsg");
+      SendMessage(popup, CB_SETCURSEL, 0, 0);
+    } else {
+      SendMessage(popup, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    }
   }
   window->modeParameters.submode = MAPPINS;
   ClearMainSearchEdit(window->GetHandle());

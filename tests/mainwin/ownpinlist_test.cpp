@@ -132,4 +132,22 @@ TEST_F(OwnPinListTest, ACaptionChangeRenamesTheDisplayItemAndThePopupRow) {
   EXPECT_EQ(PopupSelection(), 0);
 }
 
+TEST_F(OwnPinListTest, ACaptionSelectsItsOwnRowNotAKindOfPlaceItBeginsOrSpells) {
+  OrbelWin* w = Make();
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, 2001), 1);
+  char name[] = "Tokyo";
+  ASSERT_GT(AddMapPin(0, 0, name, MakePinFlags(kAppPin, 210), kNullPinFileName, kNullPinFileName), 0);
+  std::string before = GetComboMenuText();
+  for (const char* caption : {"c", "cities", "Co", "group", "Groups"}) {
+    SCOPED_TRACE(caption);
+    SetComboMenuText(caption);
+    resetDisplayMenuComboListbox(w, caption, before.c_str());
+    EXPECT_EQ(PopupRow(4), caption);
+    EXPECT_EQ(PopupSelection(), 4);
+    before = caption;
+  }
+  EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
+}
+
 }  // namespace
