@@ -87,6 +87,11 @@ int VolToVolumeMenuID(int level) {
 void SaveVolumeSetting(int level) {
   char text[16];
   std::snprintf(text, sizeof(text), "%d", volToVolEntry(level));
+  // Every sound sets the volume for its kind again: an entry the file already holds is not
+  // written (and synced to the disk) once more.
+  char stored[16] = "";
+  GetPrivateProfileString(kSection, "Volume", "", stored, sizeof(stored), kIni);
+  if (std::strcmp(stored, text) == 0) return;
   WritePrivateProfileString(kSection, "Volume", text, kIni);
 }
 
@@ -240,7 +245,7 @@ void SoundManager::SetMovieSound(int on) {
 void SoundManager::SetSoundKind(int kind_) {
   kind = kind_;
   // The device volume follows the new kind's switch; the switches themselves stay as the user
-  // set them, so nothing is written.
+  // set them, so they are not written.
   SetVolume(level);
 }
 

@@ -2,6 +2,8 @@
 // from the settings file, one sound at a time with a queue behind it, repeats, nested pauses and
 // the one report per run of a sound or volume error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -204,6 +206,31 @@ TEST_F(SoundManagerTest, PlayingDoesNotRewriteTheUsersSwitches) {
   ASSERT_EQ(manager.Play(File("a.wav").c_str(), 0, 0, kSoundMovie), 2);
   EXPECT_EQ(GetPrivateProfileInt("Sounds", "Narration", 9, ".\\orbel.ini"), 0u);
   EXPECT_EQ(GetPrivateProfileInt("Sounds", "Music", 9, ".\\orbel.ini"), 1u);
+}
+
+TEST_F(SoundManagerTest, SoundsLeaveTheSettingsFileAloneAndANewVolumeIsWritten) {
+  Settings("1", "1", "4");
+  manager.Init();
+  manager.movieSoundOff = 0;
+  // A second name for the file as it is now: a rewrite puts a new file under the first name.
+  const std::string ini = File("orbel.ini"), witness = File("orbel.ini.before");
+  ASSERT_EQ(link(ini.c_str(), witness.c_str()), 0);
+  auto SameFile = [&] {
+    struct stat a{}, b{};
+    return stat(ini.c_str(), &a) == 0 && stat(witness.c_str(), &b) == 0 && a.st_ino == b.st_ino;
+  };
+  for (int kind : {kSoundMusic, kSoundNarration, kSoundMovie, kSoundMusic}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(manager.Play(File("a.wav").c_str(), 0, 0, kind), 2);
+    manager.SetSoundKind(kind);
+    EXPECT_TRUE(SameFile());
+  }
+  manager.SetVolume(5);
+  EXPECT_TRUE(SameFile()) << "level 5 is the entry 4 the file holds";
+  manager.SetVolume(7);
+  EXPECT_FALSE(SameFile());
+  EXPECT_EQ(GetPrivateProfileInt("Sounds", "Volume", 0, ".\\orbel.ini"), 5u);
+  unlink(witness.c_str());
 }
 
 TEST_F(SoundManagerTest, PausesNestAndForceResumeEndsThem) {
