@@ -346,7 +346,8 @@ void AddPostcardButton(OrbelWin* window, int id, const char* up, const char* dow
   HBITMAP upBitmap = ButtonPicture(View().instance, up);
   HBITMAP downBitmap = ButtonPicture(View().instance, down);
   auto* button = new BitmapButton(id, upBitmap, downBitmap, upBitmap, upBitmap, 0);
-  window->addControl(button, id);
+  // A mode control: the window frees it when the program ends in this mode.
+  window->AddModeControl(button, id);
   const Rect rect(x, kButtonsY - Shift(), kButtonSize, kButtonSize);
   button->CreateW(window->GetHandle(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, &rect);
 }
@@ -469,8 +470,8 @@ void ClosePostcardMovie() {
 
 void RemovePostcardButtons(OrbelWin* window) {
   if (!window) return;
-  window->removeControl(kPostcardForwardButton);
-  window->removeControl(kPostcardBackButton);
+  window->RemoveModeControl(kPostcardForwardButton);
+  window->RemoveModeControl(kPostcardBackButton);
 }
 
 void FreePostcardPictures() { Pictures().FreeAll(); }

@@ -105,7 +105,8 @@ class PostcardTest : public app_test::FrameworkTest {
   }
   void TearDown() override {
     ClosePostcardMovie();
-    if (GetDlgItem(window->GetHandle(), kPostcardForwardButton)) RemovePostcardButtons(window);
+    if (!buttonsGoWithTheWindow && GetDlgItem(window->GetHandle(), kPostcardForwardButton))
+      RemovePostcardButtons(window);
     FreePostcardPictures();
     DeleteObject(window->backgroundBitmap);
     window->backgroundBitmap = ownBackground;
@@ -196,7 +197,18 @@ class PostcardTest : public app_test::FrameworkTest {
   std::unique_ptr<orbel::test::RealMainWindow> real;
   OrbelWin* window = nullptr;
   HBITMAP ownBackground = nullptr;
+  bool buttonsGoWithTheWindow = false;
 };
+
+TEST_F(PostcardTest, TheProgramEndingInThePostcardsFreesTheButtonsWithItsWindow) {
+  WriteCountry(2, 0);
+  Open();
+  ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardForwardButton), nullptr);
+  ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardBackButton), nullptr);
+  // No change of mode takes them down: the end of the main window's object frees them, or the
+  // sanitizer build's leak checker names the two buttons.
+  buttonsGoWithTheWindow = true;
+}
 
 TEST_F(PostcardTest, FivePostcardsArePagesOneToFiveAndTheButtonsWrapRound) {
   WriteCountry(5, 0);
