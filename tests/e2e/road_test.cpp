@@ -40,6 +40,7 @@
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
 #include "media/mcimovie.h"
+#include "media/ozone.h"
 #include "media/tmlnmovi.h"
 #include "media/soundmgr.h"
 #include "platform/testing/dialog_driver.h"
@@ -132,17 +133,21 @@ std::vector<uint32_t> MovieFrameOfFile(const char* path, LONG n, int* width, int
   return pixels;
 }
 
-// How many pixels of the globe area (or of a square of the small globe) differ from the frame.
-int DifferingGlobePixels(const char* movie, LONG frame) {
+// How many pixels at a client point differ from a frame of a movie of the installation.
+int DifferingFramePixelsAt(const char* movie, LONG frame, int x, int y) {
   int w = 0, h = 0;
   const std::vector<uint32_t> expected = MovieFrame(movie, frame, &w, &h);
   if (expected.empty()) return -1;
-  const POINT at = ClientOnScreen(MainWindowObject->globeX, MainWindowObject->globeY);
+  const POINT at = ClientOnScreen(x, y);
   const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w, h);
   int differing = 0;
   for (size_t i = 0; i < expected.size(); ++i)
     if ((shown[i] & 0xFFFFFF) != expected[i]) ++differing;
   return differing;
+}
+// The globe area against a frame of the globe.
+int DifferingGlobePixels(const char* movie, LONG frame) {
+  return DifferingFramePixelsAt(movie, frame, MainWindowObject->globeX, MainWindowObject->globeY);
 }
 
 // The small globe inside its disc, leaving out the white outline of the main view.
@@ -517,6 +522,23 @@ void AddModeGroupSteps() {
     OrbelWin* w = MainWindowObject;
     Check(w->timeBarPlayer && !w->timeBarPlayer->IsPlaying(), "the stop button stops the play");
     Check(Shown(kFramePlayerPlay) && !Shown(kFramePlayerStop), "stopped, the play button shows again");
+    ClickControl(kFramePlayerNarrationOn);
+  });
+  // The narration pair swaps and stops, then swaps and plays the Atmosphere's narration.
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(Shown(kFramePlayerNarrationOff) && !Shown(kFramePlayerNarrationOn), "2101: the narration stop swaps the pair");
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(!playing || !w->timeBarPlayer || std::string(w->timeBarPlayer->GetSoundFile()) != playing,
+          "2101: the narration stop ends the narration");
+    ClickControl(kFramePlayerNarrationOff);
+  });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(Shown(kFramePlayerNarrationOn) && !Shown(kFramePlayerNarrationOff), "2101: the narration play swaps the pair");
+    const char* playing = theSoundManager.CurrentFileName();
+    Check(playing && w->timeBarPlayer && std::string(w->timeBarPlayer->GetSoundFile()) == playing,
+          "2101: the narration play plays the Atmosphere's narration");
     ClickControl(kGoBackButton);
   });
   BackOnTheGlobe("the Atmosphere");
@@ -531,6 +553,16 @@ void AddModeGroupSteps() {
     ClickControl(kGoBackButton);
   });
   BackOnTheGlobe("Continental Drift");
+
+  // An Earth topic: the narration pair beside the go-back button.
+  EnterMode(3, 3, 2104, "the Earth's Crust", [] {
+    CheckControls("2104", {{kFramePlayerNarrationOn, 61, 410, 24, 24, true},
+                           {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
+                           {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2104", {kFramePlayerNarrationOn, kGoBackButton});
+    ClickControl(kGoBackButton);
+  });
+  BackOnTheGlobe("the Earth's Crust");
 
   // The Tectonic Plates: a pin list of its own in the places list, the user's back on the way out.
   static std::string userCaption;
@@ -693,8 +725,28 @@ void AddModeGroupSteps() {
                            {kGoBackButton, 476, 355, 66, 66, true}});
     CheckButtonsDrawn("2404", {kOzoneButton, kChlorButton, kOzochButton, kFramePlayerPlay, kGoBackButton});
     pt::SaveScreen(ScreenshotPath("road-time-lapse-ozone.png"));
-    ClickControl(kGoBackButton);
   });
+  // Each sequence button shows its sequence's day over the globe: 11 from frame 0, 12 from 299,
+  // 10 from 150.
+  static const struct {
+    int id;
+    int32_t offset;
+  } kSequences[] = {{kChlorButton, 0}, {kOzochButton, 299}, {kOzoneButton, 150}};
+  for (const auto& sequence : kSequences) {
+    steps.Add([&sequence] { ClickControl(sequence.id); });
+    steps.Add([&sequence] {
+      const std::string what = "2404: button " + std::to_string(sequence.id);
+      Check(OzoneSequenceOffset == sequence.offset, what + " picks the sequence from frame " +
+                                                        std::to_string(sequence.offset) + " (" +
+                                                        std::to_string(OzoneSequenceOffset) + ")");
+      if (!theOzoneTimeLine) return;
+      const LONG frame = sequence.offset + theOzoneTimeLine->current;
+      const int differing = DifferingFramePixelsAt("tlpozone.avi", frame, 60, LayoutY(87));
+      Check(differing == 0, what + " shows frame " + std::to_string(frame) + " over the globe (" +
+                                std::to_string(differing) + " pixels differ)");
+    });
+  }
+  steps.Add([] { ClickControl(kGoBackButton); });
   BackOnTheGlobe("the Ozone");
 
   // The picon of a mode in the picon place: a click on it goes to that mode.
@@ -989,11 +1041,40 @@ void TheRoad() {
       return h && IsWindowVisible(h);
     };
     Check(shown(20) && shown(21) && shown(26), "the statistic list, the year bar and the category popup show");
-    Check(GetDlgItem(w->GetHandle(), 22) && !shown(22), "the chart buttons are made and hidden");
+    // The chart buttons are made and stay hidden: the Statistics menu reaches them.
+    CheckControls("2003", {{22, 419, 97, 24, 24, false},
+                           {23, 472, 97, 24, 24, false},
+                           {24, 525, 97, 24, 24, false},
+                           {25, 578, 97, 24, 24, false}});
     Check(!IsWindowVisible(w->popupList.GetHandle()) && IsWindowVisible(w->placeList.GetHandle()),
           "the places list shows without the list-type popup");
     Check(GetMenuState(GetMenu(MainWindowHandle), 3206, MF_BYCOMMAND) != UINT(-1), "the Statistics menu is there");
     pt::SaveScreen(ScreenshotPath("road-statistics.png"));
+    Queued([] { pt::PressKey('T', false, false, true); });
+  });
+  // Statistics, Line Chart: the line chart through its hidden button, which stays hidden.
+  steps.Add([] {
+    Check(pt::OpenMenuLevels() >= 1, "Alt+T opens the Statistics menu");
+    Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 4); });
+  });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->chart && w->chart->kind() == kLineChartKind && w->modeParameters.submode == kLineChartId,
+          "Statistics, Line Chart shows the line chart");
+    const auto checked = [](int command) {
+      return (GetMenuState(GetMenu(MainWindowHandle), static_cast<UINT>(command), MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    Check(checked(3204) && !checked(3203), "the Statistics menu's check moves to the line chart");
+    Check(!Shown(21) && !Shown(22) && !Shown(23) && !Shown(24) && !Shown(25),
+          "the line chart hides the year bar and no chart button shows");
+    pt::SaveScreen(ScreenshotPath("road-statistics-line-chart.png"));
+    Queued([] { pt::PressKey('T', false, false, true); });
+  });
+  steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 3); }); });
+  steps.Add([] {
+    OrbelWin* w = MainWindowObject;
+    Check(w->chart && w->chart->kind() == kGlobeChartKind && w->modeParameters.submode == kGlobeChartId && Shown(21),
+          "Statistics, Globe Chart gives the shaded globe and its year bar back");
     Queued([] { pt::PressKey('C', false, false, true); });
   });
   steps.Add([] { Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 1); }); });
