@@ -31,6 +31,19 @@ HWND DrawingWindow(HWND bar) {
   return GetParent(bar);
 }
 
+// Leaves the drawing window's other shown child windows out of a DC of that window over `area`:
+// the bar's picture reaches past its ends, and a control beside the bar keeps its own pixels.
+void ExcludeOtherControls(HDC dc, HWND target, HWND bar, const RECT& area) {
+  for (HWND child = GetWindow(target, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == bar || !IsWindowVisible(child)) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, target, reinterpret_cast<POINT*>(&r), 2);
+    RECT overlap;
+    if (IntersectRect(&overlap, &r, &area)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+}
+
 }  // namespace
 
 // ---- TimeBar ------------------------------------------------------------------------------------
@@ -175,6 +188,7 @@ LRESULT TimeBar::draw(HDC dc, RECT rect) {
   if (!thumbHidden) drawThumb(memory);
 
   if (HDC onMain = GetDC(target)) {
+    ExcludeOtherControls(onMain, target, GetHandle(), RECT{place.x - kMargin, place.y, place.x - kMargin + wide, place.y + high});
     BitBlt(onMain, place.x - kMargin, place.y, wide, high, memory, 0, 0, SRCCOPY);
     ReleaseDC(target, onMain);
   }

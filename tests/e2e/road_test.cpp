@@ -500,7 +500,7 @@ void AddModeGroupSteps() {
                            {kFramePlayerNarrationOn, 61, 410, 24, 24, true},
                            {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
                            {kGoBackButton, 476, 355, 66, 66, true}});
-    CheckButtonsDrawn("2101", {kFramePlayerNarrationOn, kGoBackButton});
+    CheckButtonsDrawn("2101", {kFramePlayerPlay, kFramePlayerNarrationOn, kGoBackButton});
     bar = dynamic_cast<TimeBar*>(w->findControl(kTimeBar));
     Check(bar && bar->getCount() == 182, "the Atmosphere's date bar has 182 positions");
     char day[16] = "";
@@ -522,6 +522,7 @@ void AddModeGroupSteps() {
     OrbelWin* w = MainWindowObject;
     Check(w->timeBarPlayer && !w->timeBarPlayer->IsPlaying(), "the stop button stops the play");
     Check(Shown(kFramePlayerPlay) && !Shown(kFramePlayerStop), "stopped, the play button shows again");
+    CheckButtonsDrawn("2101 stopped", {kFramePlayerPlay});
     ClickControl(kFramePlayerNarrationOn);
   });
   // The narration pair swaps and stops, then swaps and plays the Atmosphere's narration.
