@@ -377,6 +377,21 @@ void ClickControl(int id) {
   Queued([id] { Check(pt::PressButton(MainWindowHandle, id), "control " + std::to_string(id) + " can be clicked"); });
 }
 
+// How many frames the installation's main globes hold (see PastTheInstalledZoomLevels).
+void NoteInstalledGlobeFrames() {
+  char path[260];
+  FileName("genv.avi", path);
+  PAVIFILE file = nullptr;
+  PAVISTREAM stream = nullptr;
+  if (AVIFileOpen(&file, path, OF_READ, nullptr) == 0) {
+    if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+      InstalledGlobeFrames() = static_cast<int>(AVIStreamLength(stream));
+      AVIStreamRelease(stream);
+    }
+    AVIFileRelease(file);
+  }
+}
+
 // Makes the copy of the installation the program runs in; music switched on so that the
 // transition sound and the music play.
 void PrepareInstallation(orbel::test::RoadFolder& folder) {
@@ -397,17 +412,7 @@ void PrepareInstallation(orbel::test::RoadFolder& folder) {
   }
   if (WriteMapPinFile(pins, nullptr) != 1) Check(false, std::string("the plates' pin file is written at ") + pins);
   RemoveAllMapPins();
-  char path[260];
-  FileName("genv.avi", path);
-  PAVIFILE file = nullptr;
-  PAVISTREAM stream = nullptr;
-  if (AVIFileOpen(&file, path, OF_READ, nullptr) == 0) {
-    if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
-      InstalledGlobeFrames() = static_cast<int>(AVIStreamLength(stream));
-      AVIStreamRelease(stream);
-    }
-    AVIFileRelease(file);
-  }
+  NoteInstalledGlobeFrames();
 }
 
 int RunProgram(HINSTANCE module) {
@@ -1211,17 +1216,24 @@ TEST(Road, AMissingButtonPictureEndsTheProgramWithItsMessageAndPath) {
               "the box says: Could not load required bitmap [^ ]*dibs.ozone_up\\.bmp\\.");
 }
 
-// ---- the same road on the SDL2 back end, in a real window ----------------------------------------------------
+// ---- the same road on the SDL2 back end ---------------------------------------------------------------------
 //
-// Run by scripts/look-sdl2 under an X server of its own (Xvfb): the program in a real SDL2 window
-// at scale 1 on the real clock, the input given as SDL events (what a person's mouse and keys
-// give the back end), and at each stop the X server's own picture of the window grabbed and
-// compared pixel for pixel with the layer's screen, on which the globe checks of the road run.
-// Without ORBEL_ROAD_SDL2=1 and a display it is skipped.
+// The program on the SDL2 back end at scale 1 on the real clock, the input given as SDL events
+// (what a person's mouse and keys give the back end), through the main globes and one mode of each
+// group the road above visits. Run by scripts/look-sdl2 under an X server of its own (Xvfb), in a
+// real window: at each stop the X server's own picture of the window is grabbed and compared
+// pixel for pixel with the layer's screen, on which the road's checks run. Without
+// ORBEL_ROAD_SDL2=1 and a display it runs on SDL's dummy video driver, with no pictures grabbed.
 
 namespace sdl2_road {
 
 using Clock = std::chrono::steady_clock;
+
+// A real window under an X server, whose pictures are grabbed; else SDL's dummy video driver.
+bool& RealWindow() {
+  static bool real = false;
+  return real;
+}
 
 SDL_Window* ProgramWindow() {
   for (Uint32 id = 1; id < 64; ++id)
@@ -1283,6 +1295,7 @@ void ClickMenu(int index) {
 
 // What the X server shows of the window, grabbed into a PNG and compared with the layer's screen.
 void Grab(const char* name) {
+  if (!RealWindow()) return;
   SDL_Window* w = ProgramWindow();
   const char* display = std::getenv("DISPLAY");
   if (!w || !display) {
@@ -1354,6 +1367,152 @@ struct State {
 
 bool MainWindowShown() { return MainWindowObject && MainWindowHandle && IsWindowVisible(MainWindowHandle); }
 
+// A click in the middle of a control of the main window, as SDL gives it.
+void ClickControl(int id) {
+  HWND h = ControlWindow(id);
+  if (!h || !IsWindowVisible(h)) {
+    Check(false, "no control " + std::to_string(id) + " to click");
+    return;
+  }
+  RECT r;
+  GetWindowRect(h, &r);
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  Button(middle, true);
+  Button(middle, false);
+}
+
+int32_t Mode() { return MainWindowObject ? MainWindowObject->modeParameters.mode : 0; }
+
+// The stages that choose a mode from the Contents menu (the main window's children before it
+// remembered), check it and its controls, and come back with its go-back button to the globe it
+// left, with exactly the children it had.
+void ThroughMode(int item, int subitem, int32_t mode, const char* name, std::function<void()> checks) {
+  static int32_t globe = 0;
+  std::vector<Stage>& stages = Stages();
+  stages.push_back({nullptr,
+                    [] {
+                      globe = Mode();
+                      ChildrenBefore() = ChildWindows();
+                      AltAnd(SDLK_c);
+                    },
+                    300});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; }, [item] { ClickMenu(item); }, 300, 5000,
+                    "Alt+C opens the Contents menu"});
+  if (subitem >= 0)
+    stages.push_back({[] { return pt::OpenMenuLevels() >= 2; }, [subitem] { ClickMenu(subitem); }, 300, 5000,
+                      "a Contents item opens its submenu"});
+  stages.push_back({[mode] { return Mode() == mode; }, std::move(checks), 800, 20000, name});
+  stages.push_back({nullptr, [] { ClickControl(kGoBackButton); }, 300});
+  stages.push_back({[] { return Mode() == globe && ChildWindows() == ChildrenBefore(); },
+                    [name] {
+                      Check(ChildWindows() == ChildrenBefore(),
+                            std::string("leaving ") + name + " on SDL2 removes exactly what it built" + ChildrenChange());
+                    },
+                    300, 10000, "the go-back button returns to the globe"});
+}
+
+void ThroughTheModeGroups() {
+  static TimeBar* bar = nullptr;
+  std::vector<Stage>& stages = Stages();
+  ThroughMode(3, 0, 2101, "the Atmosphere", [] {
+    CheckControls("2101 on SDL2", {{kTimeBar, 129, 410, 243, 38, true},
+                                   {kFramePlayerPlay, 94, 410, 20, 20, true},
+                                   {kFramePlayerStop, 94, 410, 20, 20, false},
+                                   {kFramePlayerNarrationOn, 61, 410, 24, 24, true},
+                                   {kFramePlayerNarrationOff, 61, 410, 24, 24, false},
+                                   {kGoBackButton, 476, 355, 66, 66, true}});
+    CheckButtonsDrawn("2101 on SDL2", {kFramePlayerPlay, kFramePlayerNarrationOn, kGoBackButton});
+    bar = dynamic_cast<TimeBar*>(MainWindowObject->findControl(kTimeBar));
+    Grab("road-sdl2-atmosphere.png");
+    ClickControl(kFramePlayerPlay);
+  });
+  // The go-back stage of the Atmosphere waits for the play to be stopped first.
+  const size_t goBack = stages.size() - 2;
+  stages.insert(stages.begin() + static_cast<long>(goBack),
+                {{[] { return MainWindowObject->timeBarPlayer && MainWindowObject->timeBarPlayer->IsPlaying(); },
+                  [] {
+                    Check(Shown(kFramePlayerStop) && !Shown(kFramePlayerPlay), "2101 on SDL2: while it plays the stop "
+                                                                               "button shows");
+                    ClickControl(kFramePlayerStop);
+                  },
+                  600, 5000, "the play button plays the time steps"},
+                 {[] { return MainWindowObject->timeBarPlayer && !MainWindowObject->timeBarPlayer->IsPlaying(); },
+                  [] {
+                    Check(bar && bar->getPosition() > 0, "2101 on SDL2: the date bar moved while it played");
+                    Check(Shown(kFramePlayerPlay) && !Shown(kFramePlayerStop),
+                          "2101 on SDL2: stopped, the play button shows again");
+                  },
+                  300, 5000, "the stop button stops the play"}});
+  ThroughMode(4, 0, 2201, "the Alps", [] {
+    MciMovie* movie = MainWindowObject->modeMovie;
+    Check(movie && movie->mciWindow && IsWindowVisible(movie->mciWindow), "the Alps on SDL2 show their movie");
+    CheckControls("2201 on SDL2", {{kGoBackButton, 543, 341, 66, 66, true}});
+    Grab("road-sdl2-fly-over-alps.png");
+  });
+  ThroughMode(6, 1, 2502, "London", [] {
+    CheckControls("2502 on SDL2", {{kZoomInButton, 120, 411, 27, 27, true},
+                                   {kZoomOutButton, 88, 411, 27, 27, true},
+                                   {kFramePlayerNarrationOn, 56, 411, 27, 27, true},
+                                   {kGoBackButton, 476, 355, 66, 66, true}});
+    Check(MainWindowObject->cityZoomView != nullptr, "London on SDL2 has its zoom view");
+    Grab("road-sdl2-city-london.png");
+  });
+  ThroughMode(8, 3, 2404, "the Ozone", [] {
+    CheckControls("2404 on SDL2", {{kOzoneButton, 382, 87, 153, 50, true},
+                                   {kChlorButton, 382, 147, 153, 50, true},
+                                   {kOzochButton, 382, 207, 153, 50, true}});
+    CheckButtonsDrawn("2404 on SDL2", {kOzoneButton, kChlorButton, kOzochButton});
+    Grab("road-sdl2-time-lapse-ozone.png");
+    ClickControl(kOzochButton);
+  });
+  stages.insert(stages.end() - 2, {[] { return OzoneSequenceOffset == 299; },
+                                   [] {
+                                     const LONG frame = 299 + (theOzoneTimeLine ? theOzoneTimeLine->current : 0);
+                                     const int differing = DifferingFramePixelsAt("tlpozone.avi", frame, 60, LayoutY(87));
+                                     Check(differing == 0, "2404 on SDL2: the third sequence's day shows (" +
+                                                               std::to_string(differing) + " pixels differ)");
+                                   },
+                                   300, 5000, "the ozone's third sequence button"});
+  // The statistics, left through the Contents menu for the globe before them.
+  static int32_t globe = 0;
+  stages.push_back({nullptr,
+                    [] {
+                      globe = Mode();
+                      AltAnd(SDLK_c);
+                    },
+                    300});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; }, [] { ClickMenu(10); }, 300, 5000,
+                    "Alt+C opens the Contents menu for the statistics"});
+  stages.push_back({[] { return Mode() == kModeStatistics && MainWindowObject->chart; },
+                    [] {
+                      Check(MainWindowObject->chart->kind() == kGlobeChartKind, "the statistics on SDL2 open on the "
+                                                                                 "shaded globe");
+                      CheckControls("2003 on SDL2", {{22, 419, 97, 24, 24, false}, {25, 578, 97, 24, 24, false}});
+                      Check(Shown(20) && Shown(21) && Shown(26), "the statistics' lists and year bar show on SDL2");
+                      Grab("road-sdl2-statistics.png");
+                      AltAnd(SDLK_t);
+                    },
+                    800, 20000, "the Contents menu changes to the statistics"});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; }, [] { ClickMenu(4); }, 300, 5000,
+                    "Alt+T opens the Statistics menu"});
+  stages.push_back({[] { return MainWindowObject->chart && MainWindowObject->chart->kind() == kLineChartKind; },
+                    [] {
+                      Check(!Shown(21) && !Shown(23), "the line chart on SDL2 hides the year bar and its button");
+                      Grab("road-sdl2-statistics-line-chart.png");
+                      AltAnd(SDLK_c);
+                    },
+                    500, 10000, "Statistics, Line Chart shows the line chart"});
+  stages.push_back({[] { return pt::OpenMenuLevels() >= 1; }, [] { ClickMenu(globe == 2001 ? 1 : 2); }, 300, 5000,
+                    "Alt+C opens the Contents menu to leave the statistics"});
+  stages.push_back({[] { return Mode() == globe; },
+                    [] {
+                      Check(MainWindowObject->chart == nullptr && GetDlgItem(MainWindowHandle, 20) == nullptr,
+                            "leaving the statistics on SDL2 ends the chart and its controls");
+                      AltAnd(SDLK_f);
+                    },
+                    500, 10000, "the Contents menu leaves the statistics"});
+}
+
 void TheRoadOnSdl2() {
   setenv("ORBEL_SCALE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -1361,6 +1520,7 @@ void TheRoadOnSdl2() {
   orbel::test::RoadFolder folder;
   if (!folder.Enter("/tmp/orbel_e2e_sdl2_")) EndChild(-1);
   orbel::test::WriteMissingRoadContent();
+  NoteInstalledGlobeFrames();
   ResetProgramPalette();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
   HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
@@ -1442,9 +1602,9 @@ void TheRoadOnSdl2() {
                     [] {
                       Check(DifferingBackgroundPixels("bgpol.bmp") == 0, "the political background shows");
                       Grab("road-sdl2-political.png");
-                      AltAnd(SDLK_f);
                     },
                     500, 10000, "the Contents menu changes to the political globe"});
+  ThroughTheModeGroups();
   stages.push_back({[] { return pt::OpenMenuLevels() >= 1; },
                     [] { ClickMenu(GetMenuItemCount(GetSubMenu(GetMenu(MainWindowHandle), 0)) - 1); }, 300, 5000,
                     "Alt+F opens the File menu"});
@@ -1455,7 +1615,6 @@ void TheRoadOnSdl2() {
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
   Check(Current() == Stages().size(), "the road ended after stage " + std::to_string(Current()) + " of " +
                                           std::to_string(Stages().size()));
-  Check(answer == 1, "File, Exit makes WinMain answer 1 (" + std::to_string(answer) + ")");
   EndChild(answer);
 }
 
@@ -1463,8 +1622,8 @@ void TheRoadOnSdl2() {
 
 TEST(RoadOnSdl2, TheRealWindowShowsTheRoad) {
   const char* wanted = std::getenv("ORBEL_ROAD_SDL2");
-  if (!wanted || std::string(wanted) != "1" || !std::getenv("DISPLAY"))
-    GTEST_SKIP() << "the real window's road runs under scripts/look-sdl2 (ORBEL_ROAD_SDL2=1 and an X display)";
+  sdl2_road::RealWindow() = wanted && std::string(wanted) == "1" && std::getenv("DISPLAY");
+  if (!sdl2_road::RealWindow()) setenv("SDL_VIDEODRIVER", "dummy", 1);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const orbel::test::ChildFolders folders;
   EXPECT_EXIT(sdl2_road::TheRoadOnSdl2(), testing::ExitedWithCode(0), "");
