@@ -1,8 +1,8 @@
 // The main window's remaining message handlers: the picon timer's tick, the suspension of the
 // music, narration, mode movie, time-bar player and quiz while the program is in the background or
-// minimised, the close with its question about the map pins, the keys of the city view and the
-// quiz, the window's size, the palette, the Display popup's menu characters and the keyboard
-// focus on the places list's search edit.
+// minimised, the sound device's notifications, the close with its question about the map pins, the
+// keys of the city view and the quiz, the window's size, the palette, the Display popup's menu
+// characters and the keyboard focus on the places list's search edit.
 #include <cctype>
 #include <cstdio>
 
@@ -44,6 +44,24 @@ int32_t rememberedMenuItem = 0;
 
 constexpr char kClosePinQuestion[] = "Do you want to save the map pin file?";
 constexpr char kClosePinCaption[] = "You have made changes to the map pins.";
+
+bool IsDroppedByAbortedSoundPump(UINT message) {
+  switch (message) {
+    case WM_MOUSEACTIVATE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_PARENTNOTIFY:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -165,6 +183,48 @@ LRESULT OrbelWin::Process_SYSCOMMAND(UINT message, WPARAM wParam, LPARAM lParam)
       break;
   }
   return DefProc(message, wParam, lParam);
+}
+
+LRESULT OrbelWin::Process_MCINOTIFY(UINT, WPARAM wParam, LPARAM) {
+  switch (wParam) {
+    case MCI_NOTIFY_SUCCESSFUL:
+      theSoundManager.OnPlayDone();
+      NarrationDone();
+      break;
+    case MCI_NOTIFY_SUPERSEDED:
+      ReportError(kErrorOwnText, 1, "MCI_NOTIFY_SUPERSEDED received by OrbelWin");
+      break;
+    case MCI_NOTIFY_ABORTED: {
+      // What waits is handled now, but the mouse's clicks and moves made meanwhile are dropped,
+      // the button-down with its button-up, so that no button is left held. A quit taken on the
+      // way is posted again for the main loop.
+      MSG msg;
+      bool quit = false;
+      WPARAM quitCode = 0;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+          quit = true;
+          quitCode = msg.wParam;
+          break;
+        }
+        if (IsDroppedByAbortedSoundPump(msg.message)) {
+          if (msg.message == WM_LBUTTONUP) buttonHeld = 0;
+          continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      if (quit) PostQuitMessage(static_cast<int>(quitCode));
+      break;
+    }
+    case MCI_NOTIFY_FAILURE:
+      ReportError(kErrorOwnText, 1, "MCI_NOTIFY_FAILURE received by OrbelWin");
+      break;
+    default:
+      ReportError(kErrorOwnText, 1, "Unknown MCI notification received by OrbelWin");
+      break;
+  }
+  return 0;
 }
 
 // The window closes whatever the answers: the help file is let go, the mode's controls come down,

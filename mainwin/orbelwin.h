@@ -148,11 +148,13 @@ class OrbelWin : public Appw {
   LRESULT Process_MOUSEMOVE(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_NCHITTEST(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_SETCURSOR(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The picon timer's tick, the activation and the system commands (the suspension), the close,
-  // the keys, the window's size, the palette, the menus' help to the Display popup and the focus.
+  // The picon timer's tick, the activation and the system commands (the suspension), the sound
+  // device's notifications, the close, the keys, the window's size, the palette, the menus' help
+  // to the Display popup and the focus.
   LRESULT Process_TIMER(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_ACTIVATEAPP(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_SYSCOMMAND(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Process_MCINOTIFY(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_CLOSE(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT Process_KEYDOWN(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT ProcessKeyUp(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -114,6 +114,7 @@ MCIERROR Open(DWORD flags, DWORD_PTR param) {
     MciDevice* d = FindDevice(id);
     if (d && d->NextDue() <= now) d->OnTime(now);
   };
+  source.sound = factory == OpenWaveDevice;  // a movie's frames keep the clock moving
   t.wakes[id] = plat::user::AddWakeSource(std::move(source));
   if (flags & MCI_NOTIFY) PostNotify(CallbackOf(param), MCI_NOTIFY_SUCCESSFUL, id);
   return 0;

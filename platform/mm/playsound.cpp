@@ -60,6 +60,7 @@ void EnsureWake() {
     else
       StopPlayer();
   };
+  source.sound = true;
   p.wake = plat::user::AddWakeSource(std::move(source));
 }
 

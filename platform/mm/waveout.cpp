@@ -144,6 +144,7 @@ MMRESULT WINAPI waveOutOpen(LPHWAVEOUT out, UINT device, LPCWAVEFORMATEX format,
   plat::user::WakeSource source;
   source.next_due = [w] { return NextDue(*w); };
   source.on_time = [w](uint64_t now) { OnTime(*w, now); };
+  source.sound = true;
   w->wake = plat::user::AddWakeSource(std::move(source));
   *out = h;
   Callback(*w, MM_WOM_OPEN, 0);

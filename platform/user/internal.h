@@ -90,7 +90,8 @@ void ResetCaret();
 void ResetClipboard();
 
 // ---- wake.cpp ---------------------------------------------------------------------------------
-uint64_t NextWakeDue();
+// The earliest due wake source; the ends of sounds count only with `sounds`.
+uint64_t NextWakeDue(bool sounds = true);
 void ResetWakeSources();
 
 // ---- nonclient.cpp ----------------------------------------------------------------------------

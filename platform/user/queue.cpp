@@ -92,15 +92,25 @@ void PaintDirtyFrames() {
 }
 
 // The earliest due timer or wake source; internal timers (the caret's blink) count only with
-// `internal`.
-uint64_t NextDue(HWND filter, UINT lo, UINT hi, bool internal = true) {
+// `internal`, the ends of sounds only with `sounds`.
+uint64_t NextDue(HWND filter, UINT lo, UINT hi, bool internal = true, bool sounds = true) {
   uint64_t due = UINT64_MAX;
   for (const Timer& t : Q().timers) {
     if (t.system_fn && !internal) continue;
     if (!t.system_fn && (!InRange(WM_TIMER, lo, hi) || !MatchesWindow(t.hwnd, filter))) continue;
     due = std::min(due, t.due);
   }
-  return std::min(due, NextWakeDue());
+  return std::min(due, NextWakeDue(sounds));
+}
+
+// On the virtual clock, a program with nothing due but the ends of its sounds waits for its user
+// as much as one with nothing due at all: the idle hook is given its turn first. Answers whether
+// the hook gave the program something to do; when it gave nothing, the clock moves on to the
+// sounds as before.
+bool AskIdleHookBeforeSounds(HWND filter, UINT lo, UINT hi) {
+  if (!Q().idle_hook || !plat::backend::Current().is_virtual_clock) return false;
+  if (NextDue(filter, lo, hi, false, false) != UINT64_MAX || NextWakeDue() == UINT64_MAX) return false;
+  return Q().idle_hook();
 }
 
 // Looks for the next message in the platform's order. With PM_REMOVE the message is taken.
@@ -178,6 +188,7 @@ void WaitForWork(HWND filter, UINT lo, UINT hi) {
   if (be.is_virtual_clock && NextDue(filter, lo, hi, false) == UINT64_MAX) due = UINT64_MAX;
   uint64_t now = Now();
   int64_t timeout = due == UINT64_MAX ? -1 : (due > now ? static_cast<int64_t>(due - now) : 0);
+  if (timeout > 0 && (PullBackendEvents(0) || AskIdleHookBeforeSounds(filter, lo, hi))) return;
   if (timeout == 0) {
     RunDueWakeSources();
     RunSystemTimers();
@@ -421,6 +432,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     if (uint64_t wake = NextWakeDue(); wake > now) due = std::min(due, wake);
     else if (wake != UINT64_MAX) continue;  // a wake source came due while the others ran
     const int64_t timeout = due == UINT64_MAX ? -1 : static_cast<int64_t>(due - now);
+    if (deadline == UINT64_MAX && timeout > 0 && (PullBackendEvents(0) || AskIdleHookBeforeSounds(nullptr, 0, 0)))
+      continue;
     if (PullBackendEvents(timeout) || timeout >= 0) continue;
     if (!be.is_virtual_clock) continue;  // a real wait that answered nothing: look again
     if (Q().idle_hook && Q().idle_hook()) continue;

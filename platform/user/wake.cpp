@@ -52,10 +52,10 @@ void RunDueWakeSources() {
   }
 }
 
-uint64_t NextWakeDue() {
+uint64_t NextWakeDue(bool sounds) {
   uint64_t due = UINT64_MAX;
   for (const Entry& e : Wake().sources)
-    if (e.source.next_due) due = std::min(due, e.source.next_due());
+    if (e.source.next_due && (sounds || !e.source.sound)) due = std::min(due, e.source.next_due());
   return due;
 }
 

@@ -12,6 +12,10 @@ namespace plat::user {
 struct WakeSource {
   std::function<uint64_t()> next_due;        // UINT64_MAX when nothing is due
   std::function<void(uint64_t now)> on_time;  // called with the clock once now >= next_due()
+  // The end of a sound playing. A person acts while a sound plays (music may loop without end),
+  // so on the virtual clock a program whose only due things are sound ends is waiting for its
+  // user: a test's idle hook is asked before the clock moves on to them.
+  bool sound = false;
 };
 
 int AddWakeSource(WakeSource source);  // answers an id for RemoveWakeSource

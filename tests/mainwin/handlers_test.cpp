@@ -1,5 +1,5 @@
 // The main window's handlers on a real main window over the test installation: the picon timer
-// and the music in the background and back, the close with altered
+// and the music in the background and back, the aborted sound's queue pump, the close with altered
 // pins, the palette on a palette screen, the Display popup's menu characters and the window size.
 #include <gtest/gtest.h>
 
@@ -99,6 +99,56 @@ TEST_F(HandlersTest, TheBackgroundStopsTheMusicAndThePiconsAndTheForegroundBring
   SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
   EXPECT_EQ(Playing(), forced);
   for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
+}
+
+// Records the messages that reach it.
+int otherMessages = 0;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER + 7) ++otherMessages;
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(HandlersTest, TheAbortedSoundsPumpDropsTheClicksLeavesNoButtonHeldAndKeepsTheQuit) {
+  OrbelWin* w = Make();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CountingProc;
+  wc.lpszClassName = "HandlersCounting";
+  RegisterClass(&wc);
+  HWND other = CreateWindowEx(0, "HandlersCounting", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  otherMessages = 0;
+  pt::RunUntilIdle();
+
+  // A press on the globe is held; its release and a new press wait with another message.
+  const LPARAM onGlobe = MAKELPARAM(150, 200);
+  w->buttonHeld = 1;
+  PostMessage(Handle(), WM_LBUTTONUP, 0, onGlobe);
+  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onGlobe);
+  PostMessage(other, WM_USER + 7, 0, 0);
+  PostQuitMessage(7);
+  SendMessage(Handle(), MM_MCINOTIFY, MCI_NOTIFY_ABORTED, 0);
+  EXPECT_EQ(w->buttonHeld, 0) << "no button is left held, the globe does not spin on";
+  EXPECT_EQ(otherMessages, 1) << "the other messages are handled";
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT)) << "the quit is posted again";
+  EXPECT_EQ(msg.wParam, 7u);
+  DestroyWindow(other);
+}
+
+TEST_F(HandlersTest, TheOtherSoundNotificationsAreReported) {
+  Make();
+  struct Case {
+    WPARAM code;
+    const char* text;
+  };
+  for (const Case& c : {Case{MCI_NOTIFY_SUPERSEDED, "MCI_NOTIFY_SUPERSEDED received by OrbelWin"},
+                        Case{MCI_NOTIFY_FAILURE, "MCI_NOTIFY_FAILURE received by OrbelWin"},
+                        Case{0x40, "Unknown MCI notification received by OrbelWin"}}) {
+    ErrorTrap trap;
+    SendMessage(Handle(), MM_MCINOTIFY, c.code, 0);
+    ASSERT_EQ(trap.boxes().size(), 1u) << c.text;
+    EXPECT_NE(trap.boxes()[0].text.find(c.text), std::string::npos) << trap.boxes()[0].text;
+  }
 }
 
 TEST_F(HandlersTest, ClosingWithAlteredPinsAsksAgainAfterACancelledSaveAndNoCloses) {

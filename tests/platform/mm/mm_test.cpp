@@ -313,6 +313,27 @@ TEST_F(Sound, NotificationsAreAbortedSupersededOrKeptAsThePlatformDoes) {
   EXPECT_EQ(mciSendCommand(id, MCI_PLAY, 0, 0), MCIERR_INVALID_DEVICE_ID);
 }
 
+// Music may loop without end, so a program whose only due things are sound ends waits for its
+// user: the test's idle hook is asked before the clock moves on, and when it gives the program
+// nothing the clock goes to the end as before.
+TEST_F(Sound, AProgramWaitingOnlyForASoundAsksTheIdleHookFirst) {
+  MCIDEVICEID id = Open(".\\HALF.WAV");
+  const uint64_t t0 = pt::Now();
+  ASSERT_EQ(Play(id, MCI_NOTIFY), 0u);
+  std::vector<uint64_t> asked;
+  pt::SetIdleHook([&] {
+    asked.push_back(pt::Now() - t0);
+    if (asked.size() == 1) return false;
+    PostQuitMessage(0);
+    return true;
+  });
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  pt::SetIdleHook(nullptr);
+  EXPECT_EQ(asked, (std::vector<uint64_t>{0, 500}));
+  EXPECT_EQ(Notifications(), (std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL}));
+}
+
 TEST_F(Sound, PlayWithWaitReturnsAtTheEndOnTheClock) {
   MCIDEVICEID id = Open("half.wav", "transition");
   uint64_t t0 = pt::Now();
