@@ -9,7 +9,25 @@
 
 namespace plat::backend {
 
-enum class EventKind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Quit, Expose, DropFiles };
+// FocusGained and FocusLost: the desktop's keyboard focus came to or left the window that shows
+// the screen (another program was chosen); Minimized and Restored: that window went to the
+// desktop's task bar and came back.
+enum class EventKind {
+  None,
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseWheel,
+  KeyDown,
+  KeyUp,
+  Quit,
+  Expose,
+  DropFiles,
+  FocusGained,
+  FocusLost,
+  Minimized,
+  Restored,
+};
 
 struct Event {
   EventKind kind = EventKind::None;

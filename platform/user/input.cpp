@@ -37,6 +37,10 @@ struct InputState {
   bool clip_on = false;
   RECT clip{};
   LastClick last_click;
+  // The window that was active when the desktop took the focus away, to be active again when
+  // it comes back; the top-level windows minimised with the desktop's window, to restore with it.
+  HWND active_before_desktop = nullptr;
+  std::vector<HWND> minimized_with_desktop;
 };
 
 InputState& In() {
@@ -233,6 +237,8 @@ void ConvertKey(const plat::backend::Event& e) {
   In().input.push_back(Make(t->handle, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp), In().cursor));
 }
 
+Window* NextToActivate(Window* leaving);
+
 void Convert(const plat::backend::Event& e) {
   using K = plat::backend::EventKind;
   switch (e.kind) {
@@ -267,6 +273,40 @@ void Convert(const plat::backend::Event& e) {
     case K::DropFiles:
       HandleDropFiles(e);
       return;
+    case K::FocusLost:
+      // Another program of the desktop has the keyboard: the program is deactivated as a whole.
+      if (Window* a = ActiveWindow()) {
+        In().active_before_desktop = a->handle;
+        SetActiveWindowHow(nullptr, WA_INACTIVE);
+      }
+      return;
+    case K::FocusGained: {
+      if (ActiveWindow()) return;
+      Window* w = FromHandle(In().active_before_desktop);
+      In().active_before_desktop = nullptr;
+      const bool usable = w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
+                          !(w->style & WS_MINIMIZE);
+      if (!usable) w = NextToActivate(nullptr);
+      if (w) SetActiveWindowHow(w, WA_ACTIVE);
+      return;
+    }
+    case K::Minimized:
+      // The desktop's task bar minimises the program's windows as their own minimise box would;
+      // the owned ones go with their owners.
+      for (Window* t : Desktop()->children) {
+        if (t->owner || t->destroying || !(t->style & WS_VISIBLE) || (t->style & WS_MINIMIZE)) continue;
+        In().minimized_with_desktop.push_back(t->handle);
+        PostMessage(t->handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      }
+      return;
+    case K::Restored: {
+      const std::vector<HWND> minimized = std::move(In().minimized_with_desktop);
+      In().minimized_with_desktop.clear();
+      for (HWND h : minimized)
+        if (IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+      InvalidateRect(nullptr, nullptr, TRUE);
+      return;
+    }
     case K::None:
       return;
   }
@@ -586,9 +626,10 @@ BOOL GetCursorPos(LPPOINT pt) {
   PullBackendEvents(0);
   // The position of the newest mouse event read, even if its message is not taken yet.
   POINT p = In().cursor;
+  using K = plat::backend::EventKind;
   for (const auto& e : In().raw)
-    if (e.kind != plat::backend::EventKind::KeyDown && e.kind != plat::backend::EventKind::KeyUp &&
-        e.kind != plat::backend::EventKind::Quit && e.kind != plat::backend::EventKind::Expose)
+    if (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::MouseWheel ||
+        e.kind == K::DropFiles)
       p = ClampToClip(POINT{e.x, e.y});
   *pt = p;
   return TRUE;

@@ -85,10 +85,23 @@ bool Translate(const SDL_Event& e, Event* out) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Redraw();
           out->kind = EventKind::Expose;
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+          // The layer repaints everything after a restore as after an exposure.
+          Redraw();
+          out->kind = EventKind::Restored;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          out->kind = EventKind::Minimized;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          out->kind = EventKind::FocusGained;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out->kind = EventKind::FocusLost;
           return true;
         default:
           return false;

@@ -156,7 +156,9 @@ TEST_F(Sdl2, MovesRestoresAndResizesShowTheScreenAgain) {
     Push(e);
     Event got;
     ASSERT_TRUE(b.wait_event(&got, 1000)) << int(kind);
-    EXPECT_EQ(got.kind, EventKind::Expose) << int(kind);
+    // A restore is news of its own (the program's windows come back with it), and shows the
+    // screen again as the others do.
+    EXPECT_EQ(got.kind, kind == SDL_WINDOWEVENT_RESTORED ? EventKind::Restored : EventKind::Expose) << int(kind);
     EXPECT_EQ(shown(), 0x00C000u) << int(kind);
   }
 }
