@@ -1,16 +1,21 @@
-// The main window's handlers on a real main window over the test installation: the picon timer
-// and the music in the background and back, the aborted sound's queue pump, the close with altered
-// pins, the palette on a palette screen, the Display popup's menu characters and the window size.
+// The main window's handlers on a real main window over the test installation: the picon timer,
+// the music, the mode movie, the time-bar player and the quiz in the background and back, the
+// aborted sound's queue pump, the close with altered pins, the palette on a palette screen, the
+// Display popup's menu characters and the window size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "app/frameplayer.h"
 #include "app/program.h"
 #include "features/mappins.h"
 #include "features/prefs.h"
+#include "game/game.h"
 #include "imaging/bbits.h"
 #include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
+#include "media/mcimovie.h"
 #include "media/soundmgr.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
@@ -21,6 +26,7 @@
 namespace {
 
 namespace pt = plat::testing;
+namespace fs = std::filesystem;
 
 class HandlersTest : public orbel::test::MainWindowTest {
  protected:
@@ -99,6 +105,65 @@ TEST_F(HandlersTest, TheBackgroundStopsTheMusicAndThePiconsAndTheForegroundBring
   SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
   EXPECT_EQ(Playing(), forced);
   for (const ErrorBox& b : trap.boxes()) ADD_FAILURE() << b.text;
+}
+
+// The mode movie stops in the background and plays again in the foreground; one the user had
+// stopped stays as it was.
+TEST_F(HandlersTest, TheBackgroundStopsTheModeMovieAndTheForegroundPlaysItAgain) {
+  OrbelWin* w = Make();
+  SetSounds(0, 0);
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(w, 2001), 1);
+  ASSERT_EQ(ChangeMode(w, 2201), 1);
+  MciMovie* movie = w->modeMovie;
+  ASSERT_NE(movie, nullptr);
+  movie->Play(0);
+  ASSERT_TRUE(movie->IsPlaying());
+  SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(movie->IsPlaying()) << "the movie stops in the background";
+  SendMessage(Handle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_TRUE(movie->IsPlaying()) << "and plays again in the foreground";
+  movie->Stop();
+  SendMessage(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessage(Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(movie->IsPlaying()) << "a movie stopped before stays stopped";
+
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+}
+
+// The quiz pauses in the background through its Game menu, whose item follows, and goes on in the
+// foreground; a quiz the user paused stays paused.
+TEST_F(HandlersTest, TheBackgroundPausesTheQuizAndTheForegroundGoesOn) {
+  std::error_code error;
+  fs::create_symlink(orbel::test::kRoadInstallation / "game", folder.path() / "game", error);
+  OrbelWin* w = Make();
+  SetSounds(0, 0);
+  ErrorTrap trap;
+  w->game = new GameObject(w);
+  w->modeParameters.mode = kModeQuizGame;
+  HMENU bar = GetMenu(Handle());
+  auto pauseItem = [bar] {
+    char text[32] = "";
+    GetMenuString(bar, IDM_PAUSE_GAME, text, sizeof text, MF_BYCOMMAND);
+    return std::string(text);
+  };
+  ASSERT_EQ(w->game->paused, 0);
+  SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(w->game->paused, 1) << "the quiz pauses in the background";
+  EXPECT_EQ(pauseItem(), "&Resume Game");
+  SendMessage(Handle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(w->game->paused, 0) << "and goes on in the foreground";
+  EXPECT_EQ(pauseItem(), "&Pause Game");
+
+  w->game->ProcessGameMenuCommands(IDM_PAUSE_GAME, 0);  // the user's own pause
+  ASSERT_EQ(w->game->paused, 1);
+  SendMessage(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessage(Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(w->game->paused, 1) << "a quiz the user paused stays paused";
+  delete w->game;
+  w->game = nullptr;
+  w->modeParameters.mode = kModeEnvironmental;
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 
 // Records the messages that reach it.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "features/about.h"
+#include "features/prefs.h"
 #include "globe/labels.h"
 #include "globe/measure.h"
 #include "globe/places.h"
@@ -19,6 +21,8 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
+#include "platform/testing/dialog_driver.h"
+#include "support/error_trap.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -188,6 +192,38 @@ TEST_F(MenuCommandsTest, AChartItemPressesItsButtonUnlessItsChartIsShown) {
   Command(3203);
   EXPECT_TRUE(pressed(buttons[0]));
   for (HWND b : buttons) DestroyWindow(b);
+}
+
+// Looks in while the About box runs its own loop (its scrolling keeps that loop busy, so the box
+// never waits with nothing to do): notes the picon timer and closes the box.
+int piconTimerWhileAbout = -1;
+void CALLBACK LookAtTheAboutBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = pt::OpenDialog();
+  if (!box) return;
+  piconTimerWhileAbout = PiconTimerRunning;
+  KillTimer(nullptr, id);
+  PostMessage(box, WM_COMMAND, kAboutCloseCommand, 0);
+}
+
+TEST_F(MenuCommandsTest, AboutStopsThePiconsWhileItsBoxIsOpenAndStartsThemAgain) {
+  std::error_code error;  // the box shows the installation's credits
+  std::filesystem::create_symlink(orbel::test::kRoadInstallation / "credits", folder.path() / "credits", error);
+  const int savedDelay = PiconDelay;
+  PiconDelay = 4;
+  ASSERT_EQ(window->StartPiconTimer(), 1);
+  ASSERT_EQ(PiconTimerRunning, 1);
+  ErrorTrap trap;
+  piconTimerWhileAbout = -1;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 200, LookAtTheAboutBox);
+  ASSERT_NE(timer, 0u);
+  Command(IDM_ABOUT);
+  KillTimer(nullptr, timer);  // when the box never opened
+  EXPECT_EQ(piconTimerWhileAbout, 0) << "the picons wait while the box is open";
+  EXPECT_EQ(PiconTimerRunning, 1) << "and cycle again once it has gone";
+  EXPECT_EQ(pt::OpenDialog(), nullptr);
+  EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
+  window->StopPiconTimer();
+  PiconDelay = savedDelay;
 }
 
 }  // namespace

@@ -16,7 +16,12 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "resources/orbelids.h"
 #include "stats/chart.h"
+#include "stats/linechart.h"
+#include "stats/rankingchart.h"
+#include "stats/scatter.h"
+#include "stats/shadedchart.h"
 #include "stats/statdata.h"
 #include "stats/statlists.h"
 #include "support/error_trap.h"
@@ -178,6 +183,55 @@ TEST_F(StatChartsTest, BackToTheGlobeChartTheGlobeTurnsToThePlaceChosenMeanwhile
   ASSERT_NE(theMainGlobe, nullptr);
   EXPECT_EQ(theMainGlobe->country, chosen) << "the globe turned to the place";
   EXPECT_EQ(window->globeFrame, theMainGlobe->frame);
+  EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
+}
+
+// The chart's own scale switch, read by the chart's kind.
+int LogScaleOf(Chart* chart) {
+  switch (chart->kind()) {
+    case 0: return static_cast<LineChart*>(chart)->getLogScale();
+    case 1: return static_cast<GlobeChart*>(chart)->getLogScale();
+    case 2: return static_cast<RankingChart*>(chart)->getLogScale();
+    case 3: return static_cast<ScatterChart*>(chart)->getLogScale();
+    default: return -1;
+  }
+}
+
+TEST_F(StatChartsTest, TheLogarithmicScaleCommandSwitchesTheShownChartAndRepaintsTheChartArea) {
+  ErrorTrap trap;
+  ASSERT_EQ(ChangeMode(window, kModeStatistics), 1);
+  const RECT area{window->globeX, window->globeY, window->globeX + 312, window->globeY + 312};
+  auto repainted = [&] {
+    RECT update{};
+    return GetUpdateRect(Handle(), &update, FALSE) && update.left <= area.left && update.top <= area.top &&
+           update.right >= area.right && update.bottom >= area.bottom;
+  };
+  struct Case {
+    int button, kind;
+  };
+  for (const Case& c : {Case{kGlobeChartButton, 1}, Case{kLineChartButton, 0}, Case{kRankingChartButton, 2},
+                        Case{kScatterChartButton, 3}}) {
+    SCOPED_TRACE(c.kind);
+    ChooseChart(c.button);
+    Chart* chart = window->chart;
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->kind(), c.kind);
+    const int before = LogScaleOf(chart);
+    for (int expected : {before ? 0 : 1, before}) {
+      ValidateRect(Handle(), nullptr);
+      SendMessage(Handle(), WM_COMMAND, IDM_LOGSCALE, 0);
+      EXPECT_EQ(LogScaleOf(chart), expected);
+      EXPECT_TRUE(repainted()) << "the chart area is painted again";
+      pt::RunUntilIdle();
+    }
+  }
+  // Without a chart only the area is painted again.
+  ChangeMode(window, kModePhysical);
+  ASSERT_EQ(window->chart, nullptr);
+  pt::RunUntilIdle();
+  ValidateRect(Handle(), nullptr);
+  SendMessage(Handle(), WM_COMMAND, IDM_LOGSCALE, 0);
+  EXPECT_TRUE(repainted());
   EXPECT_EQ(trap.boxes().size(), 0u) << trap.firstText();
 }
 
