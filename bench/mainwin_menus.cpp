@@ -1,10 +1,13 @@
-// The main window's Display redraw and menu states, headless on the test installation: the
-// places redraw with the cities and the grid on beside the globe's blit alone (what every redraw
-// ends with), and the menu reset of each mode group beside as many plain menu look-ups by command.
+// The main window's places list, Display redraw and menu states, headless on the test
+// installation: the cities listed into the places list beside as many plain rows added with their
+// item data (what any list of them costs), the places redraw with the cities and the grid on
+// beside the globe's blit alone (what every redraw ends with), and the menu reset of each mode
+// group beside as many plain menu look-ups by command.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "globe/places.h"
 #include "globe/tiling.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/testing.h"
@@ -16,6 +19,33 @@
 namespace {
 
 using road_bench::Road;
+
+void BM_ListPlacesOfTypeCities(benchmark::State& state) {
+  OrbelWin* w = Road();
+  if (!w) {
+    state.SkipWithError("no test installation");
+    return;
+  }
+  HWND list = w->placeList.GetHandle();
+  int rows = 0;
+  yardstick::Compare(
+      state, 0,
+      [&] {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        w->ListPlacesOfType(list, 0, CITIES);
+        rows = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+      },
+      [&] {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < rows; ++i) {
+          const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Cityname, Country"));
+          SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), i);
+        }
+      });
+  state.SetLabel(std::to_string(rows) + " rows");
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+}
+BENCHMARK(BM_ListPlacesOfTypeCities)->UseManualTime();
 
 void BM_RedrawPlacesCitiesAndGrid(benchmark::State& state) {
   OrbelWin* w = Road();
