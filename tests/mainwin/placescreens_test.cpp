@@ -1,14 +1,16 @@
 // Pictures of the places list as a person sees it on the test installation (build/screenshots):
-// the list-type popup dropped down, the places list of countries, and a city selected with the
-// Edit menu open. Each picture is checked for what it must show before it is kept.
+// the list-type popup dropped down, the places list of countries with the chosen one's picon, and
+// a city selected with the Edit menu open. Each picture is checked for what it must show before it is kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "globe/labels.h"
 #include "globe/places.h"
+#include "imaging/picon.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
@@ -53,10 +55,25 @@ TEST_F(PlaceScreens, TheListTypePopupDroppedDown) {
   EXPECT_GE(levels, 1);
 }
 
-TEST_F(PlaceScreens, TheCountriesInThePlacesList) {
+TEST_F(PlaceScreens, TheCountriesInThePlacesListWithTheChosenCountrysPicon) {
   EXPECT_EQ(window->modeParameters.submode, COUNTRIES);
   EXPECT_GT(SendMessage(List(), LB_GETCOUNT, 0, 0), 100) << "the countries fill the list at start";
+  // The picon movies, as the program's start opens them.
+  exhibitPiconFrames.Open("exhib.avi", "exhbmask.avi");
+  flagPiconFrames.Open("flag.avi", "flagmask.avi");
+  const int shift = SmallScreen ? CaptionMenuHeight : 0;
+  const POINT place = Screen(kPiconAreaX, kPiconAreaY - shift);
+  const std::vector<uint32_t> before = pt::ReadRegion(place.x, place.y, kPiconAreaWidth, kPiconAreaHeight);
+  const int row = Find("Zambia");
+  ASSERT_GE(row, 0);
+  SendMessage(List(), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  SendMessage(Handle(), WM_COMMAND, MAKEWPARAM(kPlacesList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(List()));
+  pt::RunUntilIdle();
+  EXPECT_NE(window->currentPicon, nullptr) << "the chosen country's picon shows";
+  EXPECT_NE(pt::ReadRegion(place.x, place.y, kPiconAreaWidth, kPiconAreaHeight), before) << "in the picon place";
   Save("places-countries.png");
+  exhibitPiconFrames.Close();
+  flagPiconFrames.Close();
 }
 
 TEST_F(PlaceScreens, ACitySelectedWithTheEditMenuOpen) {
