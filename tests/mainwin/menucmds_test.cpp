@@ -144,6 +144,9 @@ TEST_F(MenuCommandsTest, MusicAndNarrationSwitchTheSoundManagerAndMoveTheirCheck
   EXPECT_EQ(theSoundManager.movieSoundOff, 0);
   EXPECT_FALSE(IsWindowVisible(play));
   EXPECT_TRUE(IsWindowVisible(stop));
+  // The narration switched on again plays; it ends with the test, its notice taken here.
+  theSoundManager.Stop();
+  pt::RunUntilIdle();
 }
 
 TEST_F(MenuCommandsTest, AVolumeItemTakesTheCheckMarkAndSetsItsLevel) {
