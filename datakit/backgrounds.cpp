@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "datakit/dibfile.h"
+#include "datakit/movies.h"
 #include "datakit/topickeys.h"
 
 namespace datakit {
@@ -322,14 +323,20 @@ std::vector<ScaleLayout> ScaleLayouts() {
 bool WriteBackgrounds(const Kit& kit, const Earth& earth, const Palette& palette, const ColourIndexer& indexer,
                       std::string* error) {
   const auto dibs = kit.Folder("dibs");
-  for (const Design& d : Designs()) {
-    Drawing c = Backdrop(earth, d);
+  const std::vector<Design> designs = Designs();
+  // Each picture is drawn on its own, on whichever worker is free; the first failure in the
+  // designs' order is the one reported.
+  std::vector<std::string> errors(designs.size());
+  ParallelFor(int(designs.size()), kit.threads, [&](int i) {
+    const Design& d = designs[size_t(i)];
+    std::string* failure = &errors[size_t(i)];
     const Area title = TitleBox(d);
     for (const Area& k : d.kept)
       if (title.Meets(k)) {
-        *error = std::string(d.file) + ": the title would cover a rectangle the program draws into";
-        return false;
+        *failure = std::string(d.file) + ": the title would cover a rectangle the program draws into";
+        return;
       }
+    Drawing c = Backdrop(earth, d);
     DrawKept(c, d);
     c.Text(d.title, 607, 51, kTitleSize, true, {0, 0, 0}, Align::Right);
     c.Text(d.title, 606, 50, kTitleSize, true, MixRgb(d.panel, {255, 255, 255}, 0.55), Align::Right);
@@ -348,10 +355,15 @@ bool WriteBackgrounds(const Kit& kit, const Earth& earth, const Palette& palette
         DrawClassLabels(metric, d.key, true);
         DrawClassLabels(c, d.key, false);
       }
-      if (!SaveBmp8(dibs / file, metric.Indexed(indexer), metric.width(), metric.height(), palette, error)) return false;
+      if (!SaveBmp8(dibs / file, metric.Indexed(indexer), metric.width(), metric.height(), palette, failure)) return;
     }
-    if (!SaveBmp8(dibs / d.file, c.Indexed(indexer), c.width(), c.height(), palette, error)) return false;
-  }
+    SaveBmp8(dibs / d.file, c.Indexed(indexer), c.width(), c.height(), palette, failure);
+  });
+  for (const std::string& e : errors)
+    if (!e.empty()) {
+      *error = e;
+      return false;
+    }
   return true;
 }
 
