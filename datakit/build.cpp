@@ -2,6 +2,7 @@
 // with a progress line and the globe movies laid out by the tiling tables; a failure stops it.
 #include "datakit/build.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -100,6 +101,57 @@ void GlobeMovie(const Kit& kit, const std::string& name, const TileTableSpec& t,
         error);
   Progress(name + ": " + std::to_string(cells.size()) + " frames of " + std::to_string(size) + " x " +
            std::to_string(size));
+}
+
+// Several movies of one table's views made in one pass: each view's rays are cast once for all
+// of their looks. A movie of fewer frames takes the first views; one whose look is another's
+// (`copyOf`) takes that movie's frames as they are.
+struct GlobeLook {
+  std::string name;
+  int frames;
+  std::vector<uint32_t> palette;
+  ColourLook colour;                            // or
+  std::function<uint8_t(double, double)> grey;  // a grey frame without palette
+  int copyOf = -1;
+};
+
+void GlobeMovies(const Kit& kit, const TileTableSpec& t, int levels, const ColourIndexer& indexer,
+                 const std::vector<GlobeLook>& looks) {
+  const std::vector<ViewCell> cells = Cells(t, levels);
+  constexpr int size = 312;
+  std::vector<MovieSpec> specs;
+  for (const GlobeLook& l : looks)
+    specs.push_back({kit.Folder("avi") / l.name, size, size, std::min(l.frames, int(cells.size())), AviCodec::Png, l.palette});
+  std::string error;
+  Check(WriteMovies(specs, kit.threads,
+                    [&](int f, const std::vector<uint8_t*>& px) {
+                      std::vector<LookFrame> frames;
+                      for (size_t k = 0; k < looks.size(); ++k)
+                        frames.push_back({looks[k].colour ? &looks[k].colour : nullptr,
+                                          looks[k].grey ? &looks[k].grey : nullptr,
+                                          looks[k].copyOf < 0 ? px[k] : nullptr});
+                      RenderLooks(ViewOf(t, cells[size_t(f)], size), frames, &indexer);
+                      for (size_t k = 0; k < looks.size(); ++k)
+                        if (looks[k].copyOf >= 0 && px[k]) std::copy_n(px[size_t(looks[k].copyOf)], size * size, px[k]);
+                    },
+                    &error),
+        error);
+  for (const MovieSpec& m : specs)
+    Progress(m.path.filename().string() + ": " + std::to_string(m.frames) + " frames of " + std::to_string(size) + " x " +
+             std::to_string(size));
+}
+
+// Whether the first `count` views of two tables are the same views.
+bool SameViews(const TileTableSpec& a, int levelsA, const TileTableSpec& b, int levelsB, size_t count) {
+  const std::vector<ViewCell> ca = Cells(a, levelsA), cb = Cells(b, levelsB);
+  if (ca.size() < count || cb.size() < count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const View va = ViewOf(a, ca[i], 312), vb = ViewOf(b, cb[i], 312);
+    if (va.latitude != vb.latitude || va.longitude != vb.longitude || va.scale != vb.scale ||
+        va.cameraDistance != vb.cameraDistance)
+      return false;
+  }
+  return true;
 }
 
 std::string IniText() {
@@ -212,20 +264,25 @@ int BuildInstallation(const Kit& kit) {
 
     // Globe movies.
     const int levels = RenderedLevels(kit);
-    auto colour = [&](ColourLook look) {
-      return [&indexer, look](const View& v, int, uint8_t* px) { RenderColour(v, look, indexer, px); };
-    };
-    GlobeMovie(kit, "genv.avi", main, levels, 312, AviCodec::Png, words,
-               colour([&](double la, double lo) { return earth.Day(la, lo); }));
-    GlobeMovie(kit, "gphys.avi", main, levels, 312, AviCodec::Png, words,
-               colour([&](double la, double lo) { return earth.Physical(la, lo); }));
-    GlobeMovie(kit, "gcountry.avi", main, levels, 312, AviCodec::Rle8, words, [&](const View& v, int, uint8_t* px) {
-      RenderIndex(v, [&](double la, double lo) { return earth.CountryPixel(la, lo); }, px);
-    });
     std::vector<uint32_t> grey;
     for (uint32_t i = 0; i < 256; ++i) grey.push_back(i << 16 | i << 8 | i);
-    GlobeMovie(kit, "gshaded.avi", main, levels, 312, AviCodec::Png, grey, [&](const View& v, int, uint8_t* px) {
-      RenderGrey(v, [&](double la, double lo) { return earth.Shaded(la, lo); }, px);
+    // The main globes share their views' rays; so do the topic table's day and night globes,
+    // whose views are the main table's first level (then the day globe's frames are genv's).
+    const ColourLook day = [&](double la, double lo) { return earth.Day(la, lo); };
+    const ColourLook night = [&](double la, double lo) { return earth.Night(la, lo); };
+    const int topicFrames = int(Cells(TopicTable(), 1).size());
+    const bool topicShared = SameViews(main, levels, TopicTable(), 1, size_t(topicFrames));
+    std::vector<GlobeLook> mainLooks = {
+        {"genv.avi", INT_MAX, words, day, nullptr},
+        {"gphys.avi", INT_MAX, words, [&](double la, double lo) { return earth.Physical(la, lo); }, nullptr},
+        {"gshaded.avi", INT_MAX, grey, nullptr, [&](double la, double lo) { return earth.Shaded(la, lo); }}};
+    if (topicShared) {
+      mainLooks.push_back({"GDAY.AVI", topicFrames, words, day, nullptr, 0});
+      mainLooks.push_back({"gnight.avi", topicFrames, words, night, nullptr});
+    }
+    GlobeMovies(kit, main, levels, indexer, mainLooks);
+    GlobeMovie(kit, "gcountry.avi", main, levels, 312, AviCodec::Rle8, words, [&](const View& v, int, uint8_t* px) {
+      RenderIndex(v, [&](double la, double lo) { return earth.CountryPixel(la, lo); }, px);
     });
     GlobeMovie(kit, "gslave.avi", SmallGlobeTable(), 3, 64, AviCodec::Png, words,
                [&](const View& v, int look, uint8_t* px) {
@@ -233,10 +290,8 @@ int BuildInstallation(const Kit& kit) {
                  if (look == 1) return RenderColour(v, [&](double a, double b) { return earth.Physical(a, b); }, indexer, px);
                  RenderColour(v, [&](double a, double b) { return earth.Political(a, b); }, indexer, px);
                });
-    GlobeMovie(kit, "GDAY.AVI", TopicTable(), 1, 312, AviCodec::Png, words,
-               colour([&](double la, double lo) { return earth.Day(la, lo); }));
-    GlobeMovie(kit, "gnight.avi", TopicTable(), 1, 312, AviCodec::Png, words,
-               colour([&](double la, double lo) { return earth.Night(la, lo); }));
+    if (!topicShared) GlobeMovies(kit, TopicTable(), 1, indexer, {{"GDAY.AVI", INT_MAX, words, day, nullptr},
+                                                                  {"gnight.avi", INT_MAX, words, night, nullptr}});
     Check(WriteTopicGlobes(kit, earth, indexer, words, &error), error);
     Check(WriteSanFrancisco(kit, earth, indexer, words, &error), error);
     Check(WriteTimeLapseMovies(kit, earth, indexer, words, &error), error);

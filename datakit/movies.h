@@ -32,4 +32,10 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& work);
 bool WriteMovie(const MovieSpec& spec, int threads, const std::function<void(int, uint8_t*)>& render,
                 std::string* error);
 
+// Several movies made in one pass, for frames that share their work: render(frame, pixels) fills
+// pixels[k] for each movie k that has the frame (frame < specs[k].frames), the others nullptr.
+// Each movie is written as WriteMovie writes it; a failure leaves none of them behind.
+bool WriteMovies(const std::vector<MovieSpec>& specs, int threads,
+                 const std::function<void(int, const std::vector<uint8_t*>&)>& render, std::string* error);
+
 }  // namespace datakit

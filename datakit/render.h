@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "datakit/image.h"
 #include "datakit/palette.h"
@@ -28,6 +29,16 @@ using IndexLook = std::function<uint8_t(double latitude, double longitude)>;
 void RenderColour(const View& view, const ColourLook& look, const ColourIndexer& indexer, uint8_t* pixels);
 // The same with a grey value (0-255) per pixel and no palette.
 void RenderGrey(const View& view, const std::function<uint8_t(double, double)>& look, uint8_t* pixels);
+// One casting of a view's rays for several frames of it: each look fills its pixels as
+// RenderColour (a colour look) or RenderGrey (a grey look) would; null pixels are skipped. The
+// indexer may be null when no look is in colour.
+struct LookFrame {
+  const ColourLook* colour = nullptr;
+  const std::function<uint8_t(double, double)>* grey = nullptr;
+  uint8_t* pixels = nullptr;
+};
+void RenderLooks(const View& view, const std::vector<LookFrame>& looks, const ColourIndexer* indexer);
+
 // Index frames: one sample at each pixel's centre, 0 off the Earth, never blended.
 void RenderIndex(const View& view, const IndexLook& look, uint8_t* pixels);
 

@@ -339,6 +339,54 @@ TEST_F(Sources, AMovieThatCannotBeFinishedLeavesNoFile) {
   EXPECT_FALSE(fs::exists(spec.path.string() + ".part"));
 }
 
+// Movies made in one pass are the files each would be on its own, whatever the thread count,
+// the shorter ones taking the first frames; and one that fails takes the others with it.
+TEST_F(Sources, MoviesMadeTogetherAreTheMoviesMadeApart) {
+  auto spec = [&](const std::string& name, int frames, plat::vfw::AviCodec codec) {
+    return datakit::MovieSpec{tmp_ / "avi" / name, 24, 16, frames, codec, std::vector<uint32_t>(256, 0x123456)};
+  };
+  auto paint = [](size_t movie, int frame, uint8_t* px) {
+    for (int i = 0; i < 24 * 16; ++i) px[i] = uint8_t(movie * 50 + size_t(frame) * 7 + size_t(i % 24 < frame % 24));
+  };
+  const std::vector<datakit::MovieSpec> specs = {spec("a.avi", 37, plat::vfw::AviCodec::Png),
+                                                 spec("b.avi", 5, plat::vfw::AviCodec::Rle8),
+                                                 spec("c.avi", 37, plat::vfw::AviCodec::Rle8)};
+  auto bytes = [](const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(f)), {});
+  };
+  std::string error;
+  std::vector<std::vector<char>> apart;
+  for (size_t k = 0; k < specs.size(); ++k) {
+    ASSERT_TRUE(datakit::WriteMovie(specs[k], 1, [&](int f, uint8_t* px) { paint(k, f, px); }, &error)) << error;
+    apart.push_back(bytes(specs[k].path));
+    fs::remove(specs[k].path);
+  }
+  for (int threads : {1, 3}) {
+    ASSERT_TRUE(datakit::WriteMovies(specs, threads,
+                                     [&](int f, const std::vector<uint8_t*>& px) {
+                                       ASSERT_EQ(px.size(), 3u);
+                                       EXPECT_EQ(px[1] != nullptr, f < 5);
+                                       for (size_t k = 0; k < px.size(); ++k)
+                                         if (px[k]) paint(k, f, px[k]);
+                                     },
+                                     &error))
+        << error;
+    for (size_t k = 0; k < specs.size(); ++k) EXPECT_EQ(bytes(specs[k].path), apart[k]) << specs[k].path << threads;
+  }
+
+  std::vector<datakit::MovieSpec> broken = specs;
+  broken[2].sound.assign(100, 0);
+  broken[2].soundChannels = 3;  // refused by the writer
+  for (const datakit::MovieSpec& s : specs) fs::remove(s.path);
+  EXPECT_FALSE(datakit::WriteMovies(broken, 2, [](int, const std::vector<uint8_t*>&) {}, &error));
+  EXPECT_NE(error.find("c.avi"), std::string::npos) << error;
+  for (const datakit::MovieSpec& s : specs) {
+    EXPECT_FALSE(fs::exists(s.path)) << s.path;
+    EXPECT_FALSE(fs::exists(s.path.string() + ".part")) << s.path;
+  }
+}
+
 }  // namespace
 
 namespace {
