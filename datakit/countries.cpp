@@ -355,8 +355,10 @@ bool ShapeContains(const Shape& shape, double latitude, double longitude) {
 uint8_t CountryRaster::At(double latitude, double longitude) const {
   int x = static_cast<int>(std::floor((longitude + 180.0) / 360.0 * width));
   int y = static_cast<int>(std::floor((90.0 - latitude) / 180.0 * height));
-  x %= width;
-  if (x < 0) x += width;
+  if (x < 0 || x >= width) {  // past the date line: no division in the common case
+    x %= width;
+    if (x < 0) x += width;
+  }
   y = std::clamp(y, 0, height - 1);
   return pixels[size_t(y) * size_t(width) + size_t(x)];
 }

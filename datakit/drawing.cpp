@@ -93,13 +93,26 @@ double Coverage(int x, int y, Inside inside) {
 
 }  // namespace
 
+namespace {
+
+// std::clamp(std::lround(v), 0, 255) without the library call: below zero lround gives at most 0,
+// and a double below 255 keeps its fraction exactly, a half rounding up as lround rounds it.
+uint8_t ClampRound(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  const int whole = static_cast<int>(v);
+  return uint8_t(v - whole >= 0.5 ? whole + 1 : whole);
+}
+
+}  // namespace
+
 Rgb MixRgb(Rgb a, Rgb b, double t) {
-  auto m = [t](uint8_t p, uint8_t q) { return uint8_t(std::clamp(std::lround(p + (q - p) * t), 0L, 255L)); };
+  auto m = [t](uint8_t p, uint8_t q) { return ClampRound(p + (q - p) * t); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
 Rgb ScaleRgb(Rgb a, double f) {
-  auto s = [f](uint8_t p) { return uint8_t(std::clamp(std::lround(p * f), 0L, 255L)); };
+  auto s = [f](uint8_t p) { return ClampRound(p * f); };
   return {s(a.r), s(a.g), s(a.b)};
 }
 
@@ -219,8 +232,7 @@ void Drawing::Globe(double cx, double cy, double radius, double latitude, double
           ++hits;
         }
       if (!hits) continue;
-      const Rgb mean = {uint8_t(std::lround(acc[0] / hits)), uint8_t(std::lround(acc[1] / hits)),
-                        uint8_t(std::lround(acc[2] / hits))};
+      const Rgb mean = {ClampRound(acc[0] / hits), ClampRound(acc[1] / hits), ClampRound(acc[2] / hits)};
       Cover(x, y, hits / 9.0, mean);
     }
 }

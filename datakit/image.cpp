@@ -33,8 +33,16 @@ void CellPosition(double latitude, double longitude, int w, int h, double* x, do
 }
 
 int WrapColumn(int x, int w) {
+  if (x >= 0 && x < w) return x;  // nearly always: no division
   x %= w;
   return x < 0 ? x + w : x;
+}
+
+// std::lround of a value within 0 .. 255 without the library call: a double this small keeps its
+// fraction exactly, and a half rounds up as lround rounds it away from zero.
+long RoundSmall(double v) {
+  const long whole = static_cast<long>(v);
+  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 int ClampRow(int y, int h) { return y < 0 ? 0 : (y >= h ? h - 1 : y); }
@@ -70,6 +78,30 @@ double LinearRowMean(const Value& value, int width, double x, double w) {
   return sum / w;
 }
 
+// LinearRowMean of the three channels of a row of red, green, blue pixels (`step` bytes apart) in
+// one pass, each channel's sum taken in the same order as its own pass would take it.
+void LinearRowMean3(const uint8_t* line, size_t step, int width, double x, double w, double out[3]) {
+  double sum[3] = {0, 0, 0};
+  if (w >= width) {
+    for (int i = 0; i < width; ++i)
+      for (int k = 0; k < 3; ++k) sum[k] += double(line[size_t(i) * step + size_t(k)]);
+    for (int k = 0; k < 3; ++k) out[k] = sum[k] / width;
+    return;
+  }
+  const double a = x - w / 2, b = x + w / 2;
+  for (int i = int(std::floor(a)); i <= int(std::floor(b)); ++i) {
+    const double f0 = std::max(a, double(i)) - i, f1 = std::min(b, double(i + 1)) - i;
+    if (f1 <= f0) continue;
+    const uint8_t* p = line + size_t(WrapColumn(i, width)) * step;
+    const uint8_t* q = line + size_t(WrapColumn(i + 1, width)) * step;
+    for (int k = 0; k < 3; ++k) {
+      const double pv = double(p[k]), qv = double(q[k]);
+      sum[k] += pv * (f1 - f0) + (qv - pv) * (f1 * f1 - f0 * f0) / 2;
+    }
+  }
+  for (int k = 0; k < 3; ++k) out[k] = sum[k] / w;
+}
+
 }  // namespace
 
 Rgb EarthImage::Sample(double latitude, double longitude) const {
@@ -81,26 +113,35 @@ Rgb EarthImage::Sample(double latitude, double longitude) const {
   int ya = ClampRow(y0, height), yb = ClampRow(y0 + 1, height);
   double acc[3] = {0, 0, 0};
   const int c = channels;
-  auto q = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : std::lround(v))); };
+  auto q = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : RoundSmall(v))); };
   if (const double w = PolarWindow(latitude); w > 0) {
-    for (int k = 0; k < 3; ++k) {
-      const int channel = c == 3 ? k : 0;
-      auto row = [&](int py) {
-        const uint8_t* line = &pixels[size_t(py) * size_t(width) * size_t(c)];
-        return LinearRowMean([&](int px) { return double(line[size_t(px) * size_t(c) + size_t(channel)]); }, width, x, w);
-      };
-      acc[k] = row(ya) * (1 - fy) + row(yb) * fy;
+    if (c == 3) {
+      double a[3], b[3];
+      LinearRowMean3(&pixels[size_t(ya) * size_t(width) * 3], 3, width, x, w, a);
+      LinearRowMean3(&pixels[size_t(yb) * size_t(width) * 3], 3, width, x, w, b);
+      for (int k = 0; k < 3; ++k) acc[k] = a[k] * (1 - fy) + b[k] * fy;
+      return {q(acc[0]), q(acc[1]), q(acc[2])};
     }
-    return {q(acc[0]), q(acc[1]), q(acc[2])};
+    auto row = [&](int py) {
+      const uint8_t* line = &pixels[size_t(py) * size_t(width) * size_t(c)];
+      return LinearRowMean([&](int px) { return double(line[size_t(px) * size_t(c)]); }, width, x, w);
+    };
+    const double grey = row(ya) * (1 - fy) + row(yb) * fy;
+    return {q(grey), q(grey), q(grey)};
   }
-  auto add = [&](int px, int py, double w) {
-    const uint8_t* p = &pixels[(size_t(py) * size_t(width) + size_t(px)) * size_t(c)];
-    for (int k = 0; k < 3; ++k) acc[k] += w * p[c == 3 ? k : 0];
-  };
-  add(xa, ya, (1 - fx) * (1 - fy));
-  add(xb, ya, fx * (1 - fy));
-  add(xa, yb, (1 - fx) * fy);
-  add(xb, yb, fx * fy);
+  const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+  const size_t row0 = size_t(ya) * size_t(width), row1 = size_t(yb) * size_t(width);
+  const uint8_t* p00 = &pixels[(row0 + size_t(xa)) * size_t(c)];
+  const uint8_t* p10 = &pixels[(row0 + size_t(xb)) * size_t(c)];
+  const uint8_t* p01 = &pixels[(row1 + size_t(xa)) * size_t(c)];
+  const uint8_t* p11 = &pixels[(row1 + size_t(xb)) * size_t(c)];
+  for (int k = 0; k < 3; ++k) {
+    const int at = c == 3 ? k : 0;
+    acc[k] = w00 * p00[at];
+    acc[k] += w10 * p10[at];
+    acc[k] += w01 * p01[at];
+    acc[k] += w11 * p11[at];
+  }
   return {q(acc[0]), q(acc[1]), q(acc[2])};
 }
 

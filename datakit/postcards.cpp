@@ -125,8 +125,8 @@ Window WindowOf(const Bounds& b) {
   return {north, cLon - step * kPostcardWidth / 2, step};
 }
 
-bool Inside(const Earth& earth, const CountryPlace& p, double lat, double lon) {
-  const Country* c = earth.countries.Find(p.id);
+// Whether a point lies on the country `c` (a small island by its outlines); none: false.
+bool Inside(const Earth& earth, const Country* c, double lat, double lon) {
   if (!c) return false;
   if (c->pixel != kSmallIsland) return earth.CountryPixel(lat, lon) == c->pixel;
   for (size_t s : c->shapes)
@@ -138,11 +138,12 @@ bool Inside(const Earth& earth, const CountryPlace& p, double lat, double lon) {
 Drawing ReliefMap(const Earth& earth, const CountryPlace& p, const Window& w, double lighten, bool outline) {
   Drawing c(kPostcardWidth, kPostcardHeight);
   std::vector<uint8_t> in(size_t(kPostcardWidth) * kPostcardHeight);
+  const Country* country = earth.countries.Find(p.id);
   for (int y = 0; y < kPostcardHeight; ++y)
     for (int x = 0; x < kPostcardWidth; ++x) {
       double lat, lon;
       w.Geo(x, y, &lat, &lon);
-      const bool mine = Inside(earth, p, lat, lon);
+      const bool mine = Inside(earth, country, lat, lon);
       in[size_t(y) * kPostcardWidth + size_t(x)] = mine;
       const Rgb relief = earth.Physical(lat, lon);
       c.Set(x, y, MixRgb(relief, {255, 255, 255}, mine ? lighten : std::min(0.85, lighten + 0.45)));
@@ -250,7 +251,7 @@ Measured Measure(const Earth& earth, const CountryPlace& p) {
     for (int k = std::max(0, k0); k <= std::min(g.width - 1, k1); ++k) {
       const double lat = g.north - g.step * (r + 0.5), lon = g.west + g.step * (k + 0.5);
       const float v = g.At(k, r);
-      if ((!m.highest || v > m.metres) && Inside(earth, p, lat, lon)) {
+      if ((!m.highest || v > m.metres) && Inside(earth, c, lat, lon)) {
         m.highest = true;
         m.metres = v, m.latitude = lat, m.longitude = lon;
       }
