@@ -233,6 +233,7 @@ int BuildInstallation(const Kit& kit) {
     Progress("postcards: RCDATA 27200 and a folder for each country, state and territory");
     Check(WriteGameCountries(kit, places, palette, indexer, &rc, &error), error);
     Check(WriteText(kit.Resources() / "orbelgen.rc", rc, &error), error);
+    Progress("orbelgen.rc: the script of the generated resources");
 
     // What the main window shows from its start: backgrounds, strips, buttons, sounds.
     Check(WriteBackgrounds(kit, earth, palette, indexer, &error), error);
@@ -313,6 +314,7 @@ int BuildInstallation(const Kit& kit) {
           error);
     Progress("orbelft.fon: Orbel 10, OrbelB 11, OrbelXB 11");
     Check(WriteText(kit.out / "orbel.ini", IniText(), &error), error);
+    Progress("orbel.ini: [InstallPaths], [Sounds], [Preferences], [Specific Files]");
     Check(WriteCredits(kit, &error), error);
     Progress("credits.");
     Check(WriteText(kit.out / "datakit.stamp",
