@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "datakit/kit.h"
+
 namespace datakit {
 
 namespace {
@@ -184,11 +186,6 @@ std::string FullName(const std::string& name) {
       {"Åland", "Aland Islands"}, {"Czechia", "Czech Republic"}, {"Macedonia", "Macedonia"}};
   auto it = kNames.find(name);
   return it == kNames.end() ? name : it->second;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // Pixel values that the click table gives to groups, or that stand for "Small Island" and "no

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "datakit/json.h"
+#include "datakit/kit.h"
 #include "datakit/rdata.h"
 
 namespace datakit {
@@ -14,11 +15,6 @@ namespace datakit {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool ReadJsonFile(const fs::path& path, JsonValue* value, std::string* error) {
   std::ifstream in(path, std::ios::binary);

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The whole of a source file; a missing one fails the build naming it.
 bool ReadText(const fs::path& path, std::string* text, std::string* error) {
   std::vector<uint8_t> bytes;

@@ -1,7 +1,8 @@
 // The kit's profile and folders, where each source is found, progress lines, and the plain file
-// reading and writing with little- and big-endian number writers.
+// reading and writing with little- and big-endian number writers, ASCII lower case.
 #include "datakit/kit.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,11 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>* data, std::string* err
     return false;
   }
   return true;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 void PutLe16(std::vector<uint8_t>& out, uint16_t v) {

@@ -37,6 +37,9 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& da
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::string* error);
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>* data, std::string* error);
 
+// ASCII lower case, for the sources' codes and names (bytes past 127 are left as they are).
+std::string Lower(std::string s);
+
 // Little-endian appends for the resource formats.
 void PutLe16(std::vector<uint8_t>& out, uint16_t v);
 void PutLe32(std::vector<uint8_t>& out, uint32_t v);

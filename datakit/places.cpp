@@ -17,6 +17,7 @@
 
 #include "datakit/citypopulation.h"
 #include "datakit/earth.h"
+#include "datakit/kit.h"
 
 namespace datakit {
 
@@ -125,14 +126,14 @@ std::string Britain(const CountryTable& countries, double lat, double lon) {
 
 BinaryAngle Angle(double degrees) { return DegreesToBinaryAngle(degrees); }
 
-int Lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+int LowerChar(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 }  // namespace
 
 bool NameLess(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int x = Lower(static_cast<unsigned char>(a[i])), y = Lower(static_cast<unsigned char>(b[i]));
+    int x = LowerChar(static_cast<unsigned char>(a[i])), y = LowerChar(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -770,8 +771,7 @@ bool PlaceTables::CollectGroups(std::string* error) {
       out->push_back(static_cast<int16_t>(std::stoi(code.substr(1))));
       return true;
     }
-    std::string lower = code;
-    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string lower = Lower(code);
     if (lower == "us") return out->push_back(320), true;
     if (lower == "de") return out->push_back(322), true;
     if (lower == "pk") return out->push_back(342), true;
@@ -805,9 +805,7 @@ void PlaceTables::AddGroups(const std::vector<GazetteerCity>& gazetteer) {
   // How many people a country holds, as far as the kit can tell: its gazetteer cities together.
   std::map<std::string, double> cityPeople;
   for (const GazetteerCity& g : gazetteer) {
-    std::string iso = g.iso2;
-    for (char& ch : iso) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    cityPeople[iso] += double(g.population);
+    cityPeople[Lower(g.iso2)] += double(g.population);
   }
   std::map<int, double> people;
   for (const Country& c : countries.countries) people[c.id] = c.iso2.empty() ? 0 : cityPeople[c.iso2];
