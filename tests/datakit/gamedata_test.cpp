@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "datakit/gamedata.h"
 #include "game/gamemix.h"
+#include "installed.h"
 #include "media/filename.h"
 #include "platform/kernel/hostpath.h"
 #include "support/globe_view_fixture.h"
@@ -17,30 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
+using kit_test::Contents;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
-class InstalledQuizFiles : public ::testing::Test {
+class InstalledQuizFiles : public kit_test::InstalledFolderTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(kInstall);
-    ResetInstallPaths();
-  }
-  void TearDown() override {
-    ResetInstallPaths();
-    fs::current_path(old_);
-  }
   static std::string Resolved(const char* name) {
     char path[260];
     FileName(name, path);
     return plat::kernel::HostPath(path);
   }
-  fs::path old_;
 };
 
 // The file is the quiz writer's own output for the main globe at zoom level 0, whose disc the

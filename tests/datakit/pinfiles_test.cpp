@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "datakit/pinfiles.h"
 #include "features/mappins.h"
 #include "features/pinfile.h"
+#include "installed.h"
 #include "media/filename.h"
 #include "platform/kernel/hostpath.h"
 
@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInstall = fs::path(ORBEL_BINARY_DIR) / "install";
-
-std::string Contents(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), {});
-}
+using kit_test::Contents;
 
 struct Pin {
   std::string name, text;
@@ -36,19 +31,16 @@ struct Pin {
   fs::path picture;
 };
 
-class InstalledPinFiles : public ::testing::Test {
+class InstalledPinFiles : public kit_test::InstalledFolderTest {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(kInstall);
-    ResetInstallPaths();
+    InstalledFolderTest::SetUp();
     RemoveAllMapPins();
   }
   void TearDown() override {
     RemoveAllMapPins();
     ResetCurrentPinFileName(nullptr);
-    ResetInstallPaths();
-    fs::current_path(old_);
+    InstalledFolderTest::TearDown();
   }
   // The file's pins through the program's reader, their files resolved beside it as the pin
   // information dialog resolves an app pin's.
@@ -75,7 +67,6 @@ class InstalledPinFiles : public ::testing::Test {
     }
     return pins;
   }
-  fs::path old_;
 };
 
 TEST_F(InstalledPinFiles, EveryListIsWholeAndNamesItsOwnTextsAndPictures) {
