@@ -40,10 +40,8 @@ class MainWindowPictureTest : public PrintTest {
 
 TEST_F(MainWindowPictureTest, ThePrintedPageHoldsTheWindowAsTheScreenShowsIt) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build prints its window through the band printer (tests/win16)";
-  std::vector<int16_t> ids;
-  for (int i = 1; i <= 6; ++i) ids.push_back(int16_t(i + 50));
   statwriter::Set set;
-  set.statistics = {stats_test::MakeSeries(1970, 1995, 1, ids, [](int row, int j) { return float((row + 2) * 7 + j * (row + 1)); },
+  set.statistics = {stats_test::MakeSeries(1970, 1995, 1, stats_test::CountryIds(6), [](int row, int j) { return float((row + 2) * 7 + j * (row + 1)); },
                                            "Sample Figures")};
   set.categories[1] = {1};
   set.credit = "Figures made up for the tests.";

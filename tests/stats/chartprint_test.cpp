@@ -39,13 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
+using stats_test::CountryIds;
 using stats_test::MakeSeries;
-
-std::vector<int16_t> Ids(int n) {
-  std::vector<int16_t> ids;
-  for (int i = 1; i <= n; ++i) ids.push_back(int16_t(i + 50));
-  return ids;
-}
 
 struct Page {
   std::vector<uint32_t> px;
@@ -138,7 +133,7 @@ class ChartPrintTest : public app_test::FrameworkTest {
 };
 
 TEST_F(ChartPrintTest, TheLineChartPageHasItsAxesBandsAndCreditLine) {
-  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
+  Install({MakeSeries(1980, 2000, 1, CountryIds(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
   LineChart* chart = host.ShowLineChart();
   chart->draw();  // the plot's picture exists once the chart has drawn
   int drawn = 0;
@@ -165,8 +160,8 @@ TEST_F(ChartPrintTest, TheLineChartPageHasItsAxesBandsAndCreditLine) {
 }
 
 TEST_F(ChartPrintTest, RankingPagesHold37RowsAndRunTheirRanksOn) {
-  Install({MakeSeries(1992, 1992, 1, Ids(37), [](int row, int) { return float(100 - row); }),
-           MakeSeries(1992, 1992, 1, Ids(38), [](int row, int) { return float(100 - row); })});
+  Install({MakeSeries(1992, 1992, 1, CountryIds(37), [](int row, int) { return float(100 - row); }),
+           MakeSeries(1992, 1992, 1, CountryIds(38), [](int row, int) { return float(100 - row); })});
   RankingChart* chart = host.ShowRankingChart();
   int printed = 0;
   std::vector<Page> pages = Print("ranking37", [&](HDC dc) { printed = chart->printPages(dc, nullptr); });
@@ -190,7 +185,7 @@ TEST_F(ChartPrintTest, RankingPagesHold37RowsAndRunTheirRanksOn) {
 }
 
 TEST_F(ChartPrintTest, ACancelledJobEndsItsPagesQuietly) {
-  Install({MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })});
+  Install({MakeSeries(1992, 1992, 1, CountryIds(80), [](int row, int) { return float(100 - row); })});
   RankingChart* chart = host.ShowRankingChart();
   int printed = 0;
   ErrorTrap trap;
@@ -291,8 +286,8 @@ TEST_F(ChartPrintTest, FontsAreFittedToTheirShareOfThePage) {
 
 TEST_F(ChartPrintTest, PrintChartPutsTheShownChartInAJobOfItsOwn) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
-  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
-           MakeSeries(1992, 1992, 1, Ids(38), [](int row, int) { return float(100 - row); })});
+  Install({MakeSeries(1980, 2000, 1, CountryIds(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
+           MakeSeries(1992, 1992, 1, CountryIds(38), [](int row, int) { return float(100 - row); })});
   ErrorTrap trap;
   OrbelWin* window = MainWindowObject;
   // The first Print Chart asks for the printer; the job's box is gone and the window usable after.
@@ -336,7 +331,7 @@ TEST_F(ChartPrintTest, PrintChartPutsTheShownChartInAJobOfItsOwn) {
 
 TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
-  Install({MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })});
+  Install({MakeSeries(1992, 1992, 1, CountryIds(80), [](int row, int) { return float(100 - row); })});
   RankingChart* chart = host.ShowRankingChart();
   host.ChooseStatistic(1);
   chart->paint(nullptr);  // as the window's paint has it drawn
@@ -359,7 +354,7 @@ TEST_F(ChartPrintTest, TheJobsCancelEndsARankingPrintQuietly) {
 
 TEST_F(ChartPrintTest, AJobThatCannotOpenPrintsNothingAndAnswers0) {
   if (Is16BitBuild()) GTEST_SKIP() << "the 16-bit build runs its chart jobs on the band printer (tests/win16)";
-  Install({MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
+  Install({MakeSeries(1980, 2000, 1, CountryIds(6), [](int row, int j) { return float((row + 1) * 10 + j); })});
   WritePrintPicture(install.Folder());
   CopyPaletteTables();  // the shaded globe builds its ramp as it is made
   struct Case {

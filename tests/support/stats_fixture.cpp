@@ -31,6 +31,12 @@ statwriter::Series MakeSeries(uint16_t first, uint16_t last, uint16_t step, std:
   return s;
 }
 
+std::vector<int16_t> CountryIds(int n) {
+  std::vector<int16_t> ids;
+  for (int i = 1; i <= n; ++i) ids.push_back(int16_t(i + 50));
+  return ids;
+}
+
 StatInstall::~StatInstall() {
   Remove();
   folder_.Leave();

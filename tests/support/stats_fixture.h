@@ -24,6 +24,9 @@ statwriter::Series MakeSeries(uint16_t first, uint16_t last, uint16_t step, std:
                               const std::function<float(int row, int yearIndex)>& value, std::string shortName = "",
                               int unitsIndex = 0);
 
+// The CountryIDs 51, 52, ... of n countries: the rows of the print tests' series.
+std::vector<int16_t> CountryIds(int n);
+
 // The scratch installation with one statistics set in place.
 class StatInstall {
  public:

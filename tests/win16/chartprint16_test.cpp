@@ -29,13 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
+using stats_test::CountryIds;
 using stats_test::MakeSeries;
-
-std::vector<int16_t> Ids(int n) {
-  std::vector<int16_t> ids;
-  for (int i = 1; i <= n; ++i) ids.push_back(int16_t(i + 50));
-  return ids;
-}
 
 int Count(const std::vector<std::string>& calls, const char* call) {
   return int(std::count(calls.begin(), calls.end(), call));
@@ -53,8 +48,8 @@ class ChartPrint16Test : public app_test::FrameworkTest {
     print_test::UseFilePrinter(out_, false);
     // The ranking table of 80 countries: three pages.
     statwriter::Set stats;
-    stats.statistics = {MakeSeries(1980, 2000, 1, Ids(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
-                        MakeSeries(1992, 1992, 1, Ids(80), [](int row, int) { return float(100 - row); })};
+    stats.statistics = {MakeSeries(1980, 2000, 1, CountryIds(6), [](int row, int j) { return float((row + 1) * 10 + j); }),
+                        MakeSeries(1992, 1992, 1, CountryIds(80), [](int row, int) { return float(100 - row); })};
     stats.categories[1] = {1, 2};
     stats.credit = "Figures made up for the tests.";
     ASSERT_TRUE(install.InstallWithPlaces(stats));
