@@ -161,7 +161,6 @@ bool WriteAtmosphereGlobe(const Kit& kit, const Earth& earth, const ColourIndexe
     }
     const double r = DiscRadius(view);
     CornerNote(c, r, 2, "monthly mean winds 1985");
-    if (!sun.known) CornerNote(c, r, 3, "daylight not drawn in this build");
     // The speed key: 0 to 20 m/s.
     for (int x = 0; x < 48; ++x) c.FillRect(4 + x, 5, 1, 6, SpeedColour(x * 20.0 / 47));
     DrawCaption(c, 4, 21, "0", 8);

@@ -4,24 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#if ORBEL_KIT_SUN
 #include "globe/worldclock.h"
-#endif
 
 namespace datakit {
 
 Sun SunAt(int64_t seconds) {
-#if ORBEL_KIT_SUN
   const SunPosition p = WorldClockSunPosition(seconds);
-  return {true, p.latitude, p.longitude};
-#else
-  (void)seconds;
-  return {};
-#endif
+  return {p.latitude, p.longitude};
 }
 
 double DaylightShare(const Sun& sun, double latitude, double longitude) {
-  if (!sun.known) return 1.0;
   const double la = latitude * M_PI / 180, lo = longitude * M_PI / 180;
   const double z = std::sin(la) * std::sin(sun.declination) +
                    std::cos(la) * std::cos(sun.declination) * std::cos(lo - sun.longitude);

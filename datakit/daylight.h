@@ -1,7 +1,5 @@
 // Day and night at a moment from the World Clock's own sun (globe/worldclock), for the movies
-// that show the daylight of a day or an hour. The World Clock's code links only together with
-// the main window's library; a kit built before that library exists knows no sun, draws no
-// daylight and its movies say so.
+// that show the daylight of a day or an hour.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +7,13 @@
 namespace datakit {
 
 struct Sun {
-  bool known = false;
   double declination = 0, longitude = 0;  // radians: the sub-solar point
 };
 
 Sun SunAt(int64_t seconds);  // seconds since 1 January 1970, 0h UT
 
 // 0 at night, 1 in full day, a smooth twilight between (the sun 5 degrees either side of the
-// horizon); 1 everywhere when the sun is not known.
+// horizon).
 double DaylightShare(const Sun& sun, double latitude, double longitude);
 
 // Seconds since 1970 of a date and time in UT.

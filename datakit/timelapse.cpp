@@ -185,7 +185,6 @@ bool Pinatubo(const Kit& kit, const Earth& earth, const ColourIndexer& indexer, 
                    std::snprintf(when, sizeof when, "%d %s", hour % 12, hour < 12 ? "AM" : "PM");
                  std::vector<std::string> notes = {std::string(f == 0 ? "14" : "15") + " June 1991, Philippine time (UTC+8)",
                                                    "eruption cloud not installed"};
-                 if (!sun.known) notes.push_back("daylight not drawn in this build of the kit");
                  Label(c, when, notes);
                },
                error);
@@ -214,8 +213,7 @@ bool Ozone(const Kit& kit, const Earth& earth, const ColourIndexer& indexer, con
                  const char* subject = f < 150 ? "chlorine" : f < 299 ? "ozone" : "ozone and chlorine";
                  CornerNote(c, r, 0, subject, 11);
                  CornerNote(c, r, 1, std::to_string(day) + " " + kMonths[month - 1], 11);
-                 CornerNote(c, r, 2, sun.known ? "measurements not installed"
-                                               : "measurements not installed; daylight not drawn in this build");
+                 CornerNote(c, r, 2, "measurements not installed");
                  CornerNote(c, r, 3, "daylight at 12:00 UTC");
                },
                error);

@@ -135,9 +135,6 @@ TEST_F(GlobeMovies, TheGlobeCodeFetchesTheFrameOfItsViewAndTimeStep) {
 
 TEST_F(GlobeMovies, AtmosphereIsDarkAtTheWinterPoleAndLitAtTheSummerPole) {
   if (Profile() != "full") GTEST_SKIP() << "the test installation's atmosphere is a coded disc";
-#if !ORBEL_KIT_SUN
-  GTEST_SKIP() << "this kit was built without the World Clock's sun (the main window's library lacks its mode query)";
-#endif
   KitMovie m("gatmos.avi");
   Frame f;
   auto pole = [&](int frame) {
