@@ -1,3 +1,5 @@
+// Whether a drive is a CD-ROM drive: the 16-bit build asks the CD-ROM extensions, the 32-bit build
+// the drive type.
 #include "app/cdrom.h"
 
 #include "platform/crt.h"
