@@ -30,7 +30,7 @@ bool StartLayer(const LayerOptions& options) {
   int width = options.screen_width > 0 ? options.screen_width : cfg.width;
   int height = options.screen_height > 0 ? options.screen_height : cfg.height;
   int bpp = options.screen_bpp > 0 ? options.screen_bpp : cfg.bpp;
-  if (bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32) bpp = 32;
+  if (bpp != 4 && bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32) bpp = 32;
   if (options.profile && !plat::kernel::SetProfile(options.profile)) {
     fprintf(stderr, "orbel: unknown profile \"%s\"\n", options.profile);
     return false;

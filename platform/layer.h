@@ -16,7 +16,7 @@ struct LayerOptions {
   const char* backend = nullptr;  // "headless" or "sdl2"; null: ORBEL_BACKEND, else sdl2 with a display
   int screen_width = 0;           // 0: from the settings (default 800 x 600 x 32)
   int screen_height = 0;
-  int screen_bpp = 0;             // 8 or 32
+  int screen_bpp = 0;             // 4, 8, 15, 16, 24 or 32
   const char* profile = nullptr;  // "win32" or "win16"; null: the build's own
 };
 

@@ -117,13 +117,14 @@ const Backend& Sdl2();
 // ORBEL_SCALE (1 or 2) in the environment win over the keys Screen= and Scale= of the section
 // [Layer] in platform.ini (in $ORBEL_WINDOWS_DIR, else $XDG_DATA_HOME/orbel, else
 // ~/.local/share/orbel). Default 800 x 600 at 32 bits, scale 0 (chosen for the display).
-// Sizes run from 16 to 8192 pixels a side; depths are 8, 15 (5-5-5), 16 (5-6-5), 24 and 32. A malformed value is ignored and
+// Sizes run from 16 to 8192 pixels a side; depths are 4 (the 16 fixed colours), 8, 15 (5-5-5), 16 (5-6-5), 24 and 32.
+// A malformed value is ignored and
 // named in `error`; the rest keeps its default. The same section's Backend= key is the fallback
 // for ORBEL_BACKEND.
 struct ScreenConfig {
   int width = 800;
   int height = 600;
-  int bpp = 32;   // 8 (palette device), 15, 16, 24 or 32
+  int bpp = 32;   // 4 (16 colours), 8 (palette device), 15, 16, 24 or 32
   int scale = 0;  // 0 = choose for the display, else 1 or 2
   std::string error;  // empty when every value that was set was understood
 };

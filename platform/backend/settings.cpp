@@ -71,7 +71,7 @@ bool ParseScreenValue(const std::string& text, ScreenConfig* out) {
     if (bpp < 0 || pos != t.size()) return false;
   }
   if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
-  if (bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  if (bpp != 4 && bpp != 8 && bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32) return false;
   out->width = w;
   out->height = h;
   out->bpp = bpp;

@@ -138,6 +138,16 @@ int g_true_colour_bits = 32;
 void SetTrueColourBits(int bits) { g_true_colour_bits = bits; }
 int TrueColourBits() { return g_true_colour_bits; }
 
+uint32_t NearestOfSixteenColours(uint32_t xrgb) {
+  static const std::vector<PALETTEENTRY> sixteen = [] {
+    std::vector<PALETTEENTRY> colours;
+    for (int i = 0; i < 20; ++i)
+      if (i < 8 || i >= 12) colours.push_back(StaticColour(i));
+    return colours;
+  }();
+  return Xrgb(sixteen[static_cast<size_t>(NearestEntry(sixteen, xrgb))]);
+}
+
 // True-colour surfaces keep 8 bits a channel; what is read from them (GetPixel, GetDIBits, what
 // the screen shows) is what a display of the screen's depth would hold.
 uint32_t PixelXrgb(PixFmt fmt, uint32_t px) {

@@ -30,11 +30,15 @@ inline uint32_t Xrgb(const PALETTEENTRY& e) { return (uint32_t(e.peRed) << 16) |
 
 // The colours a true-colour screen of 15 (5-5-5), 16 (5-6-5) or 24 and 32 bits shows: each
 // channel cut to its bits, as a 16-bit display answers GetPixel (white reads RGB(248, 252, 248)).
+// A 4-bit screen shows the nearest of its 16 fixed colours (the static colours but the four in
+// the middle of the 20).
 void SetTrueColourBits(int bits);
 int TrueColourBits();
+uint32_t NearestOfSixteenColours(uint32_t xrgb);
 inline uint32_t QuantizeXrgb(uint32_t x, int bits) {
   if (bits == 16) return x & 0xF8FCF8;
   if (bits == 15) return x & 0xF8F8F8;
+  if (bits == 4) return NearestOfSixteenColours(x);
   return x;
 }
 

@@ -623,7 +623,7 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
     case PLANES: return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return pal ? 20 : -1;
+    case NUMCOLORS: return pal ? 20 : bits == 4 ? 16 : -1;
     case NUMMARKERS:
     case NUMFONTS: return 0;
     case CURVECAPS: return 0xFF;

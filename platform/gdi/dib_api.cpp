@@ -308,20 +308,22 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
   uint8_t* out = static_cast<uint8_t*>(bits);
   if (s.fmt == PixFmt::Rgb32 && (bpp == 24 || (bpp == 32 && compression == BI_RGB))) {
     // True colour out of a true-colour bitmap, row by row: the channels as the screen's depth
-    // keeps them (PixelXrgb's rule, as one mask).
+    // keeps them (PixelXrgb's rule, as one mask but on a 16-colour screen).
     const uint32_t keep = PixelXrgb(PixFmt::Rgb32, 0xFFFFFF);
+    const bool sixteen = TrueColourBits() == 4;
+    auto kept = [&](uint32_t px) { return sixteen ? PixelXrgb(PixFmt::Rgb32, px) : px & keep; };
     for (int r = first; r < last; ++r) {
       uint8_t* row = out + stride * (r - first);
       const uint32_t* in = s.Row32(top_down ? r : height - 1 - r);
       if (bpp == 32) {
         for (int x = 0; x < width; ++x) {
-          const uint32_t v = in[x] & keep;
+          const uint32_t v = kept(in[x]);
           std::memcpy(row + 4 * x, &v, 4);
         }
         continue;
       }
       for (int x = 0; x < width; ++x) {
-        const uint32_t v = in[x] & keep;
+        const uint32_t v = kept(in[x]);
         row[3 * x] = static_cast<uint8_t>(v);
         row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
         row[3 * x + 2] = static_cast<uint8_t>(v >> 16);

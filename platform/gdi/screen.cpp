@@ -47,7 +47,7 @@ std::shared_ptr<Surface> ScreenSurfacePtr() { return Scr().screen; }
 PixFmt DeviceFormat() { return Scr().screen && Scr().screen->fmt == PixFmt::Index8 ? PixFmt::Index8 : PixFmt::Rgb32; }
 
 bool InitScreen(int width, int height, int bpp) {
-  bool depth_ok = bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32;
+  bool depth_ok = bpp == 4 || bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32;
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !depth_ok) return false;
   Scr().screen = std::make_shared<Surface>(width, height, bpp == 8 ? PixFmt::Index8 : PixFmt::Rgb32);
   Scr().screen->is_screen = true;
@@ -55,8 +55,8 @@ bool InitScreen(int width, int height, int bpp) {
   ResetSystemPalette();
   Scr().depth = bpp;
   SetTrueColourBits(bpp == 8 ? 32 : bpp);
-  // The 8-bit screen and the 15- and 16-bit ones are converted for presenting.
-  bool converted = bpp == 8 || bpp == 15 || bpp == 16;
+  // The 8-bit screen and the 4-, 15- and 16-bit ones are converted for presenting.
+  bool converted = bpp == 4 || bpp == 8 || bpp == 15 || bpp == 16;
   Scr().xrgb.assign(converted ? static_cast<size_t>(width) * height : 0, 0);
   return true;
 }

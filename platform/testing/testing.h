@@ -17,7 +17,7 @@ namespace plat::testing {
 struct StartOptions {
   int width = 800;  // the screen
   int height = 600;
-  int bpp = 32;                   // 8 emulates the palette device
+  int bpp = 32;                   // 8 emulates the palette device, 4 a 16-colour display
   const char* profile = nullptr;  // "win32" or "win16"; null: the build's own
 };
 

@@ -92,9 +92,11 @@ void WithoutMovie(const fs::path& folder, const char* movie) {
 
 // ---- the program's own process ------------------------------------------------------------------
 
-// Runs a program file in a folder on the headless back end and answers its exit status (128 and
-// the signal when a signal ended it, -1 when it could not start or ran over two minutes).
-int RunProgramFile(const fs::path& program, const fs::path& folder, const fs::path& scratch) {
+// Runs a program file in a folder on the headless back end with a screen of `screen` and answers
+// its exit status (128 and the signal when a signal ended it, -1 when it could not start or ran
+// over two minutes).
+int RunProgramFile(const fs::path& program, const fs::path& folder, const fs::path& scratch,
+                   const std::string& screen = "640x480x32") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string item = *e;
@@ -103,7 +105,7 @@ int RunProgramFile(const fs::path& program, const fs::path& folder, const fs::pa
   }
   env.push_back("ORBEL_BACKEND=headless");
   env.push_back("ORBEL_HEADLESS_IDLE=close");
-  env.push_back("ORBEL_SCREEN=640x480x32");
+  env.push_back("ORBEL_SCREEN=" + screen);
   env.push_back("ORBEL_WINDOWS_DIR=" + (scratch / "windows").string());
   env.push_back("XDG_RUNTIME_DIR=" + scratch.string());
   std::vector<char*> envp;
@@ -172,6 +174,13 @@ TEST(ExitStatus, ANormalRunAFatalReportAndARefusedStartEachEndWithTheirStatus) {
     ASSERT_TRUE(installation.ok());
     EXPECT_EQ(RunProgramFile(ProgramFile("orbelwin"), installation.path(), scratch.path()), 255);
   }
+  {
+    SCOPED_TRACE("a refused start: a screen of 16 colours");
+    Installation installation;
+    ASSERT_TRUE(installation.ok());
+    EXPECT_EQ(RunProgramFile(ProgramFile("orbelwin"), installation.path(), scratch.path(), "640x480x4"), 1);
+    EXPECT_THAT(installation.Settings(), Not(HasSubstr("Home Location"))) << "no main window was made";
+  }
   if (fs::exists(ProgramFile("orbelwin16"))) {
     SCOPED_TRACE("a refused start: the 16-bit program of the same user runs already");
     Installation installation;
@@ -189,7 +198,7 @@ TEST(ExitStatus, ANormalRunAFatalReportAndARefusedStartEachEndWithTheirStatus) {
 // ---- the failure paths, in this process's children -----------------------------------------------
 
 struct StartRun {
-  int width = 640, height = 480;
+  int width = 640, height = 480, bpp = 32;
   bool largeFonts = false;
   int continuableAnswer = IDNO;  // to a continuable error box
   int questionAnswer = IDNO;     // to a plain question box of start-up
@@ -246,6 +255,7 @@ bool WhenIdle() {
   pt::StartOptions screen;
   screen.width = TheRun().width;
   screen.height = TheRun().height;
+  screen.bpp = TheRun().bpp;
   if (!pt::Start(screen)) std::_Exit(100);
   ResetInstallPaths();
   ResetProgramPalette();
@@ -338,6 +348,20 @@ TEST_F(StartFailure, TheFontAndLargeFontsQuestionsEndTheStartOnNo) {
                 AllOf(HasSubstr("WinMain answered 1"), Not(HasSubstr("box"))));
   }
   fs::current_path(before);
+}
+
+TEST_F(StartFailure, AScreenOfSixteenColoursEndsTheStartWithItsBox) {
+  Installation installation;
+  ASSERT_TRUE(installation.ok());
+  const fs::path before = fs::current_path();
+  fs::current_path(installation.path());
+  TheRun().bpp = 4;
+  EXPECT_EXIT(StartProgram(), testing::ExitedWithCode(0),
+              AllOf(HasSubstr("box \"3D Orbel does not run in less than 256 colors.\": Try changing your screen "
+                              "depth to 256 colors.\nWinMain answered 0"),
+                    Not(HasSubstr("box \"A potentially fatal"))));
+  fs::current_path(before);
+  EXPECT_THAT(installation.Settings(), Not(HasSubstr("Home Location"))) << "no main window was made";
 }
 
 TEST_F(StartFailure, AMainWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {

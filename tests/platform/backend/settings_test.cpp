@@ -26,6 +26,7 @@ TEST(ScreenValue, ParsesSizesAndDepthsAndRejectsTheRest) {
       {" 1024X768x32 ", true, 1024, 768, 32}, {"16x16", true, 16, 16, 32},
       {"640x480x16", true, 640, 480, 16},   {"640x480x15", true, 640, 480, 15},
       {"640x480x24", true, 640, 480, 24},   {"640x480x12", false, 0, 0, 0},
+      {"640x480x4", true, 640, 480, 4},
       {"640x480x", false, 0, 0, 0},
       {"640*480", false, 0, 0, 0},          {"x480", false, 0, 0, 0},
       {"8193x600", false, 0, 0, 0},         {"15x600", false, 0, 0, 0},

@@ -1,5 +1,5 @@
-// Screens of every depth the program chooses its pictures by: 8 (palette), 15 (5-5-5), 16
-// (5-6-5), 24 and 32 bits. What the screen's caps say, and what reads back after a blit, a DIB
+// Screens of every depth the program chooses its pictures by: 4 (16 fixed colours), 8 (palette),
+// 15 (5-5-5), 16 (5-6-5), 24 and 32 bits. What the screen's caps say, and what reads back after a blit, a DIB
 // transfer and a pixel write, a near-white colour being where 16 bits show their cut.
 #include <stdlib.h>
 
@@ -26,6 +26,7 @@ struct Depth {
 };
 
 const Depth kDepths[] = {
+    {4, 4, RGB(255, 255, 255), RGB(255, 0, 0)},  // the nearest of the 16 colours
     {8, 8, RGB(255, 255, 255), 0},  // the palette's nearest colour; `mixed` is not checked
     {15, 16, RGB(248, 248, 248), RGB(248, 96, 0)},
     {16, 16, RGB(248, 248, 248), RGB(248, 100, 0)},
@@ -56,7 +57,7 @@ TEST_P(ScreenDepths, CapsBlitsDibsAndPixelsAnswerAsTheDepthImplies) {
   const auto& d = GetParam();
   HDC screen = Display();
   EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), d.caps_bits);
-  EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), d.bpp == 8 ? 20 : -1);
+  EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), d.bpp == 8 ? 20 : d.bpp == 4 ? 16 : -1);
   EXPECT_EQ((GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0, d.bpp == 8);
   HDC mem = MemDC(8, 8);
   BITMAP bm{};
@@ -84,6 +85,7 @@ TEST_P(ScreenDepths, CapsBlitsDibsAndPixelsAnswerAsTheDepthImplies) {
   Dib24 back = OnePixel(0, 0, 0);
   ASSERT_EQ(GetDIBits(info_dc, target, 0, 1, back.bits, reinterpret_cast<BITMAPINFO*>(&back.h), DIB_RGB_COLORS), 1);
   EXPECT_EQ(RGB(back.bits[2], back.bits[1], back.bits[0]), d.mixed);
+  if (d.bpp == 4) return;  // a 5-5-5 colour comes back as one of the 16
   struct {
     BITMAPINFOHEADER h;
     uint16_t px[2];
