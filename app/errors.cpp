@@ -19,12 +19,10 @@ int RealMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) { return
 
 ErrorBoxFunction box = RealMessageBox;
 ErrorEndHook endHook = nullptr;
-ExitRoutine exitRoutine = nullptr;
 
 [[noreturn]] void EndProgram(ErrorEnd how, int status) {
   if (endHook) endHook(how, status);
   if (how == ErrorEnd::Abort) std::abort();
-  if (exitRoutine) exitRoutine();
   std::exit(status);
 }
 
@@ -57,8 +55,6 @@ ErrorEndHook SetErrorEndHook(ErrorEndHook hook) {
   endHook = hook;
   return old;
 }
-
-void SetFatalExitRoutine(ExitRoutine routine) { exitRoutine = routine; }
 
 void RestartWindowsWarning() {
   box(nullptr, "We recommend you restart Windows before running the 3D Orbel again.", "Warning",

@@ -49,8 +49,3 @@ ErrorBoxFunction SetErrorBoxFunction(ErrorBoxFunction box);  // null restores Me
 enum class ErrorEnd { Exit, Abort };
 using ErrorEndHook = void (*)(ErrorEnd how, int status);
 ErrorEndHook SetErrorEndHook(ErrorEndHook hook);  // null restores exit and abort
-// The program's exit routine, run by a fatal report before exit: the layer keeps what the main
-// window holds in tables made on first use, after the routine was registered with atexit, so
-// exit would take them down before the routine runs. Null: none.
-using ExitRoutine = void (*)();
-void SetFatalExitRoutine(ExitRoutine routine);

@@ -38,7 +38,8 @@ std::unique_ptr<DibCacheWithTemporary> programDibCache;
 }  // namespace
 
 void ExitCleanup() {
-  // Run once: by a fatal report before the exit, and by the exit itself.
+  // Run once: by WinMain at the end of a normal run, then by the exit handler (alone after a
+  // fatal report).
   static bool done = false;
   if (done) return;
   done = true;
@@ -103,7 +104,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
 
   checkOnFirstImage();
   std::atexit(ExitCleanup);
-  SetFatalExitRoutine(ExitCleanup);
   checkOnFirstImage();
   WhiteBrush = CreateSolidBrush(0xFFFFFF);
   checkOnFirstImage();
