@@ -1002,7 +1002,11 @@ void TheRoad() {
     Check(w->modeParameters.mode == 2002, "the Contents menu changes to the political globe");
     Check(DifferingBackgroundPixels("bgpol.bmp") == 0, "the political background shows");
     Check(ContentsChecked(2002) && !ContentsChecked(2001), "the Contents check moves to the political globe");
-    Check(theMainGlobe->zoomLevel == s.level, "the political globe keeps the level");
+    Check(w->findControl(4) && w->findControl(5) && IsWindowVisible(w->findControl(4)->GetHandle()),
+          "the political globe's zoom buttons show");
+    Check(theMainGlobe->currentLatitude == s.latitude && theMainGlobe->currentLongitude == s.longitude &&
+              theMainGlobe->zoomLevel == s.level,
+          "the political globe keeps the view and level");
     // A country of the view coloured from the political table over the shading.
     int w24 = 0, h24 = 0;
     const std::vector<uint32_t> shading = MovieFrame("gshaded.avi", theMainGlobe->frame, &w24, &h24);
