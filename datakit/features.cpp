@@ -447,6 +447,14 @@ bool IsInlandWater(const std::string& name) {
   return false;
 }
 
+std::vector<FeatureFact> RankedLakeFacts() {
+  std::vector<FeatureFact> lakes;
+  for (const FeatureFact& f : SeaLakeFacts())
+    if ((IsInlandWater(f.name) || std::string(f.name) == "Caspian Sea") && std::string(f.name) != "Aral Sea")
+      lakes.push_back(f);
+  return lakes;
+}
+
 namespace {
 
 // Why a river's fact is wrong, or empty. Labels on deltas and coasts may fall in a sea cell of the

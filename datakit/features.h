@@ -26,6 +26,9 @@ const std::vector<FeatureFact>& SeaLakeFacts();  // value: area in km²
 int SizeRank(int areaKm2);
 // Lakes and the inland seas, whose surface lies above or below sea level inside the land.
 bool IsInlandWater(const std::string& name);
+// The lakes and the Caspian Sea, whose areas rank them; the Aral Sea is left out, as its area in
+// the table is the one it had before it shrank.
+std::vector<FeatureFact> RankedLakeFacts();
 
 // Empty when every fact agrees with the grid: a volcano stands on land or high ground near its
 // place, a mountain's grid summit keeps a fifth of its height, a deep lies in deep water,

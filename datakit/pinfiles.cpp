@@ -344,13 +344,7 @@ bool WritePinFiles(const Kit& kit, const Earth& earth, const ColourIndexer& inde
                                     [](const FeatureFact& f) { return "Length: " + Grouped(f.value) + " km."; },
                                     tables + "river lengths (a river system from its farthest source); the pin is on its course.")))
     return false;
-  std::vector<FeatureFact> lakes;
-  // The lakes and the Caspian Sea; the Aral Sea's area in the table is the one it had before it
-  // shrank, so it is not ranked here.
-  for (const FeatureFact& f : SeaLakeFacts())
-    if ((IsInlandWater(f.name) || std::string(f.name) == "Caspian Sea") && std::string(f.name) != "Aral Sea")
-      lakes.push_back(f);
-  if (!write("lakes.pin", FactPins(Top(lakes, 10), kLakeIcon, 10,
+  if (!write("lakes.pin", FactPins(Top(RankedLakeFacts(), 10), kLakeIcon, 10,
                                    [](const FeatureFact& f) { return "Area: " + Grouped(f.value) + " km²."; },
                                    tables + "lake areas; the pin is on the water.")))
     return false;

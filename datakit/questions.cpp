@@ -1,17 +1,22 @@
 // The quiz's custom questions from world-countries (ODbL 1.0): each country's capital, the
 // country of a capital, its currency, a language, a neighbour and its part of the world, each with
-// two wrong answers of the same kind taken from countries of the same part of the world.
+// two wrong answers of the same kind taken from countries of the same part of the world; and from
+// the kit's own tables of mountains, rivers and lakes: which is higher, longer or larger, heights,
+// lengths and hemispheres.
 #include "datakit/questions.h"
 
 #include <iconv.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "datakit/rivers.h"
 #include "game/customqu.h"
 
 namespace datakit {
@@ -53,6 +58,103 @@ bool PickWrong(const std::vector<std::string>& pool, const std::string& question
 }
 
 std::vector<std::string> Sorted(std::set<std::string> s) { return {s.begin(), s.end()}; }
+
+// The kinds in turn, each in the order of its questions' hashes (so that a file cut short leaves
+// out questions from all over its tables, not the end of the alphabet); no question twice.
+std::vector<QuizQuestion> Interleave(std::vector<std::vector<QuizQuestion>> kinds) {
+  for (std::vector<QuizQuestion>& k : kinds)
+    std::stable_sort(k.begin(), k.end(), [](const QuizQuestion& a, const QuizQuestion& b) {
+      return Hash(a.question) != Hash(b.question) ? Hash(a.question) < Hash(b.question) : a.question < b.question;
+    });
+  std::vector<QuizQuestion> out;
+  std::set<std::string> asked;
+  for (size_t i = 0;; ++i) {
+    bool any = false;
+    for (const std::vector<QuizQuestion>& k : kinds) {
+      if (i >= k.size()) continue;
+      any = true;
+      if (asked.insert(k[i].question).second) out.push_back(k[i]);
+    }
+    if (!any) break;
+  }
+  return out;
+}
+
+// 12,345 (whole numbers).
+std::string Grouped(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return (n < 0 ? "-" : "") + out;
+}
+
+// "Which river is longer than the Danube?": the right answer exceeds the named one by 5 % or
+// more, the wrong ones fall short of it by as much.
+void CompareQuestions(const std::vector<FeatureFact>& facts, const std::string& lead, const std::string& article,
+                      std::vector<QuizQuestion>* out) {
+  for (const FeatureFact& f : facts) {
+    if (f.value <= 0 || !Clean(f.name)) continue;
+    std::vector<std::string> above, below;
+    for (const FeatureFact& g : facts) {
+      if (g.value <= 0 || !Clean(g.name)) continue;
+      if (g.value >= f.value * 1.05) above.push_back(g.name);
+      if (g.value * 1.05 <= f.value) below.push_back(g.name);
+    }
+    if (above.empty() || below.size() < 2) continue;
+    std::sort(above.begin(), above.end());
+    std::sort(below.begin(), below.end());
+    QuizQuestion q{lead + article + f.name + "?", "", "", ""};
+    q.right = above[Hash(q.question + "+") % above.size()];
+    if (PickWrong(below, q.question, [](const std::string&) { return false; }, &q)) out->push_back(q);
+  }
+}
+
+// "How high is Kilimanjaro?": the right figure and two others of the table, each at least 10 %
+// away from the other two.
+void FigureQuestions(const std::vector<FeatureFact>& facts, const std::string& lead, const std::string& article,
+                     const std::string& units, std::vector<QuizQuestion>* out) {
+  std::vector<int> figures;
+  for (const FeatureFact& f : facts)
+    if (f.value > 0) figures.push_back(f.value);
+  std::sort(figures.begin(), figures.end());
+  figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
+  auto apart = [](int a, int b) { return std::abs(a - b) >= 0.1 * std::max(a, b); };
+  for (const FeatureFact& f : facts) {
+    if (f.value <= 0 || !Clean(f.name)) continue;
+    QuizQuestion q{lead + article + f.name + "?", Grouped(f.value) + " " + units, "", ""};
+    std::vector<int> first;
+    for (int v : figures)
+      if (apart(v, f.value)) first.push_back(v);
+    if (first.size() < 2) continue;
+    const int w1 = first[Hash(q.question) % first.size()];
+    std::vector<int> second;
+    for (int v : first)
+      if (apart(v, w1)) second.push_back(v);
+    if (second.empty()) continue;
+    const int w2 = second[Hash(q.question + "|") % second.size()];
+    q.wrong1 = Grouped(w1) + " " + units;
+    q.wrong2 = Grouped(w2) + " " + units;
+    out->push_back(q);
+  }
+}
+
+// "In which hemispheres is Lake Titicaca?"
+void HemisphereQuestions(const std::vector<FeatureFact>& facts, std::vector<QuizQuestion>* out) {
+  static const char* kHalves[4] = {"Northern and Eastern", "Northern and Western", "Southern and Eastern",
+                                   "Southern and Western"};
+  for (const FeatureFact& f : facts) {
+    const double lon = std::fabs(f.longitude);
+    if (!Clean(f.name) || std::fabs(f.latitude) < 2 || lon < 2 || lon > 178) continue;
+    const int right = (f.latitude < 0 ? 2 : 0) + (f.longitude < 0 ? 1 : 0);
+    QuizQuestion q{std::string("In which hemispheres is ") + f.name + "?", kHalves[right], "", ""};
+    std::vector<std::string> others;
+    for (int k = 0; k < 4; ++k)
+      if (k != right) others.push_back(kHalves[k]);
+    if (PickWrong(others, q.question, [](const std::string&) { return false; }, &q)) out->push_back(q);
+  }
+}
 
 }  // namespace
 
@@ -144,17 +246,33 @@ std::vector<QuizQuestion> BuildQuizQuestions(const JsonValue& countries) {
         kinds[5].push_back(q);
     }
   }
-  // The kinds in turn, so that any stretch of the file mixes them; no question twice.
+  return Interleave(std::move(kinds));
+}
+
+std::vector<QuizQuestion> BuildFeatureQuestions(const std::vector<FeatureFact>& mountains,
+                                                const std::vector<FeatureFact>& rivers,
+                                                const std::vector<FeatureFact>& lakes) {
+  std::vector<std::vector<QuizQuestion>> kinds(6);
+  CompareQuestions(mountains, "Which mountain is higher than ", "", &kinds[0]);
+  CompareQuestions(rivers, "Which river is longer than ", "the ", &kinds[1]);
+  CompareQuestions(lakes, "Which lake is larger than ", "", &kinds[2]);
+  FigureQuestions(mountains, "How high is ", "", "m", &kinds[3]);
+  FigureQuestions(rivers, "How long is ", "the ", "km", &kinds[4]);
+  std::vector<FeatureFact> places = mountains;
+  places.insert(places.end(), lakes.begin(), lakes.end());
+  HemisphereQuestions(places, &kinds[5]);
+  return Interleave(std::move(kinds));
+}
+
+std::vector<QuizQuestion> MixQuestions(const std::vector<QuizQuestion>& countries,
+                                       const std::vector<QuizQuestion>& features, size_t every, size_t count) {
   std::vector<QuizQuestion> out;
   std::set<std::string> asked;
-  for (size_t i = 0;; ++i) {
-    bool any = false;
-    for (const std::vector<QuizQuestion>& k : kinds) {
-      if (i >= k.size()) continue;
-      any = true;
-      if (asked.insert(k[i].question).second) out.push_back(k[i]);
-    }
-    if (!any) break;
+  size_t c = 0, f = 0;
+  while (out.size() < count && (c < countries.size() || f < features.size())) {
+    const bool feature = f < features.size() && (c >= countries.size() || (out.size() + 1) % every == 0);
+    const QuizQuestion& q = feature ? features[f++] : countries[c++];
+    if (asked.insert(q.question).second) out.push_back(q);
   }
   return out;
 }
@@ -202,17 +320,23 @@ bool WriteCustomQuestions(const Kit& kit, std::string* error) {
     return false;
   }
   // Only questions Mac Roman can spell: the others are left out before the count is cut.
-  std::vector<QuizQuestion> questions;
-  for (const QuizQuestion& q : BuildQuizQuestions(countries)) {
-    std::string text, why;
-    if (CustomQuestionsText({q}, &text, &why)) questions.push_back(q);
-  }
+  auto spelt = [](const std::vector<QuizQuestion>& all) {
+    std::vector<QuizQuestion> kept;
+    for (const QuizQuestion& q : all) {
+      std::string text, why;
+      if (CustomQuestionsText({q}, &text, &why)) kept.push_back(q);
+    }
+    return kept;
+  };
+  const std::vector<QuizQuestion> questions =
+      MixQuestions(spelt(BuildQuizQuestions(countries)),
+                   spelt(BuildFeatureQuestions(MountainFacts(), RiverFacts(), RankedLakeFacts())), 4,
+                   size_t(kCustomQuestionLines));
   if (questions.size() < size_t(kCustomQuestionLines)) {
     *error = json.string() + ": only " + std::to_string(questions.size()) + " questions, not " +
              std::to_string(kCustomQuestionLines);
     return false;
   }
-  questions.resize(size_t(kCustomQuestionLines));
   std::string text;
   if (!CustomQuestionsText(questions, &text, error)) return false;
   return WriteText(kit.Folder("game") / "customqu.txt", text, error);
