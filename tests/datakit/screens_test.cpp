@@ -1,0 +1,168 @@
+// The test installation's own statistics in the statistics mode's charts: its statdata.sts and
+// STATDATA resources as the program reads them, a line chart of life expectancy in five
+// countries and the population ranking, saved into docs/datakit and compared with the kept
+// pictures of tests/datakit/pictures (ORBEL_UPDATE_PICTURES=1 writes a missing or changed one).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "datakit/kit.h"
+#include "datakit/statcatalogue.h"
+#include "datakit/statistics.h"
+#include "features/miniicons.h"
+#include "globe/places.h"
+#include "imaging/palette.h"
+#include "platform/png.h"
+#include "platform/testing/testing.h"
+#include "stats/chart.h"
+#include "stats/linechart.h"
+#include "stats/rankingchart.h"
+#include "stats/statdata.h"
+#include "support/app_frame_fixture.h"
+#include "support/installed_places_fixture.h"
+#include "support/rc_support.h"
+#include "support/scratch_folder.h"
+#include "support/stats_chart_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+const fs::path kInstallation = orbel::test::kTestInstallation;
+const fs::path kDocs = fs::path(ORBEL_SOURCE_DIR) / "docs" / "datakit";
+const fs::path kKept = fs::path(ORBEL_SOURCE_DIR) / "tests" / "datakit" / "pictures";
+
+// The program's resources and all of the installation's (its statistics set too), the files the
+// charts read by name copied into a scratch folder the test works in.
+class InstallationResources {
+ public:
+  bool Register() {
+    if (!folder_.Enter("/tmp/orbel_kitcharts_")) return false;
+    const fs::path resources = kInstallation / "resources";
+    std::ifstream program(ORBEL_SOURCE_DIR "/resources/orbel.rc"), generated(resources / "orbelgen.rc");
+    if (!program || !generated) {
+      ADD_FAILURE() << "no " << (resources / "orbelgen.rc").string() << ": build the datakit_test_install target first";
+      return false;
+    }
+    std::string script = std::string(std::istreambuf_iterator<char>(program), {}) + "\n", line;
+    while (std::getline(generated, line)) {
+      const size_t open = line.find('"'), close = line.rfind('"');
+      if (open != std::string::npos && close > open)
+        line = line.substr(0, open + 1) + (resources / line.substr(open + 1, close - open - 1)).string() + line.substr(close);
+      script += line + "\n";
+    }
+    for (const char* file :
+         {"dibs/minicons.bmp", "stats/orbelpal.sts", "stats/paltable.sts", "stats/POLICLUT.STS", "stats/statdata.sts"}) {
+      fs::create_directories(fs::path(file).parent_path());
+      fs::copy_file(kInstallation / file, file);
+    }
+    module_ = orbel::test::RegisterRcScript(script, ORBEL_SOURCE_DIR "/resources");
+    if (!module_) return false;
+    oldInstance_ = AppInstance;
+    AppInstance = module_;
+    ResetInstallPaths();
+    FreePlaceNameCache();
+    return true;
+  }
+  ~InstallationResources() {
+    UnloadStatisticsResources();
+    FreePlaceNameCache();
+    if (module_) {
+      AppInstance = oldInstance_;
+      plat::UnregisterResourceArchive(module_);
+    }
+    ResetInstallPaths();
+  }
+
+ private:
+  ScratchFolder folder_;
+  HINSTANCE module_ = nullptr;
+  HINSTANCE oldInstance_ = nullptr;
+};
+
+int CountryNamed(const char* name) {
+  for (int id = 1; id < 400; ++id)
+    if (const char* n = GetPlaceName(GetAppInstance(), id, COUNTRIES); n && std::strcmp(n, name) == 0) return id;
+  return 0;
+}
+
+int StatisticOf(const char* variable) {
+  for (const datakit::StatEntry& e : datakit::ProfileStatistics(datakit::MakeKit(datakit::Profile::Test, "/nonexistent")))
+    if (std::strcmp(e.variable, variable) == 0) return e.number;
+  return 0;
+}
+
+class InstalledCharts : public app_test::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    ASSERT_TRUE(fs::exists(kInstallation / "datakit.stamp")) << "build the datakit_test_install target first";
+    DisplayBitsPerPixel = 32;
+    DisplayDepth = 32;
+    ASSERT_TRUE(resources.Register());
+    ResetProgramPalette();
+    LoadProgramPalette();
+    ASSERT_TRUE(host.Open());
+    LoadMiniIcons();
+  }
+  void TearDown() override {
+    UnloadMiniIcons();
+    ResetProgramPalette();
+    DisplayBitsPerPixel = 0;
+    DisplayDepth = -1;
+    FrameworkTest::TearDown();
+  }
+  // The window's 640 x 480 client area written into docs/datakit and compared with its kept picture.
+  void Screenshot(const char* name) {
+    pt::RunUntilIdle();
+    const POINT at = app_test::OnScreen(host.handle(), 0, 0);
+    const std::vector<uint32_t> screen = pt::ReadScreen();
+    const int width = pt::ScreenWidth();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(screen[size_t((at.y + y) * width + at.x + x)]);
+    EXPECT_TRUE(plat::backend::WritePng((kDocs / name).string(), pixels.data(), 640, 640, 480)) << name;
+    const pt::Comparison same = pt::ComparePixels(pixels, 640, 480, (kKept / name).string());
+    EXPECT_TRUE(same.same) << name << ": " << same.message;
+  }
+  InstallationResources resources;
+  stats_test::ChartHost host;
+};
+
+TEST_F(InstalledCharts, LifeExpectancyInFiveCountriesAndThePopulationRanking) {
+  const int life = StatisticOf("life_expectancy"), population = StatisticOf("population");
+  ASSERT_TRUE(life && population);
+  std::vector<CountryID> countries;
+  for (const char* name : {"China", "India", "Brazil", "Nigeria", "Japan"}) {
+    countries.push_back(CountryID(CountryNamed(name)));
+    ASSERT_NE(countries.back(), 0) << name;
+  }
+  SetChartYear(2010);
+  LineChart* line = host.ShowLineChart();
+  host.ChooseCategory(datakit::kPeople);
+  host.ChooseStatistic(life);
+  for (CountryID c : countries) line->selectCountry(c);
+  line->draw();
+  // Each country has a line: a slot holds it and the statistic has its row.
+  for (CountryID c : countries) {
+    bool slotted = false;
+    for (int slot = 0; slot < kLineSlots; ++slot) slotted = slotted || line->slotCountry(slot) == c;
+    EXPECT_TRUE(slotted) << c;
+    EXPECT_GE(FindStatCountryRow(GetPrimaryStatistic(), c), 0) << c;
+  }
+  Screenshot("stats-line-life-expectancy.png");
+
+  RankingChart* ranking = host.ShowRankingChart();
+  host.ChooseCategory(datakit::kPeople);
+  host.ChooseStatistic(population);
+  ranking->paint(nullptr);
+  Screenshot("stats-ranking-population.png");
+}
+
+}  // namespace
