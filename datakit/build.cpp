@@ -224,7 +224,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
     Check(WriteStatistics(kit, earth.countries, &rc, &error), error);
     Check(WriteCustomQuestions(kit, &error), error);
-    Progress("game\\customqu.txt: the quiz's questions from world-countries");
+    Progress("game\\customqu.txt: the quiz's questions from world-countries and the mountain, river and lake tables");
     Check(WriteGameMix(kit, main, &error), error);
     Check(WriteEmptyPinText(kit, &error), error);
     Progress("gamemix.sts (the quiz's writer on the main globe) and emptypin.sts");
