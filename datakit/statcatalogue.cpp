@@ -2,6 +2,8 @@
 // name and units as the source defines them.
 #include "datakit/statcatalogue.h"
 
+#include <string>
+
 namespace datakit {
 
 const std::vector<StatSource>& StatSources() {
@@ -16,9 +18,23 @@ const std::vector<StatSource>& StatSources() {
        "World Bank, World Development Indicators, as packaged in R's tidyr (world_bank_pop)", "CC BY 4.0"},
       {"tempcarbon", "dslabs", "temp_carbon", StatLayout::World, StatCodes::None, "", "year",
        "NOAA global temperature anomalies and CDIAC carbon emissions, as packaged in R's dslabs", "public domain"},
+      {"ghg", "dslabs", "greenhouse_gases", StatLayout::Keyed, StatCodes::None, "gas", "year",
+       "Greenhouse gas concentrations of the Law Dome ice core, Antarctica (MacFarling Meure et al. 2006, via NOAA), as "
+       "packaged in R's dslabs",
+       "public domain", "concentration", 20},
+      {"maunaloa", "npm:vega-datasets", "data/co2-concentration.csv", StatLayout::Monthly, StatCodes::None, "", "Date",
+       "Carbon dioxide at Mauna Loa (Scripps CO2 Program), as packaged in the npm package vega-datasets", "CC BY 4.0"},
+      {"disasters", "npm:vega-datasets", "data/disasters.csv", StatLayout::Keyed, StatCodes::None, "Entity", "Year",
+       "EM-DAT (CRED, UCLouvain) deaths from natural disasters, processed by Our World in Data, as packaged in the npm "
+       "package vega-datasets",
+       "CC BY 4.0 (Our World in Data; EM-DAT terms of use)", "Deaths"},
+      {"oecdgas", "AER", "OECDGas", StatLayout::Long, StatCodes::GapminderName, "country", "year",
+       "OECD gasoline consumption data (Baltagi 2002), as packaged in R's AER", "GPL-2 (R package AER)"},
   };
   return sources;
 }
+
+bool IsNpmSource(const StatSource& source) { return std::string(source.package).rfind("npm:", 0) == 0; }
 
 const StatSource* FindStatSource(const std::string& key) {
   for (const StatSource& s : StatSources())
@@ -39,7 +55,7 @@ std::vector<StatEntry> Build() {
     int first, last;
     bool inTest;
   };
-  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal};
+  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal}, T = {kTransport};
   const std::vector<Row> rows = {
       // People.
       {P, "Population - Total", "persons", false, "gapminder", "population", 1960, 2016, true},
@@ -105,6 +121,25 @@ std::vector<StatEntry> Build() {
       {G, "Temperature Anomaly - Ocean", "deg C", true, "tempcarbon", "ocean_anomaly", 1880, 2018, false},
       {G, "Carbon Emissions - Fossil Fuels", "Mil metric tons C", false, "tempcarbon", "carbon_emissions", 1751, 2014,
        true},
+      // Global: greenhouse gases in the air, from ice cores every 20 years and at Mauna Loa.
+      {G, "Carbon Dioxide - Ice Cores", "ppm", true, "ghg", "CO2", 1000, 2000, true},
+      {G, "Methane - Ice Cores", "ppb", true, "ghg", "CH4", 1000, 2000, false},
+      {G, "Nitrous Oxide - Ice Cores", "ppb", true, "ghg", "N2O", 1000, 2000, false},
+      {G, "Carbon Dioxide - Mauna Loa", "ppm", true, "maunaloa", "CO2", 1958, 2020, true},
+      // Global: deaths from natural disasters, a year with none recorded left without a value.
+      {G, "Deaths - Natural Disasters", "persons", false, "disasters", "All natural disasters", 1900, 2017, true},
+      {G, "Deaths - Droughts", "persons", false, "disasters", "Drought", 1900, 2017, false},
+      {G, "Deaths - Earthquakes", "persons", false, "disasters", "Earthquake", 1900, 2017, false},
+      {G, "Deaths - Epidemics", "persons", false, "disasters", "Epidemic", 1900, 2017, false},
+      {G, "Deaths - Extreme Temperature", "persons", false, "disasters", "Extreme temperature", 1900, 2017, false},
+      {G, "Deaths - Extreme Weather", "persons", false, "disasters", "Extreme weather", 1900, 2017, false},
+      {G, "Deaths - Floods", "persons", false, "disasters", "Flood", 1900, 2017, false},
+      {G, "Deaths - Landslides", "persons", false, "disasters", "Landslide", 1900, 2017, false},
+      {G, "Deaths - Dry Mass Movements", "persons", false, "disasters", "Mass movement (dry)", 1900, 2017, false},
+      {G, "Deaths - Volcanic Activity", "persons", false, "disasters", "Volcanic activity", 1900, 2017, false},
+      {G, "Deaths - Wildfires", "persons", false, "disasters", "Wildfire", 1900, 2017, false},
+      // Transport: the stock of cars per person (the source gives its logarithm).
+      {T, "Cars - per Person", "cars per person", true, "oecdgas", "exp:cars", 1960, 1978, false},
   };
   std::vector<StatEntry> out;
   for (const Row& r : rows)

@@ -25,6 +25,10 @@ enum class StatLayout {
   Long,   // one row a country and year: a code column, a year column, one column per variable
   Wide,   // one row a country and indicator: a code column, an indicator column, one column per year
   World,  // one row a year, the whole world's values (CountryID 330)
+  Keyed,  // one row a year and variable, the whole world's: a year column, a column naming the
+          // variable (codeColumn) and a value column
+  Monthly,  // one row a month, the whole world's: a date column (YYYY-MM-DD) and one column per
+            // variable; a year's value is the mean of its months, for years with all twelve
 };
 
 // How a source names its countries.
@@ -40,7 +44,14 @@ struct StatSource {
   const char* keyColumn;   // the year (Long, World) or the indicator (Wide)
   const char* title;       // as the credits and the closing note name it
   const char* licence;
+  const char* valueColumn = nullptr;  // the values (Keyed)
+  int yearStep = 1;                   // the years between two figures; a figure off that grid
+                                      // (counted from the entry's first year) is not taken
 };
+
+// Where a source's table comes from: an R data set (`package`, `dataset`), or a CSV file of an
+// npm package in the kit's cache (`package` "npm:NAME", `dataset` the file inside it).
+bool IsNpmSource(const StatSource& source);
 
 struct StatEntry {
   int number;                       // 1-based, the row's place in the catalogue
@@ -49,7 +60,8 @@ struct StatEntry {
   const char* units;                // shown in parentheses after the name
   bool aggregates;                  // a share, rate, per-head value or index: compares across regions
   const char* source;               // StatSource::key
-  const char* variable;             // column (Long, World) or indicator (Wide); "a/b" divides two columns
+  const char* variable;             // column (Long, World, Monthly) or indicator (Wide, Keyed); "a/b"
+                                    // divides two columns, "exp:a" takes e to the power of a column
   int firstYear, lastYear;          // the window taken from the source (trimmed to the years with data)
   bool inTest;                      // also in the `test` installation
 };

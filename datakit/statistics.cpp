@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 
 #include "datakit/countryfacts.h"
@@ -54,6 +57,9 @@ bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCode
   if (!GapminderCountryCodes(json, &names, error)) return false;
   for (const auto& [name, iso2] : names)
     if (const Country* found = countries.FindIso2(iso2)) (*byName)[name] = found->id;
+  // Short names other sources use (the OECD's gasoline data).
+  for (const auto& [alias, name] : {std::pair<const char*, const char*>{"UK", "United Kingdom"}, {"USA", "United States"}})
+    if (!byName->count(alias) && byName->count(name)) (*byName)[alias] = (*byName)[name];
   *coder = [byIso3, byName](StatCodes codes, const std::string& code) {
     const std::map<std::string, int>& m = codes == StatCodes::Iso3 ? *byIso3 : *byName;
     auto it = m.find(code);
@@ -64,7 +70,8 @@ bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCode
 
 bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTable& table, const CountryCoder& coder,
                  statwriter::Series* series, std::string* error) {
-  const std::string where = std::string("R data set ") + source.package + "::" + source.dataset;
+  const std::string where = IsNpmSource(source) ? std::string(source.package).substr(4) + "/" + source.dataset
+                                                : std::string("R data set ") + source.package + "::" + source.dataset;
   auto column = [&](const std::string& name, int* index) {
     *index = table.Column(name);
     if (*index < 0) *error = where + ": no column " + name + " (statistic " + entry.shortName + ")";
@@ -72,11 +79,12 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
   };
   std::map<int, std::map<int, double>> byCountry;  // CountryID -> year -> value
   bool bad = false;
+  auto inWindow = [&](int year) { return year >= entry.firstYear && year <= entry.lastYear; };
   auto put = [&](int id, int year, double v) {
-    if (id != 0 && year >= entry.firstYear && year <= entry.lastYear) byCountry[id].emplace(year, v);
+    if (id != 0 && inWindow(year) && (year - entry.firstYear) % std::max(1, source.yearStep) == 0)
+      byCountry[id].emplace(year, v);
   };
   const std::string variable = entry.variable;
-  const size_t slash = variable.find('/');
   if (source.layout == StatLayout::Wide) {
     int code, indicator;
     if (!column(source.codeColumn, &code) || !column(source.keyColumn, &indicator)) return false;
@@ -84,7 +92,9 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
     for (size_t c = 0; c < table.header.size(); ++c) {
       char* end = nullptr;
       const long y = std::strtol(table.header[c].c_str(), &end, 10);
-      if (!table.header[c].empty() && *end == '\0') years.emplace_back(c, int(y));
+      if (!table.header[c].empty() && *end == '\0') {
+        years.emplace_back(c, int(y));
+      }
     }
     bool any = false;
     for (const std::vector<std::string>& r : table.rows) {
@@ -100,16 +110,56 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
       *error = where + ": no indicator " + variable;
       return false;
     }
+  } else if (source.layout == StatLayout::Keyed) {
+    int year, name, value;
+    if (!column(source.keyColumn, &year) || !column(source.codeColumn, &name) ||
+        !column(source.valueColumn ? source.valueColumn : "", &value))
+      return false;
+    bool any = false;
+    for (const std::vector<std::string>& r : table.rows) {
+      if (r[size_t(name)] != variable) continue;
+      any = true;
+      double y, v;
+      if (Number(r[size_t(year)], &y, &bad) && Number(r[size_t(value)], &v, &bad)) put(kWorldId, int(y), v);
+    }
+    if (!any) {
+      *error = where + ": no " + source.codeColumn + " " + variable;
+      return false;
+    }
+  } else if (source.layout == StatLayout::Monthly) {
+    int date, value;
+    if (!column(source.keyColumn, &date) || !column(variable, &value)) return false;
+    std::map<int, std::map<int, double>> months;  // year -> month -> value
+    for (const std::vector<std::string>& r : table.rows) {
+      const std::string& d = r[size_t(date)];
+      int y = 0, m = 0;
+      if (d.size() < 7 || std::sscanf(d.c_str(), "%d-%d", &y, &m) != 2 || m < 1 || m > 12) {
+        *error = where + ": " + source.keyColumn + " " + d + " is not a date";
+        return false;
+      }
+      double v;
+      if (Number(r[size_t(value)], &v, &bad)) months[y][m] = v;
+    }
+    for (const auto& [y, byMonth] : months) {
+      if (byMonth.size() != 12) continue;
+      double sum = 0;
+      for (const auto& [m, v] : byMonth) sum += v;
+      put(kWorldId, y, sum / 12);
+    }
   } else {
+    // "exp:a": the source gives the logarithm of the figure.
+    const bool exponential = variable.rfind("exp:", 0) == 0;
+    const std::string name = exponential ? variable.substr(4) : variable;
+    const size_t divide = name.find('/');
     int year, numerator, denominator = -1, code = -1;
-    if (!column(source.keyColumn, &year) || !column(variable.substr(0, slash), &numerator)) return false;
-    if (slash != std::string::npos && !column(variable.substr(slash + 1), &denominator)) return false;
+    if (!column(source.keyColumn, &year) || !column(name.substr(0, divide), &numerator)) return false;
+    if (divide != std::string::npos && !column(name.substr(divide + 1), &denominator)) return false;
     if (source.layout == StatLayout::Long && !column(source.codeColumn, &code)) return false;
     for (const std::vector<std::string>& r : table.rows) {
       double y, v, d = 1;
       if (!Number(r[size_t(year)], &y, &bad) || !Number(r[size_t(numerator)], &v, &bad)) continue;
       if (denominator >= 0 && (!Number(r[size_t(denominator)], &d, &bad) || d == 0)) continue;
-      put(code < 0 ? kWorldId : coder(source.codes, r[size_t(code)]), int(y), v / d);
+      put(code < 0 ? kWorldId : coder(source.codes, r[size_t(code)]), int(y), exponential ? std::exp(v / d) : v / d);
     }
   }
   if (bad) {
@@ -126,19 +176,22 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
              std::to_string(entry.lastYear);
     return false;
   }
+  // A source whose figures come every few years (the ice cores' every 20) keeps that step.
+  const int step = std::max(1, source.yearStep);
   statwriter::Series s;
   s.identifier = uint32_t(entry.number);
   s.recordName = Cut(entry.shortName, 39);
-  s.recordText = Cut(std::string(source.dataset) + " " + variable, 15);
+  const std::string set = IsNpmSource(source) ? std::filesystem::path(source.dataset).stem().string() : source.dataset;
+  s.recordText = Cut(set + " " + variable, 15);
   s.firstYear = uint16_t(first);
   s.lastYear = uint16_t(last);
-  s.yearStep = 1;
+  s.yearStep = uint16_t(step);
   s.shortName = entry.shortName;
   s.longName = std::string(entry.shortName) + " (" + entry.units + ")";
   s.aggregates = entry.aggregates;
   for (const auto& [id, years] : byCountry) {
     s.countryIds.push_back(int16_t(id));
-    for (int y = first; y <= last; ++y) {
+    for (int y = first; y <= last; y += step) {
       auto it = years.find(y);
       s.values.push_back(it == years.end() ? kNoData : float(it->second));
     }
@@ -190,6 +243,23 @@ std::vector<StatEntry> ProfileStatistics(const Kit& kit) {
   return out;
 }
 
+bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, std::string* error) {
+  if (!IsNpmSource(source)) return LoadRDataSet(kit, source.package, source.dataset, table, error);
+  const std::filesystem::path file = kit.NpmModule(std::string(source.package).substr(4)) / source.dataset;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = "missing source " + file.string();
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!ParseCsv(text.str(), table) || table->rows.empty()) {
+    *error = "a broken source " + file.string() + ": not a table";
+    return false;
+  }
+  return true;
+}
+
 bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string* rc, std::string* error) {
   const std::vector<StatEntry> entries = ProfileStatistics(kit);
   CountryCoder coder;
@@ -202,7 +272,7 @@ bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string*
       *error = std::string("statistic ") + e.shortName + ": no source " + e.source;
       return false;
     }
-    if (!LoadRDataSet(kit, source->package, source->dataset, &tables[e.source], error)) return false;
+    if (!LoadStatSource(kit, *source, &tables[e.source], error)) return false;
   }
   statwriter::Set set;
   if (!BuildStatisticSet(entries, tables, coder, &set, error)) return false;

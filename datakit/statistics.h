@@ -33,6 +33,10 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
 bool BuildStatisticSet(const std::vector<StatEntry>& entries, const std::map<std::string, CsvTable>& tables,
                        const CountryCoder& coder, statwriter::Set* set, std::string* error);
 
+// A source's table: the R data set through Rscript, or the npm package's CSV file. False (with a
+// message naming the missing or broken source) when it cannot be read.
+bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, std::string* error);
+
 // The entries a profile holds.
 std::vector<StatEntry> ProfileStatistics(const Kit& kit);
 

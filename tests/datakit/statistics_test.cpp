@@ -52,6 +52,20 @@ CsvTable Table(std::vector<std::string> header, std::vector<std::vector<std::str
 const StatSource kLong{"long", "pkg", "set", StatLayout::Long, StatCodes::Iso3, "iso", "year", "Long source", "CC0"};
 const StatSource kWide{"wide", "pkg", "wide", StatLayout::Wide, StatCodes::Iso3, "country", "indicator", "W", "CC0"};
 const StatSource kWorld{"world", "pkg", "world", StatLayout::World, StatCodes::None, "", "year", "World", "CC0"};
+const StatSource kKeyed{"keyed", "pkg", "keyed", StatLayout::Keyed, StatCodes::None, "gas", "year", "K", "CC0", "conc", 2};
+const StatSource kMonthly{"monthly", "npm:pkg", "data/m.csv", StatLayout::Monthly, StatCodes::None, "", "Date", "M", "CC0"};
+
+// Months of 2001 (1 to 12), 2002 (but December), 2003 (all 2) and 2004 (all 4).
+CsvTable Months() {
+  CsvTable t = Table({"Date", "CO2"}, {});
+  for (int y = 2001; y <= 2004; ++y)
+    for (int m = 1; m <= 12; ++m) {
+      if (y == 2002 && m == 12) continue;
+      const int v = y == 2001 ? m : y == 2003 ? 2 : 4;
+      t.rows.push_back({std::to_string(y) + "-" + (m < 10 ? "0" : "") + std::to_string(m) + "-01", std::to_string(v)});
+    }
+  return t;
+}
 
 StatEntry Entry(const char* source, const char* variable, int first = 2000, int last = 2005) {
   return {1, {datakit::kEconomic}, "Test Statistic", "units", true, source, variable, first, last, true};
@@ -66,6 +80,7 @@ struct Case {
   std::vector<int16_t> countries;
   int first, last;
   std::vector<float> values;
+  int step = 1;
 };
 
 TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps) {
@@ -85,6 +100,16 @@ TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps
        Table({"country", "indicator", "2000", "2001"}, {{"FRA", "A", "1", "2"}, {"WLD", "B", "3", "NA"}, {"DEU", "B", "NA", "6"}}),
        {80, 330}, 2000, 2001, {N, 6, 3, N}},
       {"world", &kWorld, "t", Table({"year", "t"}, {{"2003", "-0.25"}, {"2001", "0.5"}}), {330}, 2001, 2003, {0.5f, N, -0.25f}},
+      {"logarithms", &kLong, "exp:gdp", longTable, {79, 80}, 2000, 2002,
+       {std::exp(1.5f), N, N, N, N, std::exp(2.5f)}},
+      // A source of figures every other year keeps its step (a figure off it is not taken); the
+      // other gas's rows are not this one's.
+      {"keyed, every other year", &kKeyed, "CO2",
+       Table({"year", "gas", "conc"},
+             {{"2000", "CO2", "1"}, {"2001", "CH4", "9"}, {"2003", "CO2", "7"}, {"2002", "CO2", "NA"}, {"2004", "CO2", "3"}}),
+       {330}, 2000, 2004, {1, N, 3}, 2},
+      // A year's mean of its months; a year short of a month has no value.
+      {"monthly", &kMonthly, "CO2", Months(), {330}, 2001, 2004, {6.5f, N, 2, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,6 +119,7 @@ TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps
     EXPECT_EQ(s.countryIds, c.countries);
     EXPECT_EQ(s.firstYear, c.first);
     EXPECT_EQ(s.lastYear, c.last);
+    EXPECT_EQ(s.yearStep, c.step);
     ASSERT_EQ(s.values.size(), c.values.size());
     ASSERT_EQ(s.values.size(), statwriter::RecordValueCount(s.firstYear, s.lastYear, s.yearStep, s.countryIds.size()));
     for (size_t i = 0; i < c.values.size(); ++i) {
@@ -118,6 +144,8 @@ TEST(StatisticSeries, ABrokenSourceFailsNamingTheDataSetAndWhatIsWrong) {
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "2000", "1,5x"}}), "pkg::set: a value of gdp is not a number"},
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "1990", "1"}}), "pkg::set: no value of gdp in 2000-2005"},
       {&kWide, "B", Table({"country", "indicator", "2000"}, {{"FRA", "A", "1"}}), "pkg::wide: no indicator B"},
+      {&kKeyed, "N2O", Table({"year", "gas", "conc"}, {{"2000", "CO2", "1"}}), "pkg::keyed: no gas N2O"},
+      {&kMonthly, "CO2", Table({"Date", "CO2"}, {{"2001/13", "1"}}), "pkg/data/m.csv: Date 2001/13 is not a date"},
   };
   for (const Bad& b : cases) {
     statwriter::Series s;
@@ -125,6 +153,14 @@ TEST(StatisticSeries, ABrokenSourceFailsNamingTheDataSetAndWhatIsWrong) {
     EXPECT_FALSE(datakit::BuildSeries(Entry(b.source->key, b.variable), *b.source, b.table, FakeCoder, &s, &error));
     EXPECT_NE(error.find(b.says), std::string::npos) << error;
   }
+  // An npm package's table that is not there fails naming the file.
+  CsvTable table;
+  std::string error;
+  datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, "/nonexistent");
+  kit.cache = "/nonexistent";
+  EXPECT_FALSE(datakit::LoadStatSource(kit, kMonthly, &table, &error));
+  EXPECT_NE(error.find("missing source /nonexistent/"), std::string::npos) << error;
+  EXPECT_NE(error.find("pkg/data/m.csv"), std::string::npos) << error;
 }
 
 TEST(StatisticSet, ListsAreAlphabeticalUnitsSharedAndTheCreditNamesTheSourcesUsed) {
@@ -280,7 +316,7 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
     const StatSource* s = datakit::FindStatSource(e.source);
     ASSERT_NE(s, nullptr);
     if (!tables.count(e.source)) {
-      ASSERT_TRUE(datakit::LoadRDataSet(kit, s->package, s->dataset, &tables[e.source], &error)) << error;
+      ASSERT_TRUE(datakit::LoadStatSource(kit, *s, &tables[e.source], &error)) << error;
     }
   }
   auto ids = std::make_shared<std::map<std::string, int>>();
@@ -294,7 +330,7 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
   EXPECT_LE(set.units.size(), 58u);
   statwriter::Encoded encoded;
   EXPECT_TRUE(statwriter::EncodeSet(set, &encoded, &error)) << error;
-  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank"})
+  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank", "Mauna Loa", "EM-DAT"})
     EXPECT_NE(set.credit.find(licence), std::string::npos) << licence;
 }
 
