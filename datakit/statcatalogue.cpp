@@ -28,6 +28,8 @@ const std::vector<StatSource>& StatSources() {
        "EM-DAT (CRED, UCLouvain) deaths from natural disasters, processed by Our World in Data, as packaged in the npm "
        "package vega-datasets",
        "CC BY 4.0 (Our World in Data; EM-DAT terms of use)", "Deaths"},
+      {"coffee", "spData", "coffee_data", StatLayout::Wide, StatCodes::GapminderName, "name_long", "",
+       "International Coffee Organization estimates of coffee production, as packaged in R's spData", "CC0 (R package spData)"},
       {"oecdgas", "AER", "OECDGas", StatLayout::Long, StatCodes::GapminderName, "country", "year",
        "OECD gasoline consumption data (Baltagi 2002), as packaged in R's AER", "GPL-2 (R package AER)"},
   };
@@ -55,7 +57,7 @@ std::vector<StatEntry> Build() {
     int first, last;
     bool inTest;
   };
-  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal}, T = {kTransport};
+  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal}, T = {kTransport}, A = {kAgricultural};
   const std::vector<Row> rows = {
       // People.
       {P, "Population - Total", "persons", false, "gapminder", "population", 1960, 2016, true},
@@ -140,6 +142,8 @@ std::vector<StatEntry> Build() {
       {G, "Deaths - Wildfires", "persons", false, "disasters", "Wildfire", 1900, 2017, false},
       // Transport: the stock of cars per person (the source gives its logarithm).
       {T, "Cars - per Person", "cars per person", true, "oecdgas", "exp:cars", 1960, 1978, false},
+      // Agricultural.
+      {A, "Coffee Production", "thousand 60 kg bags", false, "coffee", "coffee_production_", 2016, 2017, true},
   };
   std::vector<StatEntry> out;
   for (const Row& r : rows)

@@ -24,6 +24,7 @@ enum StatCategory : int {
 enum class StatLayout {
   Long,   // one row a country and year: a code column, a year column, one column per variable
   Wide,   // one row a country and indicator: a code column, an indicator column, one column per year
+          // (without an indicator column, one row a country and the variable the year columns' prefix)
   World,  // one row a year, the whole world's values (CountryID 330)
   Keyed,  // one row a year and variable, the whole world's: a year column, a column naming the
           // variable (codeColumn) and a value column

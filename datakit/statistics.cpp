@@ -86,20 +86,26 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
   };
   const std::string variable = entry.variable;
   if (source.layout == StatLayout::Wide) {
-    int code, indicator;
-    if (!column(source.codeColumn, &code) || !column(source.keyColumn, &indicator)) return false;
+    // Without an indicator column the variable is the year columns' prefix ("coffee_production_"
+    // for coffee_production_2016, ...), and every row is the variable's.
+    const bool byPrefix = *source.keyColumn == '\0';
+    int code, indicator = -1;
+    if (!column(source.codeColumn, &code) || (!byPrefix && !column(source.keyColumn, &indicator))) return false;
+    const std::string prefix = byPrefix ? variable : "";
     std::vector<std::pair<size_t, int>> years;
     for (size_t c = 0; c < table.header.size(); ++c) {
+      const std::string& h = table.header[c];
+      if (h.size() <= prefix.size() || h.compare(0, prefix.size(), prefix) != 0) continue;
       char* end = nullptr;
-      const long y = std::strtol(table.header[c].c_str(), &end, 10);
-      if (!table.header[c].empty() && *end == '\0') {
-        years.emplace_back(c, int(y));
-      }
+      const long y = std::strtol(h.c_str() + prefix.size(), &end, 10);
+      if (*end == '\0') years.emplace_back(c, int(y));
     }
-    bool any = false;
+    bool any = byPrefix ? !years.empty() : false;
     for (const std::vector<std::string>& r : table.rows) {
-      if (r[size_t(indicator)] != variable) continue;
-      any = true;
+      if (!byPrefix) {
+        if (r[size_t(indicator)] != variable) continue;
+        any = true;
+      }
       const int id = coder(source.codes, r[size_t(code)]);
       for (const auto& [c, y] : years) {
         double v;
@@ -107,7 +113,7 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
       }
     }
     if (!any) {
-      *error = where + ": no indicator " + variable;
+      *error = where + (byPrefix ? ": no year columns " + variable : ": no indicator " + variable);
       return false;
     }
   } else if (source.layout == StatLayout::Keyed) {

@@ -52,6 +52,7 @@ CsvTable Table(std::vector<std::string> header, std::vector<std::vector<std::str
 const StatSource kLong{"long", "pkg", "set", StatLayout::Long, StatCodes::Iso3, "iso", "year", "Long source", "CC0"};
 const StatSource kWide{"wide", "pkg", "wide", StatLayout::Wide, StatCodes::Iso3, "country", "indicator", "W", "CC0"};
 const StatSource kWorld{"world", "pkg", "world", StatLayout::World, StatCodes::None, "", "year", "World", "CC0"};
+const StatSource kPrefix{"prefix", "pkg", "pre", StatLayout::Wide, StatCodes::Iso3, "country", "", "P", "CC0"};
 const StatSource kKeyed{"keyed", "pkg", "keyed", StatLayout::Keyed, StatCodes::None, "gas", "year", "K", "CC0", "conc", 2};
 const StatSource kMonthly{"monthly", "npm:pkg", "data/m.csv", StatLayout::Monthly, StatCodes::None, "", "Date", "M", "CC0"};
 
@@ -100,6 +101,10 @@ TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps
        Table({"country", "indicator", "2000", "2001"}, {{"FRA", "A", "1", "2"}, {"WLD", "B", "3", "NA"}, {"DEU", "B", "NA", "6"}}),
        {80, 330}, 2000, 2001, {N, 6, 3, N}},
       {"world", &kWorld, "t", Table({"year", "t"}, {{"2003", "-0.25"}, {"2001", "0.5"}}), {330}, 2001, 2003, {0.5f, N, -0.25f}},
+      // Year columns named by a prefix, without an indicator column; other columns are not years.
+      {"wide by prefix", &kPrefix, "x_",
+       Table({"country", "x_2000", "x_2001", "x_total"}, {{"FRA", "1", "NA", "5"}, {"DEU", "NA", "2", "7"}}), {79, 80},
+       2000, 2001, {1, N, N, 2}},
       {"logarithms", &kLong, "exp:gdp", longTable, {79, 80}, 2000, 2002,
        {std::exp(1.5f), N, N, N, N, std::exp(2.5f)}},
       // A source of figures every other year keeps its step (a figure off it is not taken); the
@@ -144,6 +149,7 @@ TEST(StatisticSeries, ABrokenSourceFailsNamingTheDataSetAndWhatIsWrong) {
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "2000", "1,5x"}}), "pkg::set: a value of gdp is not a number"},
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "1990", "1"}}), "pkg::set: no value of gdp in 2000-2005"},
       {&kWide, "B", Table({"country", "indicator", "2000"}, {{"FRA", "A", "1"}}), "pkg::wide: no indicator B"},
+      {&kPrefix, "y_", Table({"country", "x_2000"}, {{"FRA", "1"}}), "pkg::pre: no year columns y_"},
       {&kKeyed, "N2O", Table({"year", "gas", "conc"}, {{"2000", "CO2", "1"}}), "pkg::keyed: no gas N2O"},
       {&kMonthly, "CO2", Table({"Date", "CO2"}, {{"2001/13", "1"}}), "pkg/data/m.csv: Date 2001/13 is not a date"},
   };
