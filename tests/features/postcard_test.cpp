@@ -1,6 +1,7 @@
 // The postcards mode on a small fixture country: its pages and their wrap, the Flags menu and its
 // columns, a flag chosen on a postcard page, the flag growing and shrinking, the click that speaks
 // the name, files the folder lacks; the caption and flag-name lines; the folder table.
+#include "app/buttons.h"
 #include "features/postcard.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,9 @@ class PostcardTest : public app_test::FrameworkTest {
     window->Destroy();
     real.reset();
     window = nullptr;
+    if (buttonPicture) {
+      EXPECT_EQ(GetObjectType(buttonPicture), 0u) << "the button was not freed";
+    }
     AppInstance = savedInstance;
     rc.reset();
     ResetInstallPaths();
@@ -198,6 +202,7 @@ class PostcardTest : public app_test::FrameworkTest {
   OrbelWin* window = nullptr;
   HBITMAP ownBackground = nullptr;
   bool buttonsGoWithTheWindow = false;
+  HBITMAP buttonPicture = nullptr;
 };
 
 TEST_F(PostcardTest, TheProgramEndingInThePostcardsFreesTheButtonsWithItsWindow) {
@@ -205,8 +210,12 @@ TEST_F(PostcardTest, TheProgramEndingInThePostcardsFreesTheButtonsWithItsWindow)
   Open();
   ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardForwardButton), nullptr);
   ASSERT_NE(GetDlgItem(window->GetHandle(), kPostcardBackButton), nullptr);
-  // No change of mode takes them down: the end of the main window's object frees them, or the
-  // sanitizer build's leak checker names the two buttons.
+  auto* forward = dynamic_cast<BitmapButton*>(window->findControl(kPostcardForwardButton));
+  ASSERT_NE(forward, nullptr);
+  // No change of mode takes them down: the end of the main window's object frees them, and a
+  // freed button deletes its pictures (checked once the object is gone).
+  buttonPicture = forward->GetUpBitmap();
+  ASSERT_NE(GetObjectType(buttonPicture), 0u);
   buttonsGoWithTheWindow = true;
 }
 
