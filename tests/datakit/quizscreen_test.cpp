@@ -26,7 +26,7 @@
 #include "imaging/regioncopy.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
-#include "platform/png.h"
+#include "kitscreen.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "support/app_frame_fixture.h"
@@ -43,8 +43,6 @@ namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 const fs::path kInstallation = orbel::test::kTestInstallation;
-const fs::path kDocs = fs::path(ORBEL_SOURCE_DIR) / "docs" / "datakit";
-const fs::path kKept = fs::path(ORBEL_SOURCE_DIR) / "tests" / "datakit" / "pictures";
 
 // The main window as the game sees it: the game's buttons' commands go to the game.
 class GameWindow : public orbel::test::BackBufferWindow {
@@ -167,15 +165,7 @@ class InstalledQuiz : public app_test::FrameworkTest {
     return true;
   }
   void Screenshot(const char* name) {
-    const POINT at = app_test::OnScreen(window->GetHandle(), 0, 0);
-    const std::vector<uint32_t> screen = pt::ReadScreen();
-    const int width = pt::ScreenWidth();
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) pixels.push_back(screen[size_t((at.y + y) * width + at.x + x)]);
-    EXPECT_TRUE(plat::backend::WritePng((kDocs / name).string(), pixels.data(), 640, 640, 480)) << name;
-    const pt::Comparison same = pt::ComparePixels(pixels, 640, 480, (kKept / name).string());
-    EXPECT_TRUE(same.same) << name << ": " << same.message;
+    kit_test::CheckClientScreenshot(window->GetHandle(), name);
   }
 
   ScratchFolder folder;

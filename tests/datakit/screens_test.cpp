@@ -17,7 +17,7 @@
 #include "features/miniicons.h"
 #include "globe/places.h"
 #include "imaging/palette.h"
-#include "platform/png.h"
+#include "kitscreen.h"
 #include "platform/testing/testing.h"
 #include "stats/chart.h"
 #include "stats/linechart.h"
@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 const fs::path kInstallation = orbel::test::kTestInstallation;
-const fs::path kDocs = fs::path(ORBEL_SOURCE_DIR) / "docs" / "datakit";
-const fs::path kKept = fs::path(ORBEL_SOURCE_DIR) / "tests" / "datakit" / "pictures";
 
 // The program's resources and all of the installation's (its statistics set too), the files the
 // charts read by name copied into a scratch folder the test works in.
@@ -121,15 +119,7 @@ class InstalledCharts : public app_test::FrameworkTest {
   // The window's 640 x 480 client area written into docs/datakit and compared with its kept picture.
   void Screenshot(const char* name) {
     pt::RunUntilIdle();
-    const POINT at = app_test::OnScreen(host.handle(), 0, 0);
-    const std::vector<uint32_t> screen = pt::ReadScreen();
-    const int width = pt::ScreenWidth();
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) pixels.push_back(screen[size_t((at.y + y) * width + at.x + x)]);
-    EXPECT_TRUE(plat::backend::WritePng((kDocs / name).string(), pixels.data(), 640, 640, 480)) << name;
-    const pt::Comparison same = pt::ComparePixels(pixels, 640, 480, (kKept / name).string());
-    EXPECT_TRUE(same.same) << name << ": " << same.message;
+    kit_test::CheckClientScreenshot(host.handle(), name);
   }
   InstallationResources resources;
   stats_test::ChartHost host;
