@@ -59,16 +59,9 @@ class GameWindow : public orbel::test::BackBufferWindow {
 
 // The program's resources and the installation's, each file of the script named by its path.
 std::string Script() {
-  const fs::path resources = kInstallation / "resources";
-  std::ifstream program(ORBEL_SOURCE_DIR "/resources/orbel.rc"), generated(resources / "orbelgen.rc");
-  std::string script = std::string(std::istreambuf_iterator<char>(program), {}) + "\n", line;
-  while (std::getline(generated, line)) {
-    const size_t open = line.find('"'), close = line.rfind('"');
-    if (open != std::string::npos && close > open)
-      line = line.substr(0, open + 1) + (resources / line.substr(open + 1, close - open - 1)).string() + line.substr(close);
-    script += line + "\n";
-  }
-  return script;
+  std::ifstream program(ORBEL_SOURCE_DIR "/resources/orbel.rc");
+  return std::string(std::istreambuf_iterator<char>(program), {}) + "\n" +
+         orbel::test::InstalledResourceScript(kInstallation);
 }
 
 class InstalledQuiz : public app_test::FrameworkTest {

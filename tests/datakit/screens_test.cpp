@@ -42,19 +42,10 @@ class InstallationResources {
  public:
   bool Register() {
     if (!folder_.Enter("/tmp/orbel_kitcharts_")) return false;
-    const fs::path resources = kInstallation / "resources";
-    std::ifstream program(ORBEL_SOURCE_DIR "/resources/orbel.rc"), generated(resources / "orbelgen.rc");
-    if (!program || !generated) {
-      ADD_FAILURE() << "no " << (resources / "orbelgen.rc").string() << ": build the datakit_test_install target first";
-      return false;
-    }
-    std::string script = std::string(std::istreambuf_iterator<char>(program), {}) + "\n", line;
-    while (std::getline(generated, line)) {
-      const size_t open = line.find('"'), close = line.rfind('"');
-      if (open != std::string::npos && close > open)
-        line = line.substr(0, open + 1) + (resources / line.substr(open + 1, close - open - 1)).string() + line.substr(close);
-      script += line + "\n";
-    }
+    std::ifstream program(ORBEL_SOURCE_DIR "/resources/orbel.rc");
+    const std::string installed = orbel::test::InstalledResourceScript(kInstallation);
+    if (!program || installed.empty()) return false;
+    const std::string script = std::string(std::istreambuf_iterator<char>(program), {}) + "\n" + installed;
     for (const char* file :
          {"dibs/minicons.bmp", "stats/orbelpal.sts", "stats/paltable.sts", "stats/POLICLUT.STS", "stats/statdata.sts"}) {
       fs::create_directories(fs::path(file).parent_path());

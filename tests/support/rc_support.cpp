@@ -42,4 +42,22 @@ std::string ProgramScript() {
 
 ProgramResources::ProgramResources() : ScopedRcScript(ProgramScript(), ORBEL_RC_SOURCE_DIR "/resources") {}
 
+std::string InstalledResourceScript(const std::filesystem::path& installation, bool statistics) {
+  const std::filesystem::path resources = installation / "resources";
+  std::ifstream generated(resources / "orbelgen.rc");
+  if (!generated) {
+    ADD_FAILURE() << "no " << (resources / "orbelgen.rc").string() << ": build the datakit_test_install target first";
+    return "";
+  }
+  std::string script, line;
+  while (std::getline(generated, line)) {
+    if (!statistics && line.find(" STATDATA ") != std::string::npos) continue;
+    const size_t open = line.find('"'), close = line.rfind('"');
+    if (open != std::string::npos && close > open)
+      line = line.substr(0, open + 1) + (resources / line.substr(open + 1, close - open - 1)).string() + line.substr(close);
+    script += line + "\n";
+  }
+  return script;
+}
+
 }  // namespace orbel::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,10 @@ class ProgramResources : public ScopedRcScript {
  public:
   ProgramResources();
 };
+
+// An installation's generated resource script (resources/orbelgen.rc) with each file it names
+// given by its full path, so it compiles from any folder; without `statistics`, its STATDATA
+// lines are left out. Empty, with the test failed, when the installation has no script.
+std::string InstalledResourceScript(const std::filesystem::path& installation, bool statistics = true);
 
 }  // namespace orbel::test

@@ -111,21 +111,9 @@ bool StatInstall::InstallWithPlaces(const statwriter::Set& set, const globe_plac
 
 bool StatInstall::InstallWithInstallation(const statwriter::Set& set, const fs::path& installation) {
   if (base_.empty() && folder_.path().empty() && !folder_.Enter("/tmp/orbel_stats_")) return false;
-  const fs::path resources = installation / "resources";
-  std::ifstream generated(resources / "orbelgen.rc");
-  if (!generated) {
-    ADD_FAILURE() << "no " << (resources / "orbelgen.rc").string();
-    return false;
-  }
-  // The installation's resources but its statistics set, each file named by its full path.
-  std::string script, line;
-  while (std::getline(generated, line)) {
-    if (line.find(" STATDATA ") != std::string::npos) continue;
-    const size_t open = line.find('"'), close = line.rfind('"');
-    if (open != std::string::npos && close > open)
-      line = line.substr(0, open + 1) + (resources / line.substr(open + 1, close - open - 1)).string() + line.substr(close);
-    script += line + "\n";
-  }
+  // The installation's resources but its statistics set.
+  const std::string script = orbel::test::InstalledResourceScript(installation, false);
+  if (script.empty()) return false;
   // The pictures and colour tables the charts load by file name.
   std::error_code ec;
   for (const char* file : {"dibs/minicons.bmp", "stats/orbelpal.sts", "stats/paltable.sts", "stats/POLICLUT.STS"}) {
