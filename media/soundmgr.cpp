@@ -87,11 +87,6 @@ int VolToVolumeMenuID(int level) {
 void SaveVolumeSetting(int level) {
   char text[16];
   std::snprintf(text, sizeof(text), "%d", volToVolEntry(level));
-  // Every sound sets the volume for its kind again: an entry the file already holds is not
-  // written (and synced to the disk) once more.
-  char stored[16] = "";
-  GetPrivateProfileString(kSection, "Volume", "", stored, sizeof(stored), kIni);
-  if (std::strcmp(stored, text) == 0) return;
   WritePrivateProfileString(kSection, "Volume", text, kIni);
 }
 

@@ -196,8 +196,11 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
     changed = ini.DeleteKey(lpAppName, lpKeyName);
   else
     ini.Set(lpAppName, lpKeyName, lpString);
+  // A file that would come out as it is stays as it is: no rewrite, no sync to the disk.
   if (!changed) return TRUE;
-  return plat::kernel::ReplaceFile(path, ini.Text()) ? TRUE : FALSE;
+  const std::string text = ini.Text();
+  if (text == bytes) return TRUE;
+  return plat::kernel::ReplaceFile(path, text) ? TRUE : FALSE;
 }
 
 DWORD WINAPI GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -137,6 +139,24 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirLines) {
   std::string before = Slurp(ini_);
   EXPECT_TRUE(WritePrivateProfileString("Nope", "x", nullptr, ".\\orbel.ini"));
   EXPECT_EQ(Slurp(ini_), before);
+}
+
+TEST_F(ProfileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+  auto inode = [this] {
+    struct stat st {};
+    return stat(ini_.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(WritePrivateProfileString("Preferences", "Music", "1", ".\\orbel.ini"));
+  const auto written = inode();
+  const std::string before = Slurp(ini_);
+  // The same value again (the key matched without case): the file is not replaced.
+  EXPECT_TRUE(WritePrivateProfileString("preferences", "MUSIC", "1", ".\\orbel.ini"));
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(Slurp(ini_), before);
+  // Another value is written through a new file.
+  EXPECT_TRUE(WritePrivateProfileString("Preferences", "Music", "0", ".\\orbel.ini"));
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(Get("Preferences", "Music"), "0");
 }
 
 TEST_F(ProfileTest, BareNamesLiveInTheWindowsDirectoryAndFilesAreCreated) {
