@@ -394,7 +394,19 @@ void SetActiveWindowHow(Window* w, int how) {
   if (!Alive(w)) return;
   Send(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0),
        reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
-  if (In().focus && Alive(In().focus) && TopLevelOf(In().focus) != w) KillFocus();
+  // A window that became active and put the focus nowhere in itself (its procedure answered
+  // WM_ACTIVATE without the default processing) gets the focus itself, so it hears WM_SETFOCUS;
+  // a minimised one keeps none.
+  if (Alive(w) && In().active == w) {
+    Window* f = FocusWindow();
+    if (!f || (f != w && !IsDescendant(w, f))) {
+      if (w->style & WS_MINIMIZE) {
+        if (f) KillFocus();
+      } else {
+        SetFocus(w->handle);
+      }
+    }
+  }
   UpdateTitle();
 }
 

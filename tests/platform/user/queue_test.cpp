@@ -311,6 +311,53 @@ TEST_F(UserTest, FocusAndActivationSendTheirMessages) {
   EXPECT_EQ(GetFocus(), b);
 }
 
+// A window that answers WM_ACTIVATE itself and sets no focus still gets the focus when it becomes
+// active, so it hears WM_SETFOCUS and can pass the focus on; a focus it set itself is kept.
+TEST_F(UserTest, AnActivatedWindowThatSetsNoFocusGetsItAndHearsWmSetFocus) {
+  HWND first = Top(0, 0, 100, 100);
+  HWND second = Top(200, 0, 100, 100, WS_OVERLAPPEDWINDOW);  // hidden until shown below
+  HWND inner = Child(second, 0, 0, 20, 20);
+  bool passOn = false, focusInActivate = false;
+  Hook() = [&](HWND hwnd, UINT msg, WPARAM wparam, LPARAM, LRESULT* result) {
+    if (hwnd != second) return false;
+    if (msg == WM_ACTIVATE) {
+      if (focusInActivate && LOWORD(wparam) != WA_INACTIVE) SetFocus(inner);
+      *result = 0;  // no default processing: nothing else sets a focus here
+      return true;
+    }
+    if (msg == WM_SETFOCUS && passOn) SetFocus(inner);
+    return false;
+  };
+  ASSERT_EQ(GetActiveWindow(), first);
+  Log().clear();
+  ShowWindow(second, SW_SHOW);  // activation moves from one of the program's windows to another
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetFocus(), second);
+  EXPECT_EQ(Count(second, WM_SETFOCUS), 1);
+  // Its WM_SETFOCUS may pass the focus on to a child, which keeps it.
+  passOn = true;
+  SetActiveWindow(first);
+  Log().clear();
+  SetActiveWindow(second);
+  EXPECT_EQ(GetFocus(), inner);
+  EXPECT_EQ(Count(inner, WM_SETFOCUS), 1);
+  // A focus the window sets in its own WM_ACTIVATE is left where it is.
+  SetActiveWindow(first);
+  passOn = false;
+  focusInActivate = true;
+  Log().clear();
+  SetActiveWindow(second);
+  EXPECT_EQ(GetFocus(), inner);
+  EXPECT_EQ(Count(second, WM_SETFOCUS), 0);
+  focusInActivate = false;
+  // A minimised window that becomes active keeps no focus.
+  SetActiveWindow(first);
+  ShowWindow(second, SW_MINIMIZE);
+  SetActiveWindow(second);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(UserTest, GetAsyncKeyStateReportsAPressOnce) {
   HWND w = Top(0, 0, 100, 100);
   plat::user::RunUntilIdle();
