@@ -59,6 +59,7 @@ namespace pt = plat::testing;
 
 using orbel::test::Check;
 using orbel::test::EndChild;
+using orbel::test::After;
 
 // The test installation holds the main globes' zoom levels 0 and 1 only (their frames end with
 // those levels); a mode chosen from the Contents menu first goes to its place at the place's own
@@ -354,22 +355,6 @@ class Steps {
 Steps& TheSteps() {
   static Steps steps;
   return steps;
-}
-
-// A thread timer that runs once after `ms` of the clock (the spin keeps the program from ever
-// waiting without a time-out, so what happens during a spin runs on the clock).
-std::function<void()>& PendingTimer() {
-  static std::function<void()> action;
-  return action;
-}
-void After(UINT ms, std::function<void()> action) {
-  PendingTimer() = std::move(action);
-  SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    auto action = std::move(PendingTimer());
-    PendingTimer() = nullptr;
-    if (action) action();
-  });
 }
 
 // Whether the audio the sound device pulled holds any sound.
@@ -892,9 +877,6 @@ void TheRoad() {
 
   // A button held in the globe's border band, left of the centre, spins it west view by view.
   steps.Add([] {
-    // The keyboard goes to the main window, as its activation gives it (that handler of the main
-    // window is still to come).
-    SetFocus(MainWindowHandle);
     s.frame = MainWindowObject->slaveFrame;
     s.column = theMainGlobe->column;
     s.columns = theMainGlobe->cols;

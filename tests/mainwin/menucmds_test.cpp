@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 constexpr int kOverlayItems[] = {IDM_GRID,    IDM_CITIES, IDM_MAPPINS,      IDM_MOUNTAINS,
@@ -169,8 +167,6 @@ TEST_F(MenuCommandsTest, AVolumeItemTakesTheCheckMarkAndSetsItsLevel) {
 }
 
 TEST_F(MenuCommandsTest, HelpOpensTheHelpFilesPages) {
-  fs::create_directories(folder.path() / "help" / "3dorbel");
-  std::ofstream(folder.path() / "help" / "3dorbel" / "index.html") << "<html><body>Help</body></html>";
   const size_t before = pt::OpenedUrls().size();
   Command(IDM_HELP);
   const std::vector<std::string> urls = pt::OpenedUrls();

@@ -272,4 +272,21 @@ LRESULT BackBufferWindow::Paint(UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+namespace {
+std::function<void()>& PendingTimer() {
+  static std::function<void()> action;
+  return action;
+}
+}  // namespace
+
+void After(UINT ms, std::function<void()> action) {
+  PendingTimer() = std::move(action);
+  SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto action = std::move(PendingTimer());
+    PendingTimer() = nullptr;
+    if (action) action();
+  });
+}
+
 }  // namespace orbel::test

@@ -115,6 +115,11 @@ class RealMainWindow {
   PlaceQueue* ownQueue_ = nullptr;
 };
 
+// Runs `action` once after `ms` of the clock, from a thread timer: while the program is kept busy
+// (a spin, a running picon timer) it never waits for the idle hook, so what happens then runs on
+// the clock. One action at a time.
+void After(UINT ms, std::function<void()> action);
+
 // The platform on a 640 x 480 screen, the framework's window classes, the program's resources as
 // the program instance and a road folder; Make builds the main window object and, unless told
 // otherwise, its window as start-up does.

@@ -30,7 +30,9 @@ inline bool PrepareRoadFolder(const std::filesystem::path& installation, const s
   std::error_code error;
   for (const char* linked : {"avi", "stats", "orbelft.fon", "credits.txt"})
     if (fs::exists(installation / linked)) fs::create_symlink(installation / linked, folder / linked, error);
+  // Copied, not linked, where a test may write: a write must never reach the installation.
   fs::copy(installation / "dibs", folder / "dibs", fs::copy_options::recursive, error);
+  if (fs::exists(installation / "help")) fs::copy(installation / "help", folder / "help", fs::copy_options::recursive, error);
   if (fs::exists(installation / "sounds")) fs::copy(installation / "sounds", folder / "sounds", fs::copy_options::recursive, error);
   fs::copy_file(installation / "orbel.ini", folder / "orbel.ini", error);
   fs::create_directories(folder / "sounds", error);
