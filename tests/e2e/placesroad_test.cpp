@@ -15,11 +15,14 @@
 #include "features/prefs.h"
 #include "globe/places.h"
 #include "globe/tiling.h"
+#include "imaging/picon.h"
+#include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
 #include "media/soundmgr.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/layer.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
@@ -73,6 +76,45 @@ std::string Playing() {
   return name ? name : "";
 }
 
+int32_t piconMode = 0;   // the mode of the picon clicked
+int32_t chosenMode = 0;  // the mode chosen in the picon browser
+
+// The number of the picon of a mode in the exhibits' table (the browser's thumbnails), -1 when
+// the table has none.
+int PiconNumberOfMode(int32_t mode) {
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, 27000);
+  if (!table) return -1;
+  int found = -1;
+  for (int i = 0; found < 0 && !IsPiconListTerminator(table + i); ++i)
+    if (table[i].targetMode == mode) found = i;
+  FreePiconResources(memory);
+  return found;
+}
+
+// With the picon timer running, looks at each next picon on the clock; the first that leads to
+// another mode is clicked (the timer stopped first), at most `tries` picons on.
+void ClickAModePicon(int tries) {
+  After(static_cast<UINT>(PiconDelay) * 1000 + 100, [tries] {
+    OrbelWin* w = MainWindowObject;
+    const Picon* picon = w->currentPicon;
+    const bool ofAMode = picon && picon->shown && picon->target >= 2000 && picon->target <= 3000 &&
+                         picon->target != w->modeParameters.mode && picon->target != kModePostcards;
+    if (!ofAMode && tries > 1) return ClickAModePicon(tries - 1);
+    w->StopPiconTimer();
+    PiconDelay = 0;
+    Check(ofAMode, "the environmental globe's context picons show the picon of a mode");
+    if (!ofAMode) return;
+    piconMode = picon->target;
+    POINT middle{(picon->rect.left + picon->rect.right) / 2, (picon->rect.top + picon->rect.bottom) / 2};
+    ClientToScreen(MainWindowHandle, &middle);
+    pt::SetAutoRun(false);
+    pt::Click(middle.x, middle.y);
+    pt::SetAutoRun(true);
+  });
+}
+
 void ThePlacesRoad() {
   pt::StartOptions screen;
   screen.width = 640;
@@ -83,6 +125,7 @@ void ThePlacesRoad() {
   WritePrivateProfileString("Sounds", "Music", "1", ".\\orbel.ini");
   WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
   orbel::test::WriteMissingRoadContent();
+  orbel::test::NoteInstalledGlobeFrames();
   ResetProgramPalette();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
   HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
@@ -164,12 +207,48 @@ void ThePlacesRoad() {
   });
   Steps().push_back([] {
     const std::vector<std::string> opened = pt::OpenedUrls();
-    Check(opened.size() == urls + 1, "Help reaches the help engine");
+    Check(opened.size() == urls + 1 && opened.back().find("3dorbel/index.html") != std::string::npos,
+          "Help reaches the help engine with the help's pages");
+    // The picons cycle on the environmental globe until one of a mode shows; a click on it.
+    Check(MainWindowObject->modeParameters.mode == 2000, "the road is on the environmental globe");
+    PiconDelay = 2;
+    MainWindowObject->StartPiconTimer();
+    ClickAModePicon(8);
+  });
+  Steps().push_back([] {
+    OrbelWin* w = MainWindowObject;
+    Check(piconMode != 0 && w->modeParameters.mode == piconMode,
+          "a click on the mode picon goes to its mode " + std::to_string(piconMode) + " (" +
+              std::to_string(w->modeParameters.mode) + ")");
+    // Ctrl+B opens the picon browser.
+    pt::PressKey('B', false, true);
+  });
+  Steps().push_back([] {
+    OrbelWin* w = MainWindowObject;
+    HWND dialog = pt::OpenDialog();
+    Check(dialog != nullptr && w->piconBrowser != nullptr, "Ctrl+B opens the picon browser");
+    if (!dialog || !w->piconBrowser) return;
+    // The picon of another Earth-science topic, chosen by its thumbnail and OK.
+    for (int32_t mode = 2101; mode <= 2109 && chosenMode == 0; ++mode) {
+      const int number = PiconNumberOfMode(mode);
+      if (mode == w->modeParameters.mode || number < 0) continue;
+      chosenMode = mode;
+      w->piconBrowser->SelectThumbnail(number);
+    }
+    Check(chosenMode != 0, "the browser holds the picon of another Earth-science topic");
+    pt::PressButtonByCaption(dialog, "OK");
+  });
+  Steps().push_back([] {
+    OrbelWin* w = MainWindowObject;
+    Check(pt::OpenDialog() == nullptr && w->piconBrowser == nullptr, "OK closes the picon browser");
+    Check(w->modeParameters.mode == chosenMode, "the picon chosen in the browser changes to its mode " +
+                                                    std::to_string(chosenMode) + " (" +
+                                                    std::to_string(w->modeParameters.mode) + ")");
     // The window's close box, as the desktop gives it.
     pt::RequestQuit();
   });
 
-  SetErrorBoxFunction(orbel::test::RecordErrorBox);
+  SetErrorBoxFunction(orbel::test::RecordRoadErrorBox);
   SetErrorEndHook(orbel::test::EndedByError);
   pt::SetIdleHook(NextStep);
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);

@@ -61,26 +61,9 @@ using orbel::test::Check;
 using orbel::test::EndChild;
 using orbel::test::After;
 
-// The test installation holds the main globes' zoom levels 0 and 1 only (their frames end with
-// those levels); a mode chosen from the Contents menu first goes to its place at the place's own
-// zoom level, which may be deeper, and the frame reader then says that the frame is not there.
-// That box, for a frame past the installed levels of a globe of exactly those frames, is the
-// installation's; any other is the road's problem.
-int& InstalledGlobeFrames() {
-  static int frames = 0;
-  return frames;
-}
-bool PastTheInstalledZoomLevels(const char* text) {
-  int request = 0, last = 0;
-  return text && InstalledGlobeFrames() > 0 &&
-         std::sscanf(text, "getAVIFrame - Requested frame out-of-range. (Request %d, Max %d)", &request, &last) == 2 &&
-         last + 1 == InstalledGlobeFrames() && request > last;
-}
-
-// An error box in the road is a problem of its own: it is named, a continuable one answered Yes.
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-  return PastTheInstalledZoomLevels(text) ? IDYES : orbel::test::RecordErrorBox(nullptr, text, caption, style);
-}
+using orbel::test::NoteInstalledGlobeFrames;
+using orbel::test::PastTheInstalledZoomLevels;
+constexpr auto RecordBox = orbel::test::RecordRoadErrorBox;
 
 // Where the screenshots go: $ORBEL_ROAD_SCREENSHOTS, else the build folder.
 std::string ScreenshotPath(const char* name) {
@@ -367,21 +350,6 @@ bool Sounded(const std::vector<int16_t>& audio) {
 // A click on a control of the main window, taken by the program's loop.
 void ClickControl(int id) {
   Queued([id] { Check(pt::PressButton(MainWindowHandle, id), "control " + std::to_string(id) + " can be clicked"); });
-}
-
-// How many frames the installation's main globes hold (see PastTheInstalledZoomLevels).
-void NoteInstalledGlobeFrames() {
-  char path[260];
-  FileName("genv.avi", path);
-  PAVIFILE file = nullptr;
-  PAVISTREAM stream = nullptr;
-  if (AVIFileOpen(&file, path, OF_READ, nullptr) == 0) {
-    if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
-      InstalledGlobeFrames() = static_cast<int>(AVIStreamLength(stream));
-      AVIStreamRelease(stream);
-    }
-    AVIFileRelease(file);
-  }
 }
 
 // Makes the copy of the installation the program runs in; music switched on so that the

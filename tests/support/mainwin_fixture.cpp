@@ -279,6 +279,38 @@ std::function<void()>& PendingTimer() {
 }
 }  // namespace
 
+namespace {
+int& InstalledGlobeFrames() {
+  static int frames = 0;
+  return frames;
+}
+}  // namespace
+
+void NoteInstalledGlobeFrames() {
+  char path[260];
+  FileName("genv.avi", path);
+  PAVIFILE file = nullptr;
+  PAVISTREAM stream = nullptr;
+  if (AVIFileOpen(&file, path, OF_READ, nullptr) == 0) {
+    if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+      InstalledGlobeFrames() = static_cast<int>(AVIStreamLength(stream));
+      AVIStreamRelease(stream);
+    }
+    AVIFileRelease(file);
+  }
+}
+
+bool PastTheInstalledZoomLevels(const char* text) {
+  int request = 0, last = 0;
+  return text && InstalledGlobeFrames() > 0 &&
+         std::sscanf(text, "getAVIFrame - Requested frame out-of-range. (Request %d, Max %d)", &request, &last) == 2 &&
+         last + 1 == InstalledGlobeFrames() && request > last;
+}
+
+int RecordRoadErrorBox(HWND window, LPCSTR text, LPCSTR caption, UINT style) {
+  return PastTheInstalledZoomLevels(text) ? IDYES : RecordErrorBox(window, text, caption, style);
+}
+
 void After(UINT ms, std::function<void()> action) {
   PendingTimer() = std::move(action);
   SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {

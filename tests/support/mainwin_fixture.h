@@ -115,6 +115,17 @@ class RealMainWindow {
   PlaceQueue* ownQueue_ = nullptr;
 };
 
+// The test installation holds the main globes' zoom levels 0 and 1 only (their frames end with
+// those levels); a mode entered from a menu or a picon first goes to its place at the place's own
+// zoom level, which may be deeper, and the frame reader then says that the frame is not there.
+// That box, for a frame past the installed levels of a globe of exactly those frames, is the
+// installation's; any other is the road's problem. NoteInstalledGlobeFrames (in the road's folder)
+// counts those frames; RecordRoadErrorBox answers that box Yes and records every other
+// (RecordErrorBox).
+void NoteInstalledGlobeFrames();
+bool PastTheInstalledZoomLevels(const char* text);
+int RecordRoadErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style);
+
 // Runs `action` once after `ms` of the clock, from a thread timer: while the program is kept busy
 // (a spin, a running picon timer) it never waits for the idle hook, so what happens then runs on
 // the clock. One action at a time.
