@@ -3,10 +3,16 @@
 // picon timer (the next context picon, its building from the picon movies and its paint) beside
 // the least a picon change must do, an alpha blend of the picon's 160 x 80 pixels and their copy
 // to the window.
+//
+// ORBEL_BENCH_INSTALLATION=DIR takes the picon tables of another installation (its resources
+// folder's generated script, compiled here) for the context list; the window stays the test
+// installation's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "globe/tiling.h"
@@ -15,6 +21,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "road_bench.h"
+#include "tools/rc/rc.h"
 #include "yardstick.h"
 
 namespace {
@@ -32,12 +39,34 @@ OrbelWin* Road() {
   return window;
 }
 
+// The resources of the installation ORBEL_BENCH_INSTALLATION names, or the program's own; null
+// when that installation's script does not compile.
+HINSTANCE PiconTables() {
+  static HINSTANCE module = [] {
+    const char* installation = std::getenv("ORBEL_BENCH_INSTALLATION");
+    if (!installation || !*installation) return GetAppInstance();
+    const std::string folder = std::string(installation) + "/resources";
+    rc::Options options;
+    options.include_dirs = {folder};
+    rc::Result r = rc::CompileFile(folder + "/orbelgen.rc", options);
+    return r.ok ? plat::RegisterResourceArchive(r.archive.data(), r.archive.size()) : HINSTANCE{};
+  }();
+  return module;
+}
+
 void BM_SetContextPiconList(benchmark::State& state) {
   OrbelWin* w = Road();
   if (!w || !theMainGlobe) {
     state.SkipWithError("no test installation");
     return;
   }
+  HINSTANCE tables = PiconTables();
+  if (!tables) {
+    state.SkipWithError("the installation's resources do not compile");
+    return;
+  }
+  const HINSTANCE program = AppInstance;
+  AppInstance = tables;
   const BinaryAngle latitude = theMainGlobe->currentLatitude, longitude = theMainGlobe->currentLongitude;
   int records = 0;
   yardstick::Compare(
@@ -60,7 +89,10 @@ void BM_SetContextPiconList(benchmark::State& state) {
         benchmark::DoNotOptimize(nearest);
         if (memory) FreePiconResources(memory);
       });
-  state.SetLabel(std::to_string(records) + " records");
+  AppInstance = program;
+  const char* installation = std::getenv("ORBEL_BENCH_INSTALLATION");
+  state.SetLabel(std::to_string(records) + " records" +
+                 (installation && *installation ? std::string(" of ") + installation : std::string()));
 }
 BENCHMARK(BM_SetContextPiconList)->UseManualTime();
 
