@@ -73,7 +73,7 @@ bool ParseCsv(const std::string& text, CsvTable* table) {
 }
 
 bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string& dataset, CsvTable* table,
-                  std::string* error, const std::string& object) {
+                  std::string* error, const std::string& object, bool rowNames) {
   static std::atomic<int> serial{0};
   const fs::path out = fs::temp_directory_path() /
                        ("orbel-kit-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".csv");
@@ -86,10 +86,11 @@ bool LoadRDataSet(const Kit& kit, const std::string& package, const std::string&
       "utils::data(list = a[3], package = a[2], envir = e);"
       "x <- as.data.frame(e[[a[5]]]);"
       "x$geometry <- NULL;"
+      "if (identical(a[6], 'rows')) x <- cbind(data.frame(rowname = rownames(x)), x);"
       "utils::write.csv(x, a[4], row.names = FALSE)";
   std::string why;
   if (!RunTool({"Rscript", "--vanilla", "-e", kScript, libraries, package, dataset, out.string(),
-                object.empty() ? dataset : object}, &why)) {
+                object.empty() ? dataset : object, rowNames ? "rows" : "columns"}, &why)) {
     std::error_code ec;
     fs::remove(out, ec);
     *error = "R data set " + package + "::" + dataset + " cannot be read: " + why;

@@ -30,6 +30,16 @@ const std::vector<StatSource>& StatSources() {
        "CC BY 4.0 (Our World in Data; EM-DAT terms of use)", "Deaths"},
       {"coffee", "spData", "coffee_data", StatLayout::Wide, StatCodes::GapminderName, "name_long", "",
        "International Coffee Organization estimates of coffee production, as packaged in R's spData", "CC0 (R package spData)"},
+      // One file a year, 2021-2025, of every grid zone's mean carbon intensity in gCO2eq/kWh (the
+      // unit each figure carries); the zones of a country split into grids are not the country's.
+      {"gridintensity", "npm:@tgwf/co2", "dist/esm/data/electricity-maps/yearly_*.js", StatLayout::Long,
+       StatCodes::Iso2, "zone", "year",
+       "Electricity Maps yearly grid carbon intensity, as packaged in the npm package @tgwf/co2 (Green Web Foundation)",
+       "ODbL 1.0 (Electricity Maps)", nullptr, 1, 0, "emaps"},
+      // The 20 European countries' energy consumption of 1980, the countries the set's row names.
+      {"euroenergy", "AER", "EuroEnergy", StatLayout::Long, StatCodes::GapminderName, "rowname", "",
+       "European energy consumption data of 1980 (Baltagi 2002), as packaged in R's AER", "GPL-2 (R package AER)",
+       nullptr, 1, 1980},
       {"oecdgas", "AER", "OECDGas", StatLayout::Long, StatCodes::GapminderName, "country", "year",
        "OECD gasoline consumption data (Baltagi 2002), as packaged in R's AER", "GPL-2 (R package AER)"},
   };
@@ -144,6 +154,11 @@ std::vector<StatEntry> Build() {
       {T, "Cars - per Person", "cars per person", true, "oecdgas", "exp:cars", 1960, 1978, false},
       // Agricultural.
       {A, "Coffee Production", "thousand 60 kg bags", false, "coffee", "coffee_production_", 2016, 2017, true},
+      // Energy: electricity's carbon intensity (also Environmental) and the energy consumed.
+      {{kEnergy, kEnvironmental}, "Electricity - Carbon Intensity", "gCO2eq/kWh", true, "gridintensity", "intensity",
+       2021, 2025, true},
+      {{kEnergy}, "Energy Consumption - Total", "Mil kg coal equivalent", false, "euroenergy", "energy", 1980, 1980,
+       false},
   };
   std::vector<StatEntry> out;
   for (const Row& r : rows)

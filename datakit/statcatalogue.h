@@ -32,8 +32,9 @@ enum class StatLayout {
             // variable; a year's value is the mean of its months, for years with all twelve
 };
 
-// How a source names its countries.
-enum class StatCodes { Iso3, GapminderName, None };
+// How a source names its countries: ISO alpha-3 or alpha-2 codes, or English names (Gapminder's
+// spellings and the short names of a few older sets).
+enum class StatCodes { Iso3, Iso2, GapminderName, None };
 
 struct StatSource {
   const char* key;       // how the catalogue's rows name it
@@ -41,17 +42,22 @@ struct StatSource {
   const char* dataset;   // R data set
   StatLayout layout;
   StatCodes codes;
-  const char* codeColumn;  // country code or name (Long, Wide)
-  const char* keyColumn;   // the year (Long, World) or the indicator (Wide)
+  const char* codeColumn;  // country code or name (Long, Wide); "rowname" for an R data set's row names
+  const char* keyColumn;   // the year (Long, World) or the indicator (Wide); "" for a one-year set
   const char* title;       // as the credits and the closing note name it
   const char* licence;
   const char* valueColumn = nullptr;  // the values (Keyed)
   int yearStep = 1;                   // the years between two figures; a figure off that grid
                                       // (counted from the entry's first year) is not taken
+  int year = 0;                       // a one-year set's year (Long without a year column)
+  const char* setName = nullptr;      // how the records' second text names the set, where the
+                                      // file or data set name does not
 };
 
-// Where a source's table comes from: an R data set (`package`, `dataset`), or a CSV file of an
-// npm package in the kit's cache (`package` "npm:NAME", `dataset` the file inside it).
+// Where a source's table comes from: an R data set (`package`, `dataset`), or a file of an npm
+// package in the kit's cache (`package` "npm:NAME", `dataset` the file inside it): a CSV file, or
+// yearly JavaScript modules of grid zones ("folder/yearly_*.js", the year in place of the "*"),
+// read as one row a zone and year (columns zone, year, intensity).
 bool IsNpmSource(const StatSource& source);
 
 struct StatEntry {

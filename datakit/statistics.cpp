@@ -3,6 +3,7 @@
 #include "datakit/statistics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,13 +14,14 @@
 #include <set>
 
 #include "datakit/countryfacts.h"
+#include "datakit/json.h"
 #include "stats/statdata.h"
 
 namespace datakit {
 
 namespace {
 
-constexpr int kWorldId = 330;
+constexpr int kWorldId = 330, kUnitedStatesId = 320, kGermanyId = 322;
 
 // A cell of the exported table: false for R's NA or an empty cell, and for a cell that is not a
 // number (set in *bad).
@@ -44,9 +46,23 @@ bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCode
   const std::filesystem::path json = kit.NpmModule("world-countries") / "countries.json";
   std::map<std::string, std::string> alpha2;
   if (!WorldCountryAlpha3Codes(json, &alpha2, error)) return false;
+  // The United States and Germany are held whole by their composites (their country records are
+  // the states and the two former Germanys), as the groups name them.
+  auto idOf = [&countries](const std::string& iso2) {
+    if (iso2 == "us") return kUnitedStatesId;
+    if (iso2 == "de") return kGermanyId;
+    const Country* found = countries.FindIso2(iso2);
+    return found ? found->id : 0;
+  };
   auto byIso3 = std::make_shared<std::map<std::string, int>>();
+  auto byIso2 = std::make_shared<std::map<std::string, int>>();
   for (const auto& [iso3, iso2] : alpha2)
-    if (const Country* found = countries.FindIso2(iso2)) (*byIso3)[iso3] = found->id;
+    if (const int id = idOf(iso2)) {
+      (*byIso3)[iso3] = id;
+      std::string upper = iso2;
+      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+      (*byIso2)[upper] = id;
+    }
   if (byIso3->size() < 150) {
     *error = json.string() + ": too few countries with an alpha-3 code";
     return false;
@@ -56,12 +72,14 @@ bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCode
   std::map<std::string, std::string> names;
   if (!GapminderCountryCodes(json, &names, error)) return false;
   for (const auto& [name, iso2] : names)
-    if (const Country* found = countries.FindIso2(iso2)) (*byName)[name] = found->id;
-  // Short names other sources use (the OECD's gasoline data).
-  for (const auto& [alias, name] : {std::pair<const char*, const char*>{"UK", "United Kingdom"}, {"USA", "United States"}})
+    if (const int id = idOf(iso2)) (*byName)[name] = id;
+  // Short names other sources use (the OECD's gasoline data, the European energy data of 1980,
+  // whose Germany is the Federal Republic as it then was).
+  for (const auto& [alias, name] : {std::pair<const char*, const char*>{"UK", "United Kingdom"},
+                                    {"USA", "United States"}, {"WGermany", "Germany"}})
     if (!byName->count(alias) && byName->count(name)) (*byName)[alias] = (*byName)[name];
-  *coder = [byIso3, byName](StatCodes codes, const std::string& code) {
-    const std::map<std::string, int>& m = codes == StatCodes::Iso3 ? *byIso3 : *byName;
+  *coder = [byIso3, byIso2, byName](StatCodes codes, const std::string& code) {
+    const std::map<std::string, int>& m = codes == StatCodes::Iso3 ? *byIso3 : codes == StatCodes::Iso2 ? *byIso2 : *byName;
     auto it = m.find(code);
     return it == m.end() ? 0 : it->second;
   };
@@ -157,13 +175,15 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
     const bool exponential = variable.rfind("exp:", 0) == 0;
     const std::string name = exponential ? variable.substr(4) : variable;
     const size_t divide = name.find('/');
-    int year, numerator, denominator = -1, code = -1;
-    if (!column(source.keyColumn, &year) || !column(name.substr(0, divide), &numerator)) return false;
+    // A one-year set has no year column: every row is of its year.
+    const bool oneYear = *source.keyColumn == '\0' && source.year != 0;
+    int year = -1, numerator, denominator = -1, code = -1;
+    if ((!oneYear && !column(source.keyColumn, &year)) || !column(name.substr(0, divide), &numerator)) return false;
     if (divide != std::string::npos && !column(name.substr(divide + 1), &denominator)) return false;
     if (source.layout == StatLayout::Long && !column(source.codeColumn, &code)) return false;
     for (const std::vector<std::string>& r : table.rows) {
-      double y, v, d = 1;
-      if (!Number(r[size_t(year)], &y, &bad) || !Number(r[size_t(numerator)], &v, &bad)) continue;
+      double y = source.year, v, d = 1;
+      if ((year >= 0 && !Number(r[size_t(year)], &y, &bad)) || !Number(r[size_t(numerator)], &v, &bad)) continue;
       if (denominator >= 0 && (!Number(r[size_t(denominator)], &d, &bad) || d == 0)) continue;
       put(code < 0 ? kWorldId : coder(source.codes, r[size_t(code)]), int(y), exponential ? std::exp(v / d) : v / d);
     }
@@ -187,7 +207,9 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
   statwriter::Series s;
   s.identifier = uint32_t(entry.number);
   s.recordName = Cut(entry.shortName, 39);
-  const std::string set = IsNpmSource(source) ? std::filesystem::path(source.dataset).stem().string() : source.dataset;
+  const std::string set = source.setName        ? source.setName
+                          : IsNpmSource(source) ? std::filesystem::path(source.dataset).stem().string()
+                                                : source.dataset;
   s.recordText = Cut(set + " " + variable, 15);
   s.firstYear = uint16_t(first);
   s.lastYear = uint16_t(last);
@@ -249,9 +271,84 @@ std::vector<StatEntry> ProfileStatistics(const Kit& kit) {
   return out;
 }
 
+namespace {
+
+// The yearly JavaScript modules of grid zones ("folder/yearly_*.js"), each holding one line
+// `const data = {"ZONE": {"zone": {...}, "carbonIntensity": {"value": V, "unit": U}, ...}, ...};`,
+// as one table of zone, year and intensity. A zone named with a dash is part of a country split
+// into grids, not the country, and is left out; every figure must be in gCO2eq/kWh.
+bool ReadZoneModules(const std::filesystem::path& pattern, CsvTable* table, std::string* error) {
+  namespace fs = std::filesystem;
+  const std::string name = pattern.filename().string();
+  const size_t star = name.find('*');
+  const std::string before = name.substr(0, star), after = name.substr(star + 1);
+  std::vector<std::pair<int, fs::path>> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(pattern.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string f = it->path().filename().string();
+    if (f.size() <= before.size() + after.size() || f.compare(0, before.size(), before) != 0 ||
+        f.compare(f.size() - after.size(), after.size(), after) != 0)
+      continue;
+    const std::string middle = f.substr(before.size(), f.size() - before.size() - after.size());
+    char* stop = nullptr;
+    const long year = std::strtol(middle.c_str(), &stop, 10);
+    if (*stop == '\0' && year > 1000 && year < 3000) files.emplace_back(int(year), it->path());
+  }
+  if (files.empty()) {
+    *error = "missing source " + pattern.string();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  CsvTable out;
+  out.header = {"zone", "year", "intensity"};
+  for (const auto& [year, file] : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line, data;
+    while (std::getline(in, line))
+      if (line.rfind("const data = ", 0) == 0) data = line.substr(13);
+    while (!data.empty() && (data.back() == ';' || data.back() == '\r' || data.back() == ' ')) data.pop_back();
+    // JavaScript's \xHH escapes ("\xC5land Islands") are JSON's \u00HH.
+    std::string json;
+    for (size_t i = 0; i < data.size(); ++i) {
+      if (data[i] == '\\' && i + 1 < data.size()) {
+        json += data[i + 1] == 'x' ? std::string("\\u00") : data.substr(i, 2);
+        ++i;
+      } else {
+        json += data[i];
+      }
+    }
+    JsonValue zones;
+    std::string why;
+    if (json.empty() || !ParseJson(json, &zones, &why) || zones.kind != JsonValue::Kind::Object) {
+      *error = "a broken source " + file.string() + ": no data object" + (why.empty() ? "" : " (" + why + ")");
+      return false;
+    }
+    for (const auto& [zone, record] : zones.members) {
+      if (zone.find('-') != std::string::npos) continue;
+      const JsonValue& intensity = record["carbonIntensity"];
+      if (intensity["value"].kind == JsonValue::Kind::Null) continue;
+      if (intensity["value"].kind != JsonValue::Kind::Number || intensity["unit"].Text() != "gCO2eq/kWh") {
+        *error = "a broken source " + file.string() + ": zone " + zone + " has no carbon intensity in gCO2eq/kWh";
+        return false;
+      }
+      std::ostringstream v;
+      v.precision(17);
+      v << intensity["value"].number;
+      out.rows.push_back({zone, std::to_string(year), v.str()});
+    }
+  }
+  *table = std::move(out);
+  return true;
+}
+
+}  // namespace
+
 bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, std::string* error) {
-  if (!IsNpmSource(source)) return LoadRDataSet(kit, source.package, source.dataset, table, error);
+  if (!IsNpmSource(source))
+    return LoadRDataSet(kit, source.package, source.dataset, table, error, "",
+                        std::string(source.codeColumn) == "rowname");
   const std::filesystem::path file = kit.NpmModule(std::string(source.package).substr(4)) / source.dataset;
+  if (file.extension() == ".js") return ReadZoneModules(file, table, error);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     *error = "missing source " + file.string();

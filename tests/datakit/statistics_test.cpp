@@ -2,17 +2,20 @@
 // built from the catalogue, and the test installation's set read back by the program's reader and
 // traced to the source's rows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "app/program.h"
+#include "datakit/countries.h"
 #include "datakit/kit.h"
 #include "datakit/rdata.h"
 #include "datakit/statcatalogue.h"
@@ -37,7 +40,8 @@ uint32_t Bits(float v) {
 }
 
 int FakeCoder(StatCodes, const std::string& code) {
-  static const std::map<std::string, int> ids = {{"FRA", 79}, {"DEU", 80}, {"WLD", 330}, {"France", 79}};
+  static const std::map<std::string, int> ids = {{"FRA", 79}, {"DEU", 80}, {"WLD", 330}, {"France", 79},
+                                                 {"FR", 79},  {"DE", 80}};
   auto it = ids.find(code);
   return it == ids.end() ? 0 : it->second;
 }
@@ -55,6 +59,10 @@ const StatSource kWorld{"world", "pkg", "world", StatLayout::World, StatCodes::N
 const StatSource kPrefix{"prefix", "pkg", "pre", StatLayout::Wide, StatCodes::Iso3, "country", "", "P", "CC0"};
 const StatSource kKeyed{"keyed", "pkg", "keyed", StatLayout::Keyed, StatCodes::None, "gas", "year", "K", "CC0", "conc", 2};
 const StatSource kMonthly{"monthly", "npm:pkg", "data/m.csv", StatLayout::Monthly, StatCodes::None, "", "Date", "M", "CC0"};
+const StatSource kOneYear{"oneyear", "pkg", "one", StatLayout::Long, StatCodes::GapminderName, "rowname", "", "O", "CC0",
+                          nullptr, 1, 2003};
+const StatSource kZones{"zones", "npm:zones", "em/yearly_*.js", StatLayout::Long, StatCodes::Iso2, "zone", "year", "Z",
+                        "ODbL", nullptr, 1, 0, "emaps"};
 
 // Months of 2001 (1 to 12), 2002 (but December), 2003 (all 2) and 2004 (all 4).
 CsvTable Months() {
@@ -115,6 +123,9 @@ TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps
        {330}, 2000, 2004, {1, N, 3}, 2},
       // A year's mean of its months; a year short of a month has no value.
       {"monthly", &kMonthly, "CO2", Months(), {330}, 2001, 2004, {6.5f, N, 2, 4}},
+      // A one-year set: every row is of its year, its countries named by the rows.
+      {"one year", &kOneYear, "energy", Table({"rowname", "gdp", "energy"}, {{"France", "1", "5"}, {"DEU", "2", "NA"}}),
+       {79}, 2003, 2003, {5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,6 +178,71 @@ TEST(StatisticSeries, ABrokenSourceFailsNamingTheDataSetAndWhatIsWrong) {
   EXPECT_FALSE(datakit::LoadStatSource(kit, kMonthly, &table, &error));
   EXPECT_NE(error.find("missing source /nonexistent/"), std::string::npos) << error;
   EXPECT_NE(error.find("pkg/data/m.csv"), std::string::npos) << error;
+}
+
+// The grid zones' yearly modules, as the npm package lays them out, in a cache of the test's own.
+class ZoneModules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cache_ = fs::temp_directory_path() / ("orbel-zones-" + std::to_string(::getpid()));
+    fs::create_directories(cache_ / "npm/node_modules/zones/em");
+    kit_.cache = cache_;
+  }
+  void TearDown() override { fs::remove_all(cache_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(cache_ / "npm/node_modules/zones/em" / name) << text;
+  }
+  static std::string Zone(const char* code, const char* value, const char* unit = "gCO2eq/kWh") {
+    return std::string("\"") + code + "\": { \"zone\": { \"zoneName\": \"\\xC5\\\\x\" }, \"carbonIntensity\": { \"value\": " +
+           value + ", \"unit\": \"" + unit + "\" }, \"renewableEnergy\": { \"value\": 9, \"unit\": \"%\" } }";
+  }
+  static std::string Module(const std::vector<std::string>& zones) {
+    std::string data;
+    for (const std::string& z : zones) data += (data.empty() ? "" : ", ") + z;
+    return "const data = { " + data + " };\nconst methodology = \"m\";\nexport { data };\n";
+  }
+  fs::path cache_;
+  datakit::Kit kit_ = datakit::MakeKit(datakit::Profile::Test, "/nonexistent");
+};
+
+TEST_F(ZoneModules, EachYearsFileGivesItsCountriesFiguresAndAZoneOfASplitCountryIsLeftOut) {
+  Write("yearly_2021.js", Module({Zone("FR", "56"), Zone("DE", "380.5"), Zone("CL-SEN", "236")}));
+  Write("yearly_2022.js", Module({Zone("FR", "60"), Zone("CL-SEN", "230")}));  // no DE this year
+  Write("yearly_x.js", Module({Zone("FR", "1")}));                             // not a year's file
+  Write("other.js", Module({Zone("FR", "2")}));
+  CsvTable table;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadStatSource(kit_, kZones, &table, &error)) << error;
+  EXPECT_EQ(table.header, (std::vector<std::string>{"zone", "year", "intensity"}));
+  EXPECT_EQ(table.rows.size(), 3u);
+  statwriter::Series s;
+  ASSERT_TRUE(datakit::BuildSeries(Entry("zones", "intensity", 2021, 2025), kZones, table, FakeCoder, &s, &error)) << error;
+  EXPECT_EQ(s.countryIds, (std::vector<int16_t>{79, 80}));
+  EXPECT_EQ(s.firstYear, 2021);
+  EXPECT_EQ(s.lastYear, 2022);
+  ASSERT_EQ(s.values.size(), 4u);
+  EXPECT_FLOAT_EQ(s.values[0], 56);
+  EXPECT_FLOAT_EQ(s.values[1], 60);
+  EXPECT_FLOAT_EQ(s.values[2], 380.5f);
+  EXPECT_EQ(Bits(s.values[3]), kNoDataBits);  // never 0.0
+  EXPECT_EQ(s.recordText, "emaps intensity");
+}
+
+TEST_F(ZoneModules, AFigureInAnotherUnitOrAFileWithoutDataFailsNamingTheFile) {
+  CsvTable table;
+  std::string error;
+  EXPECT_FALSE(datakit::LoadStatSource(kit_, kZones, &table, &error));
+  EXPECT_NE(error.find("missing source " + (cache_ / "npm/node_modules/zones/em/yearly_*.js").string()), std::string::npos)
+      << error;
+  Write("yearly_2021.js", Module({Zone("FR", "56"), Zone("DE", "0.38", "kgCO2eq/kWh")}));
+  EXPECT_FALSE(datakit::LoadStatSource(kit_, kZones, &table, &error));
+  EXPECT_NE(error.find("yearly_2021.js: zone DE has no carbon intensity in gCO2eq/kWh"), std::string::npos) << error;
+  Write("yearly_2021.js", "export const nothing = 1;\n");
+  EXPECT_FALSE(datakit::LoadStatSource(kit_, kZones, &table, &error));
+  EXPECT_NE(error.find("yearly_2021.js: no data object"), std::string::npos) << error;
+  Write("yearly_2021.js", "const data = { \"FR\": { \"carbonIntensity\": ");  // cut short
+  EXPECT_FALSE(datakit::LoadStatSource(kit_, kZones, &table, &error));
+  EXPECT_NE(error.find("yearly_2021.js: no data object"), std::string::npos) << error;
 }
 
 TEST(StatisticSet, ListsAreAlphabeticalUnitsSharedAndTheCreditNamesTheSourcesUsed) {
@@ -306,9 +382,71 @@ TEST_F(InstalledStatistics, FrancesLifeExpectancyIsGapminders_RowForRow) {
     }
 }
 
+// Electricity's carbon intensity, traced back to the yearly modules: France's country record
+// and the United States' composite (320, as the groups name it) hold the zones' figures year for
+// year.
+TEST_F(InstalledStatistics, TheGridIntensityOfFranceAndTheUnitedStatesIsTheZonesFigures) {
+  const datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, "/nonexistent");
+  int number = 0;
+  for (const StatEntry& e : datakit::ProfileStatistics(kit))
+    if (std::string(e.source) == "gridintensity") number = e.number;
+  ASSERT_NE(number, 0);
+  CsvTable source;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadStatSource(kit, *datakit::FindStatSource("gridintensity"), &source, &error)) << error;
+  LoadStatisticsResources();
+  Statistic* s = LoadPrimaryStatistic(number);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->firstYear, 2021);
+  for (const auto& [zone, id] : {std::pair<std::string, int>{"FR", CountryIdNamed(module_, "France")}, {"US", 320}}) {
+    SCOPED_TRACE(zone);
+    const int row = FindStatCountryRow(s, id);
+    ASSERT_GE(row, 0);
+    int compared = 0;
+    for (const std::vector<std::string>& r : source.rows) {
+      if (r[0] != zone) continue;
+      EXPECT_FLOAT_EQ(StatValue(s, row, std::stoi(r[1]) - s->firstYear), std::stof(r[2])) << r[1];
+      ++compared;
+    }
+    EXPECT_EQ(compared, StatYearCount(s));
+  }
+  // Chile's grid is given only as zones: the country has no row.
+  EXPECT_LT(FindStatCountryRow(s, CountryIdNamed(module_, "Chile")), 0);
+}
+
 }  // namespace
 
 namespace {
+
+// The kit's own coder over the kit's country table: the United States and Germany go to their
+// composites, and every country of the small sets that name countries in words has a place.
+TEST(StatisticCoder, EveryCountryOfTheNamedSetsHasAPlaceAndTheUsAndGermanyAreTheirComposites) {
+  const datakit::Kit kit = datakit::MakeKit(datakit::Profile::Full, "/nonexistent");
+  datakit::CountryTable countries;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries, &error)) << error;
+  datakit::CountryCoder coder;
+  ASSERT_TRUE(datakit::MakeCountryCoder(kit, countries, &coder, &error)) << error;
+  EXPECT_EQ(coder(StatCodes::Iso3, "USA"), 320);
+  EXPECT_EQ(coder(StatCodes::Iso2, "US"), 320);
+  EXPECT_EQ(coder(StatCodes::GapminderName, "United States"), 320);
+  EXPECT_EQ(coder(StatCodes::Iso3, "DEU"), 322);
+  EXPECT_EQ(coder(StatCodes::Iso2, "FR"), coder(StatCodes::Iso3, "FRA"));
+  EXPECT_NE(coder(StatCodes::Iso2, "FR"), 0);
+  EXPECT_EQ(coder(StatCodes::Iso3, "WLD"), 330);
+  for (const char* key : {"euroenergy", "oecdgas"}) {
+    const StatSource* source = datakit::FindStatSource(key);
+    CsvTable table;
+    ASSERT_TRUE(datakit::LoadStatSource(kit, *source, &table, &error)) << error;
+    const int column = table.Column(source->codeColumn);
+    ASSERT_GE(column, 0) << key;
+    std::set<std::string> unplaced;
+    for (const std::vector<std::string>& r : table.rows)
+      if (coder(source->codes, r[size_t(column)]) == 0) unplaced.insert(r[size_t(column)]);
+    EXPECT_TRUE(unplaced.empty()) << key << ": " << *unplaced.begin();
+  }
+  EXPECT_EQ(coder(StatCodes::GapminderName, "WGermany"), 322);
+}
 
 // The full installation's catalogue against the installed sources: every column and indicator it
 // names is there and has values, and the set encodes. Each source's countries get ids of their
@@ -336,7 +474,7 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
   EXPECT_LE(set.units.size(), 58u);
   statwriter::Encoded encoded;
   EXPECT_TRUE(statwriter::EncodeSet(set, &encoded, &error)) << error;
-  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank", "Mauna Loa", "EM-DAT"})
+  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank", "Mauna Loa", "EM-DAT", "Electricity Maps"})
     EXPECT_NE(set.credit.find(licence), std::string::npos) << licence;
 }
 
