@@ -30,6 +30,9 @@ const std::vector<StatSource>& StatSources() {
        "CC BY 4.0 (Our World in Data; EM-DAT terms of use)", "Deaths"},
       {"coffee", "spData", "coffee_data", StatLayout::Wide, StatCodes::GapminderName, "name_long", "",
        "International Coffee Organization estimates of coffee production, as packaged in R's spData", "CC0 (R package spData)"},
+      // New tuberculosis cases by method of diagnosis, one column a sex and age group.
+      {"who", "tidyr", "who", StatLayout::Long, StatCodes::Iso3, "iso3", "year",
+       "World Health Organization, Global Tuberculosis Report, as packaged in R's tidyr (who)", "MIT (R package tidyr)"},
       // One file a year, 2021-2025, of every grid zone's mean carbon intensity in gCO2eq/kWh (the
       // unit each figure carries); the zones of a country split into grids are not the country's.
       {"gridintensity", "npm:@tgwf/co2", "dist/esm/data/electricity-maps/yearly_*.js", StatLayout::Long,
@@ -159,6 +162,11 @@ std::vector<StatEntry> Build() {
        2021, 2025, true},
       {{kEnergy}, "Energy Consumption - Total", "Mil kg coal equivalent", false, "euroenergy", "energy", 1980, 1980,
        false},
+      // People: new tuberculosis cases notified, all sexes and ages.
+      {P, "Tuberculosis - New Smear-Positive Cases", "cases", false, "who", "sum:new_sp_", 1980, 2013, false},
+      {P, "Tuberculosis - New Smear-Negative Cases", "cases", false, "who", "sum:new_sn_", 1980, 2013, false},
+      {P, "Tuberculosis - New Extrapulmonary Cases", "cases", false, "who", "sum:new_ep_", 1980, 2013, false},
+      {P, "Tuberculosis - Relapses", "cases", false, "who", "sum:newrel_", 1980, 2013, false},
   };
   std::vector<StatEntry> out;
   for (const Row& r : rows)

@@ -68,7 +68,8 @@ struct StatEntry {
   bool aggregates;                  // a share, rate, per-head value or index: compares across regions
   const char* source;               // StatSource::key
   const char* variable;             // column (Long, World, Monthly) or indicator (Wide, Keyed); "a/b"
-                                    // divides two columns, "exp:a" takes e to the power of a column
+                                    // divides two columns, "exp:a" takes e to the power of a column,
+                                    // "sum:p" adds up every column named p... (Long)
   int firstYear, lastYear;          // the window taken from the source (trimmed to the years with data)
   bool inTest;                      // also in the `test` installation
 };

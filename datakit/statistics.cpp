@@ -171,19 +171,42 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
       put(kWorldId, y, sum / 12);
     }
   } else {
-    // "exp:a": the source gives the logarithm of the figure.
-    const bool exponential = variable.rfind("exp:", 0) == 0;
-    const std::string name = exponential ? variable.substr(4) : variable;
-    const size_t divide = name.find('/');
+    // "exp:a": the source gives the logarithm of the figure. "sum:p": the sum of every column
+    // named p..., taken only where all of them have a value (a part missing is no total).
+    const bool exponential = variable.rfind("exp:", 0) == 0, summed = variable.rfind("sum:", 0) == 0;
+    const std::string name = exponential || summed ? variable.substr(4) : variable;
+    const size_t divide = summed ? std::string::npos : name.find('/');
     // A one-year set has no year column: every row is of its year.
     const bool oneYear = *source.keyColumn == '\0' && source.year != 0;
-    int year = -1, numerator, denominator = -1, code = -1;
-    if ((!oneYear && !column(source.keyColumn, &year)) || !column(name.substr(0, divide), &numerator)) return false;
+    int year = -1, denominator = -1, code = -1;
+    std::vector<int> numerators;
+    if (!oneYear && !column(source.keyColumn, &year)) return false;
+    if (summed) {
+      for (size_t c = 0; c < table.header.size(); ++c)
+        if (table.header[c].rfind(name, 0) == 0) numerators.push_back(int(c));
+      if (numerators.empty()) {
+        *error = where + ": no columns " + name + "* (statistic " + entry.shortName + ")";
+        return false;
+      }
+    } else if (int numerator; column(name.substr(0, divide), &numerator)) {
+      numerators.push_back(numerator);
+    } else {
+      return false;
+    }
     if (divide != std::string::npos && !column(name.substr(divide + 1), &denominator)) return false;
     if (source.layout == StatLayout::Long && !column(source.codeColumn, &code)) return false;
     for (const std::vector<std::string>& r : table.rows) {
-      double y = source.year, v, d = 1;
-      if ((year >= 0 && !Number(r[size_t(year)], &y, &bad)) || !Number(r[size_t(numerator)], &v, &bad)) continue;
+      double y = source.year, v = 0, d = 1;
+      if (year >= 0 && !Number(r[size_t(year)], &y, &bad)) continue;
+      bool all = true;
+      for (int c : numerators) {
+        double part;
+        if (Number(r[size_t(c)], &part, &bad))
+          v += part;
+        else
+          all = false;
+      }
+      if (!all) continue;
       if (denominator >= 0 && (!Number(r[size_t(denominator)], &d, &bad) || d == 0)) continue;
       put(code < 0 ? kWorldId : coder(source.codes, r[size_t(code)]), int(y), exponential ? std::exp(v / d) : v / d);
     }

@@ -123,6 +123,11 @@ TEST(StatisticSeries, SourceRowsGoOntoCountryIdsWithTrimmedYearsAndNoDataForGaps
        {330}, 2000, 2004, {1, N, 3}, 2},
       // A year's mean of its months; a year short of a month has no value.
       {"monthly", &kMonthly, "CO2", Months(), {330}, 2001, 2004, {6.5f, N, 2, 4}},
+      // Sums of a column group: only where every part has a value; a sum of zeros is 0.
+      {"sum of columns", &kLong, "sum:n_",
+       Table({"iso", "year", "n_m", "n_f", "nx"},
+             {{"FRA", "2000", "1", "2", "9"}, {"FRA", "2001", "3", "NA", "9"}, {"DEU", "2000", "0", "0", "9"}}),
+       {79, 80}, 2000, 2000, {3, 0}},
       // A one-year set: every row is of its year, its countries named by the rows.
       {"one year", &kOneYear, "energy", Table({"rowname", "gdp", "energy"}, {{"France", "1", "5"}, {"DEU", "2", "NA"}}),
        {79}, 2003, 2003, {5}},
@@ -160,6 +165,7 @@ TEST(StatisticSeries, ABrokenSourceFailsNamingTheDataSetAndWhatIsWrong) {
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "2000", "1,5x"}}), "pkg::set: a value of gdp is not a number"},
       {&kLong, "gdp", Table({"iso", "year", "gdp"}, {{"FRA", "1990", "1"}}), "pkg::set: no value of gdp in 2000-2005"},
       {&kWide, "B", Table({"country", "indicator", "2000"}, {{"FRA", "A", "1"}}), "pkg::wide: no indicator B"},
+      {&kLong, "sum:z_", Table({"iso", "year", "n_m"}, {{"FRA", "2000", "1"}}), "pkg::set: no columns z_*"},
       {&kPrefix, "y_", Table({"country", "x_2000"}, {{"FRA", "1"}}), "pkg::pre: no year columns y_"},
       {&kKeyed, "N2O", Table({"year", "gas", "conc"}, {{"2000", "CO2", "1"}}), "pkg::keyed: no gas N2O"},
       {&kMonthly, "CO2", Table({"Date", "CO2"}, {{"2001/13", "1"}}), "pkg/data/m.csv: Date 2001/13 is not a date"},
@@ -417,6 +423,40 @@ TEST_F(InstalledStatistics, TheGridIntensityOfFranceAndTheUnitedStatesIsTheZones
 }  // namespace
 
 namespace {
+
+// France's new smear-positive tuberculosis cases of 2005 are the sum of the WHO row's fourteen sex
+// and age groups; its smear-negative cases, not given that year, are no value.
+TEST(StatisticSeries, TuberculosisCasesAreTheSumsOfTheWhoRowsGroups) {
+  const datakit::Kit kit = datakit::MakeKit(datakit::Profile::Full, "/nonexistent");
+  CsvTable who;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadStatSource(kit, *datakit::FindStatSource("who"), &who, &error)) << error;
+  const int iso3 = who.Column("iso3"), year = who.Column("year");
+  double sum = 0;
+  int parts = 0;
+  for (const std::vector<std::string>& r : who.rows)
+    if (r[size_t(iso3)] == "FRA" && r[size_t(year)] == "2005")
+      for (size_t c = 0; c < who.header.size(); ++c)
+        if (who.header[c].rfind("new_sp_", 0) == 0) sum += std::stod(r[c]), ++parts;
+  EXPECT_EQ(parts, 14);
+  EXPECT_EQ(sum, 1718);
+  for (const StatEntry& e : datakit::StatCatalogue()) {
+    if (std::string(e.source) != "who") continue;
+    SCOPED_TRACE(e.shortName);
+    statwriter::Series s;
+    ASSERT_TRUE(datakit::BuildSeries(e, *datakit::FindStatSource("who"), who, FakeCoder, &s, &error)) << error;
+    auto france = std::find(s.countryIds.begin(), s.countryIds.end(), 79);
+    if (std::string(e.variable) == "sum:newrel_") continue;  // given for 2013 only
+    ASSERT_NE(france, s.countryIds.end());
+    const size_t years = size_t(s.lastYear - s.firstYear + 1), row = size_t(france - s.countryIds.begin());
+    // These countries' years start where France's or Germany's do: a year before is no value too.
+    const float v = s.firstYear <= 2005 ? s.values[row * years + size_t(2005 - s.firstYear)] : kNoData;
+    if (std::string(e.variable) == "sum:new_sp_")
+      EXPECT_FLOAT_EQ(v, 1718);
+    else
+      EXPECT_EQ(Bits(v), kNoDataBits);
+  }
+}
 
 // The kit's own coder over the kit's country table: the United States and Germany go to their
 // composites, and every country of the small sets that name countries in words has a place.
