@@ -755,8 +755,15 @@ void PlaceTables::AddCountries() {
   records.push_back({kNoPositionCountry, NameOf("No Country"), 0, 0, kNoPositionCountry});
 }
 
-// Group member lists, each zero-ended; every group id has one, empty where no group is kept.
-bool PlaceTables::CollectGroups(std::string* error) {
+}  // namespace
+
+bool GroupMemberLists(const CountryTable& countries, std::map<int, std::vector<int16_t>>* memberLists,
+                      std::map<int, std::string>* names, std::string* error) {
+  std::map<int, std::vector<int16_t>>& members = *memberLists;
+  std::map<int, std::string>& groupNames = *names;
+  std::map<std::string, int> byIso;
+  for (const Country& c : countries.countries)
+    if (!c.iso2.empty()) byIso[c.iso2] = c.id;
   std::vector<int16_t> states;
   for (int id = 1; id <= 50; ++id) states.push_back(static_cast<int16_t>(id));
   const Country* district = nullptr;
@@ -798,6 +805,12 @@ bool PlaceTables::CollectGroups(std::string* error) {
   members[330] = {331, 332, 333, 334, 335, 336, 387};
   groupNames[330] = "The World";
   return true;
+}
+
+namespace {
+
+bool PlaceTables::CollectGroups(std::string* error) {
+  return GroupMemberLists(countries, &members, &groupNames, error);
 }
 
 // The groups' points and records, after the countries'.

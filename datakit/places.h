@@ -3,6 +3,8 @@
 // records with their click table, territory boxes and member lists.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,12 @@ struct CountryPlace {
   double latitude, longitude;
   int nameIndex = 0;  // the record's index in the country name list
 };
+
+// The member lists of every group by its CountryID (countries, territories and other groups, as
+// the place tables hold them; empty where no group is kept), and the groups' names. False when a
+// group names a country the table lacks.
+bool GroupMemberLists(const CountryTable& countries, std::map<int, std::vector<int16_t>>* members,
+                      std::map<int, std::string>* names, std::string* error);
 
 // Writes every place resource into the kit's resources folder and appends their lines to `rc`;
 // `places` gets the countries and territories with their record positions.

@@ -15,13 +15,14 @@
 
 #include "datakit/countryfacts.h"
 #include "datakit/json.h"
+#include "datakit/places.h"
 #include "stats/statdata.h"
 
 namespace datakit {
 
 namespace {
 
-constexpr int kWorldId = 330, kUnitedStatesId = 320, kGermanyId = 322;
+constexpr int kWorldId = 330, kUnitedStatesId = 320, kGermanyId = 322, kFirstGroupId = 320;
 
 // A cell of the exported table: false for R's NA or an empty cell, and for a cell that is not a
 // number (set in *bad).
@@ -251,8 +252,70 @@ bool BuildSeries(const StatEntry& entry, const StatSource& source, const CsvTabl
   return true;
 }
 
+bool StatisticRegions(const CountryTable& countries, StatRegions* regions, std::string* error) {
+  std::map<int, std::vector<int16_t>> members;
+  std::map<int, std::string> names;
+  if (!GroupMemberLists(countries, &members, &names, error)) return false;
+  // Leaves: countries and territories, and the composites the coder names whole.
+  std::function<bool(int, int, std::vector<int>*)> expand = [&](int id, int depth, std::vector<int>* out) {
+    if (id < kFirstGroupId || id == kUnitedStatesId || id == kGermanyId) {
+      out->push_back(id);
+      return true;
+    }
+    auto it = members.find(id);
+    if (it == members.end() || it->second.empty() || depth > 8) return false;
+    for (int16_t m : it->second)
+      if (!expand(m, depth + 1, out)) return false;
+    return true;
+  };
+  std::map<int, int> wanted = {{323, 1991}, {324, 1991}, {325, 1992}};
+  for (const int16_t* id = GetAggregateRegionIds(); *id != int16_t(0x8000); ++id) wanted.emplace(*id, 0);
+  StatRegions out;
+  for (const auto& [id, lastYear] : wanted) {
+    StatRegion r;
+    r.lastYear = lastYear;
+    if (!names.count(id) || !expand(id, 0, &r.members)) continue;
+    std::sort(r.members.begin(), r.members.end());
+    r.members.erase(std::unique(r.members.begin(), r.members.end()), r.members.end());
+    out[id] = std::move(r);
+  }
+  *regions = std::move(out);
+  return true;
+}
+
+void AddRegionTotals(const StatRegions& regions, statwriter::Series* series) {
+  const size_t years = (size_t(series->lastYear) - series->firstYear) / series->yearStep + 1;
+  std::map<int, size_t> row;
+  for (size_t i = 0; i < series->countryIds.size(); ++i) row[series->countryIds[i]] = i;
+  for (const auto& [id, region] : regions) {
+    if (row.count(id)) continue;  // the source's own figure
+    std::vector<float> totals(years, kNoData);
+    bool any = false;
+    for (size_t j = 0; j < years; ++j) {
+      if (region.lastYear && series->firstYear + j * series->yearStep > size_t(region.lastYear)) break;
+      double sum = 0;
+      bool all = true;
+      for (int m : region.members) {
+        auto it = row.find(m);
+        const float v = it == row.end() ? kNoData : series->values[it->second * years + j];
+        if (IsNoData(v)) {
+          all = false;
+          break;
+        }
+        sum += v;
+      }
+      if (!all) continue;
+      totals[j] = float(sum);
+      any = true;
+    }
+    if (!any) continue;
+    series->countryIds.push_back(int16_t(id));
+    series->values.insert(series->values.end(), totals.begin(), totals.end());
+  }
+}
+
 bool BuildStatisticSet(const std::vector<StatEntry>& entries, const std::map<std::string, CsvTable>& tables,
-                       const CountryCoder& coder, statwriter::Set* set, std::string* error) {
+                       const CountryCoder& coder, statwriter::Set* set, std::string* error, const StatRegions& regions) {
   statwriter::Set out;
   std::set<std::string> used;
   for (const StatEntry& e : entries) {
@@ -264,6 +327,7 @@ bool BuildStatisticSet(const std::vector<StatEntry>& entries, const std::map<std
     }
     statwriter::Series s;
     if (!BuildSeries(e, *source, table->second, coder, &s, error)) return false;
+    if (!e.aggregates && source->codes != StatCodes::None) AddRegionTotals(regions, &s);
     auto unit = std::find(out.units.begin(), out.units.end(), e.units);
     if (unit == out.units.end()) unit = out.units.insert(out.units.end(), e.units);
     s.unitsIndex = int(unit - out.units.begin()) + 1;
@@ -400,13 +464,19 @@ bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string*
     }
     if (!LoadStatSource(kit, *source, &tables[e.source], error)) return false;
   }
+  StatRegions regions;
+  if (!StatisticRegions(countries, &regions, error)) return false;
   statwriter::Set set;
-  if (!BuildStatisticSet(entries, tables, coder, &set, error)) return false;
+  if (!BuildStatisticSet(entries, tables, coder, &set, error, regions)) return false;
   if (!statwriter::WriteSet(set, kit.Folder("stats"), kit.Resources(), rc, error)) return false;
-  size_t countries_ = 0;
-  for (const statwriter::Series& s : set.statistics) countries_ = std::max(countries_, s.countryIds.size());
+  size_t countries_ = 0, totals = 0;
+  for (const statwriter::Series& s : set.statistics) {
+    countries_ = std::max(countries_, s.countryIds.size());
+    for (int16_t id : s.countryIds) totals += regions.count(id);
+  }
   Progress("statdata.sts and STATDATA 26301-26314: " + std::to_string(set.statistics.size()) + " statistics from " +
-           std::to_string(tables.size()) + " sources, up to " + std::to_string(countries_) + " countries each");
+           std::to_string(tables.size()) + " sources, up to " + std::to_string(countries_) + " countries each, " +
+           std::to_string(totals) + " regional totals");
   return true;
 }
 

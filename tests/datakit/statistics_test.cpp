@@ -251,6 +251,35 @@ TEST_F(ZoneModules, AFigureInAnotherUnitOrAFileWithoutDataFailsNamingTheFile) {
   EXPECT_NE(error.find("yearly_2021.js: no data object"), std::string::npos) << error;
 }
 
+// Regional totals: the members' sum in the years where all have a value, up to a region's last
+// year; a region the source gives itself keeps the source's figure.
+TEST(StatisticRegionTotals, AreTheMembersSumOnlyWhereEveryMemberHasAValue) {
+  const float N = kNoData;
+  statwriter::Series s;
+  s.firstYear = 2000;
+  s.lastYear = 2004;
+  s.yearStep = 2;  // 2000, 2002, 2004
+  s.countryIds = {79, 80, 81, 330};
+  s.values = {1, 2, 3, /*80*/ 10, N, 30, /*81*/ 0, 0, 0, /*330*/ 7, 7, 7};
+  const datakit::StatRegions regions = {
+      {330, {{79, 80}, 0}},        // given by the source
+      {331, {{79, 80}, 0}},        // 2002 has no value of 80
+      {332, {{79, 81}, 0}},        // a member of 0 counts
+      {323, {{79, 81}, 2002}},     // a former state, to 2002
+      {333, {{79, 99}, 0}},        // a member the source never names: no row
+  };
+  datakit::AddRegionTotals(regions, &s);
+  EXPECT_EQ(s.countryIds, (std::vector<int16_t>{79, 80, 81, 330, 323, 331, 332}));
+  const std::vector<float> expected = {1, 2, 3, 10, N, 30, 0, 0, 0, 7, 7, 7, /*323*/ 1, 2, N, /*331*/ 11, N, 33,
+                                       /*332*/ 1, 2, 3};
+  ASSERT_EQ(s.values.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (IsNoData(expected[i]))
+      EXPECT_EQ(Bits(s.values[i]), kNoDataBits) << i;  // never 0.0
+    else
+      EXPECT_FLOAT_EQ(s.values[i], expected[i]) << i;
+}
+
 TEST(StatisticSet, ListsAreAlphabeticalUnitsSharedAndTheCreditNamesTheSourcesUsed) {
   std::vector<StatEntry> entries = datakit::ProfileStatistics(datakit::MakeKit(datakit::Profile::Test, "/nonexistent"));
   ASSERT_GE(entries.size(), 3u);
@@ -420,6 +449,56 @@ TEST_F(InstalledStatistics, TheGridIntensityOfFranceAndTheUnitedStatesIsTheZones
   EXPECT_LT(FindStatCountryRow(s, CountryIdNamed(module_, "Chile")), 0);
 }
 
+// The installed totals through the program's reader: each region's value is its members' sum in
+// a year where all of them have one, and no value otherwise; the Soviet Union has none after 1991
+// and a share (life expectancy) has no totals at all.
+TEST_F(InstalledStatistics, ARegionsPopulationIsItsMembersSumWhereAllHaveOne) {
+  const datakit::Kit kit = datakit::MakeKit(datakit::Profile::Test, "/nonexistent");
+  datakit::CountryTable countries;
+  datakit::StatRegions regions;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries, &error)) << error;
+  ASSERT_TRUE(datakit::StatisticRegions(countries, &regions, &error)) << error;
+  int population = 0, life = 0;
+  for (const StatEntry& e : datakit::ProfileStatistics(kit)) {
+    if (std::string(e.variable) == "population") population = e.number;
+    if (std::string(e.variable) == "life_expectancy") life = e.number;
+  }
+  LoadStatisticsResources();
+  Statistic* s = LoadPrimaryStatistic(population);
+  ASSERT_NE(s, nullptr);
+  std::set<int> totalled;
+  for (int i = 0; i < s->countryCount; ++i) {
+    auto region = regions.find(s->countryIds[i]);
+    if (region == regions.end()) continue;
+    SCOPED_TRACE(region->first);
+    totalled.insert(region->first);
+    for (int y = 0; y < StatYearCount(s); ++y) {
+      double sum = 0;
+      bool all = true;
+      for (int m : region->second.members) {
+        const int row = FindStatCountryRow(s, m);
+        if (row < 0 || IsNoData(StatValue(s, row, y))) {
+          all = false;
+          break;
+        }
+        sum += StatValue(s, row, y);
+      }
+      const int year = s->firstYear + y * s->yearStep;
+      if (all && (region->second.lastYear == 0 || year <= region->second.lastYear))
+        EXPECT_FLOAT_EQ(StatValue(s, i, y), float(sum)) << year;
+      else
+        EXPECT_EQ(Bits(StatValue(s, i, y)), kNoDataBits) << year;
+    }
+  }
+  // Gapminder names every republic of the Soviet Union and both halves of Czechoslovakia.
+  EXPECT_TRUE(totalled.count(323));
+  EXPECT_TRUE(totalled.count(325));
+  Statistic* l = LoadPrimaryStatistic(life);
+  ASSERT_NE(l, nullptr);
+  for (int i = 0; i < l->countryCount; ++i) EXPECT_FALSE(regions.count(l->countryIds[i])) << l->countryIds[i];
+}
+
 }  // namespace
 
 namespace {
@@ -486,6 +565,36 @@ TEST(StatisticCoder, EveryCountryOfTheNamedSetsHasAPlaceAndTheUsAndGermanyAreThe
     EXPECT_TRUE(unplaced.empty()) << key << ": " << *unplaced.begin();
   }
   EXPECT_EQ(coder(StatCodes::GapminderName, "WGermany"), 322);
+}
+
+// The regions over the kit's own group table: continents and regions expand to countries, the
+// United States and Germany whole; organisations are not regions.
+TEST(StatisticRegionTotals, TheRegionsAreTheKitsGroupsExpandedToTheCountriesTheStatisticsName) {
+  const datakit::Kit kit = datakit::MakeKit(datakit::Profile::Full, "/nonexistent");
+  datakit::CountryTable countries;
+  datakit::StatRegions regions;
+  std::string error;
+  ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries, &error)) << error;
+  ASSERT_TRUE(datakit::StatisticRegions(countries, &regions, &error)) << error;
+  for (int id : {330, 331, 332, 333, 334, 335, 336, 323, 324, 325}) EXPECT_TRUE(regions.count(id)) << id;
+  for (int id : {321, 326, 327, 343, 345}) EXPECT_FALSE(regions.count(id)) << id;
+  for (const auto& [id, r] : regions) {
+    SCOPED_TRACE(id);
+    for (int m : r.members) EXPECT_TRUE(m < 320 || m == 320 || m == 322) << m;
+  }
+  auto has = [&](int region, int id) {
+    const std::vector<int>& m = regions.at(region).members;
+    return std::find(m.begin(), m.end(), id) != m.end();
+  };
+  const int nigeria = countries.FindIso2("ng")->id, france = countries.FindIso2("fr")->id;
+  EXPECT_TRUE(has(331, nigeria));
+  EXPECT_FALSE(has(331, france));
+  EXPECT_TRUE(has(330, 320) && has(330, 322) && has(330, nigeria) && has(330, france));
+  EXPECT_TRUE(has(334, 320));
+  EXPECT_EQ(regions.at(323).members.size(), 15u);
+  EXPECT_EQ(regions.at(323).lastYear, 1991);
+  EXPECT_EQ(regions.at(325).members.size(), 2u);
+  EXPECT_EQ(regions.at(330).lastYear, 0);
 }
 
 // The full installation's catalogue against the installed sources: every column and indicator it
