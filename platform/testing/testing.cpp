@@ -77,6 +77,7 @@ bool Start(const StartOptions& options) {
 void Stop() {
   plat::kernel::ClearFileFaults();
   plat::user::SetIdleHook(nullptr);
+  plat::user::SetWaitHook(nullptr);
   if (g_started) StopLayer();
   g_started = false;
   hl::Reset();
@@ -217,6 +218,7 @@ uint64_t Now() { return hl::Now(); }
 void RunUntilIdle() { plat::user::RunUntilIdle(); }
 
 void SetIdleHook(std::function<bool()> hook) { plat::user::SetIdleHook(std::move(hook)); }
+void SetWaitHook(std::function<bool()> hook) { plat::user::SetWaitHook(std::move(hook)); }
 
 namespace {
 

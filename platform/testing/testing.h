@@ -71,6 +71,12 @@ void RunUntilIdle();
 // and answers true; without a hook, or when it answers false, the process stops with a message.
 // An empty function removes the hook; Stop removes it too.
 void SetIdleHook(std::function<bool()> hook);
+// For a test that drives a program on the real clock: called each time one of the program's
+// message loops that wait for input (its main loop, a menu's, a dialog's) has nothing left to take
+// and is about to wait. Input given then is taken as a person's would be; a busy loop that only
+// peeks at its messages, and drops the clicks and keys made meanwhile, never calls it. The hook
+// answers true when it gave the program something. An empty function removes it; Stop removes it too.
+void SetWaitHook(std::function<bool()> hook);
 
 // ---- the desktop ---------------------------------------------------------------------------------
 // The URLs the program had opened in the browser (help pages), in order.

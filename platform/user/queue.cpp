@@ -39,6 +39,7 @@ struct QueueState {
   DWORD msg_time = 0;
   POINT msg_pos{0, 0};
   std::function<bool()> idle_hook;
+  std::function<bool()> wait_hook;
   std::function<void(const plat::backend::Event&)> drop_handler;
 };
 
@@ -194,6 +195,7 @@ void WaitForWork(HWND filter, UINT lo, UINT hi) {
     RunSystemTimers();
     return;
   }
+  if (Q().wait_hook && Q().wait_hook()) return;
   if (PullBackendEvents(timeout)) return;
   if (timeout > 0) {
     RunDueWakeSources();
@@ -303,6 +305,7 @@ bool QuitPending(int* exit_code) {
 }
 
 void SetIdleHook(std::function<bool()> hook) { Q().idle_hook = std::move(hook); }
+void SetWaitHook(std::function<bool()> hook) { Q().wait_hook = std::move(hook); }
 
 void SetDropFilesHandler(std::function<void(const plat::backend::Event&)> handler) {
   Q().drop_handler = std::move(handler);
@@ -434,6 +437,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     const int64_t timeout = due == UINT64_MAX ? -1 : static_cast<int64_t>(due - now);
     if (deadline == UINT64_MAX && timeout > 0 && (PullBackendEvents(0) || AskIdleHookBeforeSounds(nullptr, 0, 0)))
       continue;
+    if (Q().wait_hook && Q().wait_hook()) continue;
     if (PullBackendEvents(timeout) || timeout >= 0) continue;
     if (!be.is_virtual_clock) continue;  // a real wait that answered nothing: look again
     if (Q().idle_hook && Q().idle_hook()) continue;

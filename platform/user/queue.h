@@ -41,6 +41,10 @@ bool QuitPending(int* exit_code = nullptr);
 // Called when a blocking wait on the virtual clock could never end (see above). Answers true
 // when it gave the program something to do. An empty function removes the hook.
 void SetIdleHook(std::function<bool()> hook);
+// Called, on either clock, whenever a message loop that waits (GetMessage, WaitMessage,
+// MsgWaitForMultipleObjects) finds nothing to take and is about to block. Answers true when it
+// gave the program something to do; the wait then looks again. An empty function removes it.
+void SetWaitHook(std::function<bool()> hook);
 
 // Backend events the window manager does not turn into messages itself (dropped files) go here.
 void SetDropFilesHandler(std::function<void(const plat::backend::Event&)> handler);

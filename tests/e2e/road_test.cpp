@@ -1181,10 +1181,8 @@ TEST(Road, AMissingButtonPictureEndsTheProgramWithItsMessageAndPath) {
 // (what a person's mouse and keys give the back end), through the main globes and one mode of each
 // group the road above visits. Run by scripts/look-sdl2 under an X server of its own (Xvfb), in a
 // real window: at each stop the X server's own picture of the window is grabbed and compared
-// pixel for pixel with the layer's screen, on which the road's checks run. With
-// ORBEL_ROAD_SDL2=dummy (or =1 without a display) it runs on SDL's dummy video driver, with no
-// pictures grabbed; otherwise it is skipped: on the real clock a heavily loaded machine has lost
-// the held button's press (no view in the held second), so it is not part of the unattended run.
+// pixel for pixel with the layer's screen, on which the road's checks run. Without
+// ORBEL_ROAD_SDL2=1 and a display it runs on SDL's dummy video driver, with no pictures grabbed.
 
 namespace sdl2_road {
 
@@ -1281,13 +1279,19 @@ void Grab(const char* name) {
   Check(same.same, std::string("the real window shows the layer's screen in ") + name + ": " + same.message);
 }
 
-// Stages run from a timer of the real clock, each once its condition holds (or its time is up).
+// Stages run on the real clock, each once its condition holds (or its time is up). A stage gives
+// its input when the program waits for input, where a person's is taken as given: run from the
+// timer inside one of the program's busy stretches (the end of the start-up, a change of mode),
+// its clicks would be dropped with the input made meanwhile. A stage that only looks, or whose
+// input goes to a loop that takes input without ever waiting (the time steps' play), runs from
+// the timer.
 struct Stage {
   std::function<bool()> ready;  // null: at once
   std::function<void()> act;
   int waitMs = 0;  // at least this long after the previous stage
   int giveUpMs = 20000;
   const char* what = "";
+  bool fromTimer = false;
 };
 std::vector<Stage>& Stages() {
   static std::vector<Stage> stages;
@@ -1301,23 +1305,29 @@ Clock::time_point& Since() {
   static Clock::time_point t = Clock::now();
   return t;
 }
-void Tick(HWND, UINT, UINT_PTR, DWORD) {
+// Runs the next stage if it is due; `waiting`: the program waits for input. Answers whether it ran.
+bool Step(bool waiting) {
   static bool running = false;
-  if (running || Current() >= Stages().size()) return;
+  if (running || Current() >= Stages().size()) return false;
   running = true;
   Stage& stage = Stages()[Current()];
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Since()).count();
+  bool ran = false;
   if (ms >= stage.waitMs) {
     const bool ready = !stage.ready || stage.ready();
-    if (ready || ms >= stage.giveUpMs) {
+    if ((ready && (waiting || stage.fromTimer)) || ms >= stage.giveUpMs) {
       Check(ready, std::string("waited in vain: ") + stage.what);
       ++Current();
       Since() = Clock::now();
       stage.act();
+      ran = true;
     }
   }
   running = false;
+  return ran;
 }
+// The timer wakes the program's waits and runs the stages that may run anywhere.
+void Tick(HWND, UINT, UINT_PTR, DWORD) { Step(false); }
 
 struct State {
   int column = 0, columns = 16;
@@ -1326,7 +1336,10 @@ struct State {
   POINT band{};
 };
 
-bool MainWindowShown() { return MainWindowObject && MainWindowHandle && IsWindowVisible(MainWindowHandle); }
+// The main window is up and the start-up is over (its window gone).
+bool MainWindowShown() {
+  return MainWindowObject && MainWindowHandle && IsWindowVisible(MainWindowHandle) && !GetStartupWindow();
+}
 
 // A click in the middle of a control of the main window, as SDL gives it.
 void ClickControl(int id) {
@@ -1396,7 +1409,7 @@ void ThroughTheModeGroups() {
                                                                                "button shows");
                     ClickControl(kFramePlayerStop);
                   },
-                  600, 5000, "the play button plays the time steps"},
+                  600, 5000, "the play button plays the time steps", true},
                  {[] { return MainWindowObject->timeBarPlayer && !MainWindowObject->timeBarPlayer->IsPlaying(); },
                   [] {
                     Check(bar && bar->getPosition() > 0, "2101 on SDL2: the date bar moved while it played");
@@ -1489,7 +1502,7 @@ void TheRoadOnSdl2() {
   static State s;
   std::vector<Stage>& stages = Stages();
   stages.push_back({[] { return GetStartupWindow() && IsWindowVisible(GetStartupWindow()); },
-                    [] { Grab("road-sdl2-startup.png"); }, 300, 20000, "the start-up window"});
+                    [] { Grab("road-sdl2-startup.png"); }, 300, 20000, "the start-up window", true});
   stages.push_back({MainWindowShown,
                     [] {
                       OrbelWin* w = MainWindowObject;
@@ -1573,6 +1586,7 @@ void TheRoadOnSdl2() {
   SetErrorBoxFunction(RecordBox);
   SetErrorEndHook(orbel::test::EndedByError);
   SetTimer(nullptr, 0, 50, Tick);
+  pt::SetWaitHook([] { return Step(true); });
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
   Check(Current() == Stages().size(), "the road ended after stage " + std::to_string(Current()) + " of " +
                                           std::to_string(Stages().size()));
@@ -1583,10 +1597,7 @@ void TheRoadOnSdl2() {
 
 TEST(RoadOnSdl2, TheRealWindowShowsTheRoad) {
   const char* wanted = std::getenv("ORBEL_ROAD_SDL2");
-  if (!wanted || (std::string(wanted) != "1" && std::string(wanted) != "dummy"))
-    GTEST_SKIP() << "the real window's road runs with ORBEL_ROAD_SDL2=1 under an X display (scripts/look-sdl2) "
-                    "or ORBEL_ROAD_SDL2=dummy";
-  sdl2_road::RealWindow() = std::string(wanted) == "1" && std::getenv("DISPLAY");
+  sdl2_road::RealWindow() = wanted && std::string(wanted) == "1" && std::getenv("DISPLAY");
   if (!sdl2_road::RealWindow()) setenv("SDL_VIDEODRIVER", "dummy", 1);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const orbel::test::ChildFolders folders;

@@ -181,6 +181,56 @@ TEST_F(UserTest, MsgWaitForMultipleObjectsWakesForInputTimersOrItsTimeOut) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+// A test driving the program on the real clock gives its input from the wait hook: only loops
+// that wait ask it, the moment they would block, and what it gives is taken before any wait.
+TEST_F(UserTest, TheWaitHookIsAskedOnlyWhenALoopWouldBlock) {
+  namespace hl = plat::backend::headless;
+  HWND w = Top(0, 0, 100, 100);
+  plat::user::RunUntilIdle();
+  int asked = 0;
+  bool give = false;
+  plat::testing::SetWaitHook([&] {
+    ++asked;
+    if (!give) return false;
+    give = false;
+    PostMessage(w, WM_USER, 7, 0);
+    return true;
+  });
+  MSG m;
+  // A loop that only peeks never asks, even with a timer on the way.
+  SetTimer(w, 1, 30, nullptr);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(asked, 0);
+
+  // What the hook gives ends the wait at once: GetMessage, WaitMessage and MsgWaitForMultipleObjects.
+  uint64_t t0 = hl::Now();
+  give = true;
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(hl::Now(), t0);
+  EXPECT_EQ(asked, 1);
+  give = true;
+  EXPECT_TRUE(WaitMessage());
+  EXPECT_EQ(hl::Now(), t0);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
+  give = true;
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(hl::Now(), t0);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(asked, 3);
+
+  // Given nothing, the wait goes on to its timer; something waiting already is taken unasked.
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(hl::Now(), t0 + 30);
+  EXPECT_EQ(asked, 4);
+  PostMessage(w, WM_USER, 0, 0);
+  ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(asked, 4);
+  KillTimer(w, 1);
+  plat::testing::SetWaitHook({});
+}
+
 TEST_F(UserTest, QuitComesAfterPostedMessagesAndIsNeverDispatched) {
   HWND w = Top(0, 0, 50, 50);
   plat::user::RunUntilIdle();
