@@ -1,7 +1,9 @@
 // The places list and its commands on the road build, driven in-process through WinMain as a
 // person drives them: the start with the list-type popup, the countries and the search edit
 // focused; a name typed and chosen; the program sent to the background by the desktop and brought
-// back; the Display items of places and the grid, Just Globe; Help; and the window's close.
+// back; the Display items of places and the grid, Just Globe; the other list types and a city
+// chosen with the menus following; Music and a volume item; Help; a mode's picon clicked and a
+// picon chosen in the picon browser; and the window's close.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,9 @@
 
 #include "app/program.h"
 #include "features/prefs.h"
+#include "app/popuplist.h"
+#include "features/miniicons.h"
+#include "globe/labels.h"
 #include "globe/places.h"
 #include "globe/tiling.h"
 #include "imaging/picon.h"
@@ -74,6 +79,49 @@ bool Checked(UINT id) { return (GetMenuState(GetMenu(MainWindowHandle), id, MF_B
 std::string Playing() {
   const char* name = theSoundManager.current ? theSoundManager.CurrentFileName() : nullptr;
   return name ? name : "";
+}
+
+const std::vector<std::string> kListTypes = {"Cities",    "Continents",   "Countries", "Groups",       "Map Pins",
+                                             "Mountains", "Ocean Depths", "Rivers",    "Seas + Lakes", "Volcanoes"};
+constexpr int kListTypeIcons[] = {302, 315, 130, 315, 308, 303, 304, 305, 313, 306};
+
+std::vector<std::string> PopupTexts() {
+  std::vector<std::string> texts;
+  const PopupList& popup = MainWindowObject->popupList;
+  for (int i = 0; i < popup.itemCount(); ++i) texts.push_back(static_cast<const PopItem*>(popup.itemAt(i))->text.str());
+  return texts;
+}
+
+DWORD DeviceVolume() {
+  DWORD volume = 0;
+  waveOutGetVolume(nullptr, &volume);
+  return volume;
+}
+
+// Whether a mode's item of the Contents menu is checked.
+bool ContentsChecked(int32_t mode) {
+  HMENU contents = MainWindowObject->runTimeMenus[0];
+  return (GetMenuState(contents, static_cast<UINT>(mode), MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+// Set Home and Distance To Home: E enabled, G grayed.
+std::string HomeItems() {
+  std::string out;
+  for (const char* path : {"&Edit\nSet Home &Location", "&Edit\nDistance To &Home..."}) {
+    HMENU popup = nullptr;
+    int position = -1;
+    if (!findMenuItemByPath(path, MainWindowObject, &popup, &position) || !popup) return "?";
+    out += (GetMenuState(popup, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) ? 'G' : 'E';
+  }
+  return out;
+}
+
+// The globe area's pixels on the screen.
+std::vector<uint32_t> GlobeOnScreen() {
+  const int shift = SmallScreen ? CaptionMenuHeight : 0;
+  POINT corner{60, 87 - shift};
+  ClientToScreen(MainWindowHandle, &corner);
+  return pt::ReadRegion(corner.x, corner.y, 312, 312);
 }
 
 int32_t piconMode = 0;   // the mode of the picon clicked
@@ -139,7 +187,14 @@ void ThePlacesRoad() {
     OrbelWin* w = MainWindowObject;
     Check(w && IsWindowVisible(w->popupList.GetHandle()), "the list-type popup shows");
     if (!w) return;
-    Check(SendMessage(w->popupList.GetHandle(), CB_GETCOUNT, 0, 0) >= 9, "the popup holds the list types");
+    Check(PopupTexts() == kListTypes, "the popup holds the list types");
+    // Each row with its icon, as far as the installation's icon strip has it.
+    for (int row = 0; row < w->popupList.itemCount() && row < 10; ++row) {
+      HBITMAP icon = GetMiniIcon(kListTypeIcons[row]);
+      Check((static_cast<const PopItem*>(w->popupList.itemAt(row))->bitmap != nullptr) == (icon != nullptr),
+            "the popup's row " + std::to_string(row) + " has its icon");
+      if (icon) DeleteObject(icon);
+    }
     Check(SendMessage(w->popupList.GetHandle(), CB_GETCURSEL, 0, 0) == COUNTRIES - 1, "the popup shows Countries");
     Check(w->modeParameters.submode == COUNTRIES && SendMessage(w->placeList.GetHandle(), LB_GETCOUNT, 0, 0) > 100,
           "the places list holds the countries");
@@ -168,6 +223,7 @@ void ThePlacesRoad() {
     const POINT anchor = w->HighlightFeature(w->selectedCountry);
     Check(anchor.x >= 60 && anchor.x < 372 && anchor.y >= 0 && anchor.y < 399, "the chosen country is highlighted on the globe");
     Check(w->currentPicon != nullptr, "the chosen country's picon shows");
+    Check(HomeItems() == "GG", "a country selected grays the home items (" + HomeItems() + ")");
     // With a picon delay, the desktop then takes the focus away.
     PiconDelay = 2;
     Check(w->StartPiconTimer() == 1 && PiconTimerRunning == 1, "the picon timer runs with a delay");
@@ -192,16 +248,72 @@ void ThePlacesRoad() {
       PostMessage(MainWindowHandle, WM_COMMAND, IDM_GRID, 0);
     });
   });
+  static std::vector<uint32_t> plain, drawn;
   Steps().push_back([] {
     OrbelWin* w = MainWindowObject;
     Check((w->DisplayFlags & kShowCities) && Checked(IDM_CITIES), "Cities draws the cities and takes its check");
     Check((w->DisplayFlags & kShowGrid) && Checked(IDM_GRID), "Grid draws the grid and takes its check");
+    drawn = GlobeOnScreen();
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_JUSTGLOBE, 0);
   });
   Steps().push_back([] {
     OrbelWin* w = MainWindowObject;
     Check(!(w->DisplayFlags & (kShowCities | kShowGrid)) && !Checked(IDM_CITIES) && !Checked(IDM_GRID),
           "Just Globe clears the places and the grid");
+    plain = GlobeOnScreen();
+    Check(plain != drawn, "Just Globe takes the cities and the grid off the globe");
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_GRID, 0);
+  });
+  Steps().push_back([] {
+    Check(GlobeOnScreen() != plain, "the grid draws on the globe");
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_GRID, 0);
+  });
+  Steps().push_back([] {
+    Check(!Checked(IDM_GRID) && GlobeOnScreen() == plain, "the grid goes with a fresh frame");
+    // The other list types fill the places list (the map pins' list is the pins' own).
+    OrbelWin* w = MainWindowObject;
+    HWND popup = w->popupList.GetHandle();
+    for (int row = 0; row < static_cast<int>(kListTypes.size()); ++row) {
+      if (kListTypes[static_cast<size_t>(row)] == "Map Pins") continue;
+      SendMessage(popup, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+      SendMessage(MainWindowHandle, WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(popup));
+      const LRESULT rows = SendMessage(w->placeList.GetHandle(), LB_GETCOUNT, 0, 0);
+      Check(w->modeParameters.submode == row + 1 && rows > 0,
+            kListTypes[static_cast<size_t>(row)] + " fill the places list (" + std::to_string(rows) + " rows)");
+    }
+    // A city typed and chosen.
+    SendMessage(popup, CB_SETCURSEL, 0, 0);
+    SendMessage(MainWindowHandle, WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(popup));
+    Check(GetFocus() == GetMainSearchEdit(MainWindowHandle), "the search edit keeps the focus");
+    pt::TypeText("Paris\n");
+  });
+  Steps().push_back([] {
+    OrbelWin* w = MainWindowObject;
+    const QueuedPlace* selected = FindSelectedQueuedPlace(w->placeQueue);
+    Check(selected && GetQueuedPlaceType(selected) == CITIES &&
+              SelectedRow(w->placeList.GetHandle()).rfind("Paris", 0) == 0,
+          "the typed city is chosen (" + SelectedRow(w->placeList.GetHandle()) + ")");
+    Check(HomeItems() == "EE", "a city selected enables the home items (" + HomeItems() + ")");
+    // The Sound menu: Music off and on, a volume item.
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
+  });
+  Steps().push_back([] {
+    Check(!Checked(IDM_MUSIC) && theSoundManager.musicOff && DeviceVolume() == 0,
+          "Music switched off silences the music and takes its check");
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
+  });
+  static int32_t volumeBefore = 0;
+  Steps().push_back([] {
+    Check(Checked(IDM_MUSIC) && Playing() == music && DeviceVolume() != 0,
+          "Music switched on plays it again with its check");
+    volumeBefore = MainWindowObject->volumeMenuItem;
+    const UINT other = volumeBefore == IDM_VOLUME4 ? IDM_VOLUME2 : IDM_VOLUME4;
+    PostMessage(MainWindowHandle, WM_COMMAND, other, 0);
+  });
+  Steps().push_back([] {
+    const UINT other = volumeBefore == IDM_VOLUME4 ? IDM_VOLUME2 : IDM_VOLUME4;
+    Check(Checked(other) && !Checked(static_cast<UINT>(volumeBefore)) && theSoundManager.level == VolumeMenuIDToVol(other),
+          "a volume item takes the check and sets its level");
     urls = pt::OpenedUrls().size();
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_HELP, 0);
   });
@@ -220,6 +332,7 @@ void ThePlacesRoad() {
     Check(piconMode != 0 && w->modeParameters.mode == piconMode,
           "a click on the mode picon goes to its mode " + std::to_string(piconMode) + " (" +
               std::to_string(w->modeParameters.mode) + ")");
+    Check(ContentsChecked(piconMode) && !ContentsChecked(2000), "the Contents menu's check follows the mode");
     // Ctrl+B opens the picon browser.
     pt::PressKey('B', false, true);
   });
@@ -244,6 +357,7 @@ void ThePlacesRoad() {
     Check(w->modeParameters.mode == chosenMode, "the picon chosen in the browser changes to its mode " +
                                                     std::to_string(chosenMode) + " (" +
                                                     std::to_string(w->modeParameters.mode) + ")");
+    Check(ContentsChecked(chosenMode) && !ContentsChecked(piconMode), "the Contents menu's check follows the mode again");
     // The window's close box, as the desktop gives it.
     pt::RequestQuit();
   });
@@ -258,7 +372,7 @@ void ThePlacesRoad() {
   EndChild(1);
 }
 
-TEST(PlacesRoad, TheStartTheSearchTheBackgroundTheDisplayItemsHelpAndTheClose) {
+TEST(PlacesRoad, FromTheStartThroughTheListsTheMenusThePiconsAndTheSoundToTheClose) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const orbel::test::ChildFolders folders;
   EXPECT_EXIT(ThePlacesRoad(), testing::ExitedWithCode(0), "");
