@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ void Desktop(plat::backend::EventKind kind) {
   plat::backend::Event e;
   e.kind = kind;
   plat::backend::headless::Inject(e);
+}
+
+// Where the pictures go: $ORBEL_ROAD_SCREENSHOTS, else the build folder's road-screenshots.
+std::string ScreenshotPath(const char* name) {
+  const char* folder = std::getenv("ORBEL_ROAD_SCREENSHOTS");
+  const std::filesystem::path dir =
+      folder && *folder ? std::filesystem::path(folder) : std::filesystem::path(ORBEL_BINARY_DIR) / "road-screenshots";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
 }
 
 std::string SelectedRow(HWND list) {
@@ -224,6 +234,7 @@ void ThePlacesRoad() {
     Check(anchor.x >= 60 && anchor.x < 372 && anchor.y >= 0 && anchor.y < 399, "the chosen country is highlighted on the globe");
     Check(w->currentPicon != nullptr, "the chosen country's picon shows");
     Check(HomeItems() == "GG", "a country selected grays the home items (" + HomeItems() + ")");
+    Check(pt::SaveScreen(ScreenshotPath("places-countries.png")), "the chosen country's picture is saved");
     // With a picon delay, the desktop then takes the focus away.
     PiconDelay = 2;
     Check(w->StartPiconTimer() == 1 && PiconTimerRunning == 1, "the picon timer runs with a delay");
@@ -270,9 +281,20 @@ void ThePlacesRoad() {
   });
   Steps().push_back([] {
     Check(!Checked(IDM_GRID) && GlobeOnScreen() == plain, "the grid goes with a fresh frame");
+    // A click on the list-type popup drops its rows down.
+    const POINT centre = pt::CenterOf(MainWindowObject->popupList.GetHandle());
+    pt::Click(centre.x, centre.y);
+  });
+  Steps().push_back([] {
+    Check(pt::OpenMenuLevels() >= 1, "a click on the popup drops its rows down");
+    Check(pt::SaveScreen(ScreenshotPath("places-list-types.png")), "the popup's picture is saved");
+    pt::PressKey(VK_ESCAPE);
+  });
+  Steps().push_back([] {
     // The other list types fill the places list (the map pins' list is the pins' own).
     OrbelWin* w = MainWindowObject;
     HWND popup = w->popupList.GetHandle();
+    Check(pt::OpenMenuLevels() == 0 && w->modeParameters.submode == COUNTRIES, "Escape leaves the list type");
     for (int row = 0; row < static_cast<int>(kListTypes.size()); ++row) {
       if (kListTypes[static_cast<size_t>(row)] == "Map Pins") continue;
       SendMessage(popup, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -294,6 +316,16 @@ void ThePlacesRoad() {
               SelectedRow(w->placeList.GetHandle()).rfind("Paris", 0) == 0,
           "the typed city is chosen (" + SelectedRow(w->placeList.GetHandle()) + ")");
     Check(HomeItems() == "EE", "a city selected enables the home items (" + HomeItems() + ")");
+    pt::PressKey('E', false, false, true);
+  });
+  Steps().push_back([] {
+    Check(pt::OpenMenuLevels() >= 1, "Alt+E opens the Edit menu");
+    Check(pt::SaveScreen(ScreenshotPath("places-city-edit-menu.png")), "the city's Edit menu's picture is saved");
+    pt::PressKey(VK_ESCAPE);
+    pt::PressKey(VK_ESCAPE);
+  });
+  Steps().push_back([] {
+    Check(pt::OpenMenuLevels() == 0, "Escape closes the menu");
     // The Sound menu: Music off and on, a volume item.
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
   });
