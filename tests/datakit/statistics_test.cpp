@@ -612,14 +612,21 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
       ASSERT_TRUE(datakit::LoadStatSource(kit, *s, &tables[e.source], &error)) << error;
     }
   }
-  auto ids = std::make_shared<std::map<std::string, int>>();
-  auto coder = [ids](StatCodes, const std::string& code) {
-    auto [it, added] = ids->emplace(code, int(ids->size()) + 1);
-    return it->second <= 600 ? it->second : 0;
-  };
+  // The kit's own country table, coder and regions: a source whose names or codes the coder
+  // does not know would leave its statistic without a value and fail here.
+  datakit::CountryTable countries;
+  ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries, &error)) << error;
+  datakit::CountryCoder coder;
+  ASSERT_TRUE(datakit::MakeCountryCoder(kit, countries, &coder, &error)) << error;
+  datakit::StatRegions regions;
+  ASSERT_TRUE(datakit::StatisticRegions(countries, &regions, &error)) << error;
   statwriter::Set set;
-  ASSERT_TRUE(datakit::BuildStatisticSet(entries, tables, coder, &set, &error)) << error;
+  ASSERT_TRUE(datakit::BuildStatisticSet(entries, tables, coder, &set, &error, regions)) << error;
   EXPECT_EQ(set.statistics.size(), datakit::StatCatalogue().size());
+  // Summed totals come out: the Soviet Union's (Gapminder names all fifteen republics).
+  const statwriter::Series& population = set.statistics[0];
+  ASSERT_STREQ(entries[0].variable, "population");
+  EXPECT_NE(std::find(population.countryIds.begin(), population.countryIds.end(), 323), population.countryIds.end());
   EXPECT_LE(set.units.size(), 58u);
   statwriter::Encoded encoded;
   EXPECT_TRUE(statwriter::EncodeSet(set, &encoded, &error)) << error;
