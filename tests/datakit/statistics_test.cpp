@@ -565,6 +565,25 @@ TEST(StatisticCoder, EveryCountryOfTheNamedSetsHasAPlaceAndTheUsAndGermanyAreThe
     EXPECT_TRUE(unplaced.empty()) << key << ": " << *unplaced.begin();
   }
   EXPECT_EQ(coder(StatCodes::GapminderName, "WGermany"), 322);
+  // France's energy consumption of 1980, as its row of EuroEnergy gives it (gdp 358675, energy
+  // 233907); the Federal Republic's on Germany's composite.
+  for (const StatEntry& e : datakit::StatCatalogue()) {
+    if (std::string(e.source) != "euroenergy") continue;
+    const StatSource* source = datakit::FindStatSource(e.source);
+    CsvTable table;
+    ASSERT_TRUE(datakit::LoadStatSource(kit, *source, &table, &error)) << error;
+    statwriter::Series s;
+    ASSERT_TRUE(datakit::BuildSeries(e, *source, table, coder, &s, &error)) << error;
+    EXPECT_EQ(s.firstYear, 1980);
+    EXPECT_EQ(s.lastYear, 1980);
+    EXPECT_EQ(s.countryIds.size(), 20u);
+    auto at = [&](int id) {
+      auto it = std::find(s.countryIds.begin(), s.countryIds.end(), id);
+      return it == s.countryIds.end() ? kNoData : s.values[size_t(it - s.countryIds.begin())];
+    };
+    EXPECT_FLOAT_EQ(at(coder(StatCodes::Iso3, "FRA")), 233907);
+    EXPECT_FLOAT_EQ(at(322), 352677);
+  }
 }
 
 // The regions over the kit's own group table: continents and regions expand to countries, the
