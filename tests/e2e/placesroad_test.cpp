@@ -2,7 +2,7 @@
 // person drives them: the start with the list-type popup, the countries and the search edit
 // focused; a name typed and chosen; the program sent to the background by the desktop and brought
 // back; the Display items of places and the grid, Just Globe; the other list types and a city
-// chosen with the menus following; Music and a volume item; Help; a mode's picon clicked and a
+// chosen with the menus following; Music, Narration and a volume item; Help; a mode's picon clicked and a
 // picon chosen in the picon browser; and the window's close.
 #include <gtest/gtest.h>
 
@@ -326,7 +326,7 @@ void ThePlacesRoad() {
   });
   Steps().push_back([] {
     Check(pt::OpenMenuLevels() == 0, "Escape closes the menu");
-    // The Sound menu: Music off and on, a volume item.
+    // The Sound menu: Music and Narration off and on, a volume item.
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
   });
   Steps().push_back([] {
@@ -338,6 +338,15 @@ void ThePlacesRoad() {
   Steps().push_back([] {
     Check(Checked(IDM_MUSIC) && Playing() == music && DeviceVolume() != 0,
           "Music switched on plays it again with its check");
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_NARRATION, 0);
+  });
+  Steps().push_back([] {
+    Check(!Checked(IDM_NARRATION) && theSoundManager.narrationOff, "Narration switched off takes its check");
+    PostMessage(MainWindowHandle, WM_COMMAND, IDM_NARRATION, 0);
+  });
+  Steps().push_back([] {
+    Check(Checked(IDM_NARRATION) && !theSoundManager.narrationOff && Playing() == music,
+          "Narration switched on takes its check again, the music playing on");
     volumeBefore = MainWindowObject->volumeMenuItem;
     const UINT other = volumeBefore == IDM_VOLUME4 ? IDM_VOLUME2 : IDM_VOLUME4;
     PostMessage(MainWindowHandle, WM_COMMAND, other, 0);
