@@ -45,7 +45,9 @@ std::vector<int16_t> MiniIconIds() {
   std::vector<int16_t> ids = {128, 129, 130, 132, 150, 151, 152, 153};
   for (int id = 196; id <= 220; ++id) ids.push_back(int16_t(id));  // map pins
   for (int id = 300; id <= 306; ++id) ids.push_back(int16_t(id));  // cities and features
+  ids.push_back(308);                                              // a list of map pins
   ids.push_back(313);                                              // seas and lakes
+  ids.push_back(315);                                              // continents and groups
   for (int id = 1001; id <= 1387; ++id) ids.push_back(int16_t(id));  // a flag per CountryID
   ids.push_back(2304);
   return ids;
@@ -159,7 +161,21 @@ bool WriteMiniIcons(const Kit& kit, const std::vector<CountryPlace>& places, con
       c.Disc(8, 5.5, 3.5, indexer({channel(120), channel(0), channel(240)}));
       continue;
     }
+    if (id == 315) {
+      // Continents and groups of countries: a small globe, as the groups without a flag show.
+      c.Disc(8, 8, 6.5, dark);
+      c.Disc(8, 8, 5.5, blue);
+      c.Fill(5, 5, 9, 8, kIndexGreen);
+      c.Fill(8, 9, 12, 12, kIndexGreen);
+      continue;
+    }
     switch (id) {
+      case 308:  // a list of map pins: a sheet with its lines and a pin's head
+        c.Fill(2, 1, 13, 15, dark);
+        c.Fill(3, 2, 12, 14, kIndexWhite);
+        for (int y = 5; y <= 11; y += 3) c.Fill(4, y, 9, y + 1, grey);
+        c.Disc(11.5, 4.5, 2.5, kIndexRed);
+        break;
       case 300: c.Disc(8, 8, 3, dark); c.Disc(8, 8, 2, kIndexRed); break;                         // town
       case 301: c.Disc(8, 8, 5, dark); c.Disc(8, 8, 4, kIndexYellow); c.Disc(8, 8, 2, kIndexRed); break;  // capital
       case 302: c.Fill(4, 4, 12, 12, dark); c.Fill(5, 5, 11, 11, kIndexYellow); break;          // state capital

@@ -436,7 +436,7 @@ TEST_F(Installation, SmallSovereignStatesHaveFlagPiconsBeforeTerritories) {
 TEST_F(Installation, MiniIconStripAndIdTableAgree) {
   std::ifstream t(kInstall / "resources" / "miniids.bin", std::ios::binary);
   std::vector<uint8_t> raw((std::istreambuf_iterator<char>(t)), {});
-  ASSERT_EQ(raw.size(), 429u * 2u);
+  ASSERT_EQ(raw.size(), 431u * 2u);
   std::vector<int> ids;
   for (size_t i = 0; i < raw.size(); i += 2) ids.push_back(int16_t(raw[i] | raw[i + 1] << 8));
   EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 10), (std::vector<int>{128, 129, 130, 132, 150, 151, 152, 153, 196, 197}));
@@ -452,7 +452,7 @@ TEST_F(Installation, MiniIconStripAndIdTableAgree) {
   EXPECT_EQ(b[28], 8);
   // The cell of France's flag shows the tricolour.
   const int k = int(std::find(ids.begin(), ids.end(), 1000 + Pixel("fr")) - ids.begin());
-  ASSERT_LT(k, 429);
+  ASSERT_LT(k, 431);
   auto colour = [&](int x, int y) {
     const int px = (k % 25) * 16 + x, py = (k / 25) * 16 + y;
     const uint8_t index = b[size_t(le32(10)) + size_t(height - 1 - py) * size_t(width) + size_t(px)];

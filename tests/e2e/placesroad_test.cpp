@@ -198,11 +198,11 @@ void ThePlacesRoad() {
     Check(w && IsWindowVisible(w->popupList.GetHandle()), "the list-type popup shows");
     if (!w) return;
     Check(PopupTexts() == kListTypes, "the popup holds the list types");
-    // Each row with its icon, as far as the installation's icon strip has it.
+    // Each row with its icon.
     for (int row = 0; row < w->popupList.itemCount() && row < 10; ++row) {
       HBITMAP icon = GetMiniIcon(kListTypeIcons[row]);
-      Check((static_cast<const PopItem*>(w->popupList.itemAt(row))->bitmap != nullptr) == (icon != nullptr),
-            "the popup's row " + std::to_string(row) + " has its icon");
+      Check(icon && static_cast<const PopItem*>(w->popupList.itemAt(row))->bitmap != nullptr,
+            "the popup's row " + kListTypes[static_cast<size_t>(row)] + " has its icon");
       if (icon) DeleteObject(icon);
     }
     Check(SendMessage(w->popupList.GetHandle(), CB_GETCURSEL, 0, 0) == COUNTRIES - 1, "the popup shows Countries");
