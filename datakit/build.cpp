@@ -222,7 +222,7 @@ int BuildInstallation(const Kit& kit) {
     Check(WriteExhibitPicons(kit, earth, indexer, words, &rc, &error), error);
     Check(WriteStartupPictures(kit, earth, palette, indexer, &error), error);
     Check(WriteHiddenPictures(kit, earth, palette, indexer, &rc, &error), error);
-    Check(WriteStatistics(kit, earth.countries, &rc, &error), error);
+    Check(WriteStatistics(kit, earth.countries, earth.elevation, &rc, &error), error);
     Check(WriteCustomQuestions(kit, &error), error);
     Progress("game\\customqu.txt: the quiz's questions from world-countries and the mountain, river and lake tables");
     Check(WriteGameMix(kit, main, &error), error);

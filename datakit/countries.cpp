@@ -197,6 +197,8 @@ bool ReservedPixel(int id) {
 
 }  // namespace
 
+void MeasureShape(Shape* shape) { Measure(shape); }
+
 const Country* CountryTable::Find(int id) const {
   for (const Country& c : countries)
     if (c.id == id) return &c;
@@ -216,8 +218,10 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
     sqlite3_close(db);
     return false;
   }
-  std::vector<Shape> nations, states, east, britain;
+  std::vector<Shape> nations, states, east, britain, unnamed;
   bool ok = Query(db, "SELECT NAME, ISO_A3, iso_a2, geom FROM countries WHERE NAME <> '' ORDER BY fid", &nations, error) &&
+            Query(db, "SELECT '', '', '', geom FROM countries WHERE NAME = '' OR NAME IS NULL ORDER BY fid", &unnamed,
+                  error) &&
             Query(db, "SELECT name, adm0_a3, '', geom FROM states_provinces WHERE adm0_a3 = 'USA' ORDER BY name",
                   &states, error) &&
             Query(db,
@@ -236,6 +240,7 @@ bool LoadCountries(const std::filesystem::path& gpkg, CountryTable* table, std::
 
   CountryTable t;
   t.britain = std::move(britain);
+  t.unnamed = std::move(unnamed);
   auto add = [&](int id, int pixel, int parent, const std::string& name, const std::string& iso2,
                  const std::vector<const Shape*>& shapes) {
     Country c{id, pixel, parent, name, Lower(iso2), {}, 90, -90, 180, -180};

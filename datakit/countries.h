@@ -38,10 +38,15 @@ struct Country {
 struct CountryTable {
   std::vector<Shape> shapes;
   std::vector<Shape> britain;  // the United Kingdom's divisions, iso3 = ENG, SCT, WLS or NIR
+  std::vector<Shape> unnamed;  // outlines of the map that name no country (no CountryID)
   std::vector<Country> countries;  // ordered by id
   const Country* Find(int id) const;
   const Country* FindIso2(const std::string& iso2) const;
 };
+
+// Sets a shape's bounding box and its area on the sphere (radius 6371.0088 km, the Earth's mean),
+// holes taken off by their opposite winding.
+void MeasureShape(Shape* shape);
 
 // Even-odd test of a point against all rings of a shape (degrees).
 bool ShapeContains(const Shape& shape, double latitude, double longitude);

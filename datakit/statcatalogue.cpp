@@ -1,5 +1,5 @@
-// The statistics the installation holds, each a column of an installable R data set, with its
-// name and units as the source defines them.
+// The statistics the installation holds, each a column of an installable data set (or a figure
+// the kit measures over the country outlines), with its name and units as the source defines them.
 #include "datakit/statcatalogue.h"
 
 #include <string>
@@ -45,6 +45,20 @@ const std::vector<StatSource>& StatSources() {
        nullptr, 1, 1980},
       {"oecdgas", "AER", "OECDGas", StatLayout::Long, StatCodes::GapminderName, "country", "year",
        "OECD gasoline consumption data (Baltagi 2002), as packaged in R's AER", "GPL-2 (R package AER)"},
+      // Measured by the kit over the Natural Earth country outlines (the world map of QGIS).
+      {"outlines", "computed", "outlines", StatLayout::Long, StatCodes::CountryId, "id", "year",
+       "Natural Earth 1:10m country outlines (QGIS world map, 2020), areas and coasts on a sphere of 6371 km", "public domain"},
+      {"etopo5", "computed", "etopo5", StatLayout::Long, StatCodes::CountryId, "id", "year",
+       "NOAA ETOPO5 heights (5-minute cells) within those outlines, lakes and sea left out, highest with the kit's "
+       "summit table",
+       "public domain"},
+      {"climate", "computed", "climate", StatLayout::Long, StatCodes::CountryId, "id", "year",
+       "Legates and Willmott (1989) and CRU CL 2.0 (1961-1990) monthly means, marble-qt-data's 10-minute climate maps, "
+       "within those outlines",
+       "CC BY-SA 3.0"},
+      {"glaciers", "computed", "glaciers", StatLayout::Long, StatCodes::CountryId, "id", "year",
+       "Natural Earth 1:50m glaciated areas (marble-qt-data) on ETOPO5's 5-minute cells within those outlines",
+       "public domain"},
   };
   return sources;
 }
@@ -70,7 +84,8 @@ std::vector<StatEntry> Build() {
     int first, last;
     bool inTest;
   };
-  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal}, T = {kTransport}, A = {kAgricultural};
+  const std::vector<int> E = {kEconomic}, P = {kPeople}, G = {kGlobal}, T = {kTransport}, A = {kAgricultural},
+                         Ph = {kPhysical};
   const std::vector<Row> rows = {
       // People.
       {P, "Population - Total", "persons", false, "gapminder", "population", 1960, 2016, true},
@@ -167,6 +182,16 @@ std::vector<StatEntry> Build() {
       {P, "Tuberculosis - New Smear-Negative Cases", "cases", false, "who", "sum:new_sn_", 1980, 2013, false},
       {P, "Tuberculosis - New Extrapulmonary Cases", "cases", false, "who", "sum:new_ep_", 1980, 2013, false},
       {P, "Tuberculosis - Relapses", "cases", false, "who", "sum:newrel_", 1980, 2013, false},
+      // Physical: measured over each country's outline.
+      {Ph, "Area - Total", "sq km", false, "outlines", "area", 2020, 2020, true},
+      {Ph, "Coastline - Length", "km", false, "outlines", "coast", 2020, 2020, false},
+      {Ph, "Elevation - Mean", "m", true, "etopo5", "mean", 1988, 1988, false},
+      {Ph, "Elevation - Highest", "m", true, "etopo5", "highest", 1988, 1988, false},
+      {Ph, "Temperature - July Mean", "deg C", true, "climate", "temp_july", 1990, 1990, false},
+      {Ph, "Temperature - December Mean", "deg C", true, "climate", "temp_dec", 1990, 1990, false},
+      {Ph, "Precipitation - July", "mm", true, "climate", "precip_july", 1990, 1990, false},
+      {Ph, "Precipitation - December", "mm", true, "climate", "precip_dec", 1990, 1990, false},
+      {Ph, "Glaciated Area - Share", "%", true, "glaciers", "share", 2020, 2020, false},
   };
   std::vector<StatEntry> out;
   for (const Row& r : rows)

@@ -32,9 +32,10 @@ enum class StatLayout {
             // variable; a year's value is the mean of its months, for years with all twelve
 };
 
-// How a source names its countries: ISO alpha-3 or alpha-2 codes, or English names (Gapminder's
-// spellings and the short names of a few older sets).
-enum class StatCodes { Iso3, Iso2, GapminderName, None };
+// How a source names its countries: ISO alpha-3 or alpha-2 codes, English names (Gapminder's
+// spellings and the short names of a few older sets), or the kit's own CountryIDs (its
+// measurements).
+enum class StatCodes { Iso3, Iso2, GapminderName, CountryId, None };
 
 struct StatSource {
   const char* key;       // how the catalogue's rows name it

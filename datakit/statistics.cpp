@@ -16,6 +16,7 @@
 #include "datakit/countryfacts.h"
 #include "datakit/json.h"
 #include "datakit/places.h"
+#include "datakit/physicalstats.h"
 #include "stats/statdata.h"
 
 namespace datakit {
@@ -80,6 +81,7 @@ bool MakeCountryCoder(const Kit& kit, const CountryTable& countries, CountryCode
                                     {"USA", "United States"}, {"WGermany", "Germany"}})
     if (!byName->count(alias) && byName->count(name)) (*byName)[alias] = (*byName)[name];
   *coder = [byIso3, byIso2, byName](StatCodes codes, const std::string& code) {
+    if (codes == StatCodes::CountryId) return std::atoi(code.c_str());  // the kit's own measurements
     const std::map<std::string, int>& m = codes == StatCodes::Iso3 ? *byIso3 : codes == StatCodes::Iso2 ? *byIso2 : *byName;
     auto it = m.find(code);
     return it == m.end() ? 0 : it->second;
@@ -431,6 +433,10 @@ bool ReadZoneModules(const std::filesystem::path& pattern, CsvTable* table, std:
 }  // namespace
 
 bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, std::string* error) {
+  if (IsComputedSource(source)) {
+    *error = std::string("statistics source ") + source.key + " is measured by the kit, not read";
+    return false;
+  }
   if (!IsNpmSource(source))
     return LoadRDataSet(kit, source.package, source.dataset, table, error, "",
                         std::string(source.codeColumn) == "rowname");
@@ -450,7 +456,8 @@ bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, s
   return true;
 }
 
-bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string* rc, std::string* error) {
+bool WriteStatistics(const Kit& kit, const CountryTable& countries, const EarthGrid& elevation, std::string* rc,
+                     std::string* error) {
   const std::vector<StatEntry> entries = ProfileStatistics(kit);
   CountryCoder coder;
   if (!MakeCountryCoder(kit, countries, &coder, error)) return false;
@@ -461,6 +468,10 @@ bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string*
     if (!source) {
       *error = std::string("statistic ") + e.shortName + ": no source " + e.source;
       return false;
+    }
+    if (IsComputedSource(*source)) {
+      if (!ComputePhysicalSource({&kit, &countries, &elevation}, *source, &tables[e.source], error)) return false;
+      continue;
     }
     if (!LoadStatSource(kit, *source, &tables[e.source], error)) return false;
   }

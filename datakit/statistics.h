@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datakit/countries.h"
+#include "datakit/image.h"
 #include "datakit/kit.h"
 #include "datakit/rdata.h"
 #include "datakit/statcatalogue.h"
@@ -62,8 +63,10 @@ bool LoadStatSource(const Kit& kit, const StatSource& source, CsvTable* table, s
 // The entries a profile holds.
 std::vector<StatEntry> ProfileStatistics(const Kit& kit);
 
-// Loads the sources, builds the set and writes it into the installation's stats folder and its
-// resources, appending the resource lines to *rc.
-bool WriteStatistics(const Kit& kit, const CountryTable& countries, std::string* rc, std::string* error);
+// Loads the sources (measuring the Physical ones over the countries and the heights grid), builds
+// the set and writes it into the installation's stats folder and its resources, appending the
+// resource lines to *rc.
+bool WriteStatistics(const Kit& kit, const CountryTable& countries, const EarthGrid& elevation, std::string* rc,
+                     std::string* error);
 
 }  // namespace datakit

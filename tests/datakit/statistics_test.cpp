@@ -20,6 +20,7 @@
 #include "datakit/rdata.h"
 #include "datakit/statcatalogue.h"
 #include "datakit/statistics.h"
+#include "measured.h"
 #include "media/filename.h"
 #include "stats/statdata.h"
 #include "support/installed_places_fixture.h"
@@ -627,9 +628,13 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
   for (const StatEntry& e : entries) {
     const StatSource* s = datakit::FindStatSource(e.source);
     ASSERT_NE(s, nullptr);
-    if (!tables.count(e.source)) {
-      ASSERT_TRUE(datakit::LoadStatSource(kit, *s, &tables[e.source], &error)) << error;
+    if (tables.count(e.source)) continue;
+    if (datakit::IsComputedSource(*s)) {
+      ASSERT_EQ(kit_test::Measured().error, "");
+      tables[e.source] = kit_test::Measured().tables.at(e.source);
+      continue;
     }
+    ASSERT_TRUE(datakit::LoadStatSource(kit, *s, &tables[e.source], &error)) << error;
   }
   // The kit's own country table, coder and regions: a source whose names or codes the coder
   // does not know would leave its statistic without a value and fail here.
@@ -649,7 +654,8 @@ TEST(StatisticCatalogue, TheFullCatalogueBuildsFromTheInstalledSources) {
   EXPECT_LE(set.units.size(), 58u);
   statwriter::Encoded encoded;
   EXPECT_TRUE(statwriter::EncodeSet(set, &encoded, &error)) << error;
-  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank", "Mauna Loa", "EM-DAT", "Electricity Maps"})
+  for (const char* licence : {"Penn World Table 9.1", "CC BY 4.0", "World Bank", "Mauna Loa", "EM-DAT", "Electricity Maps",
+                              "ETOPO5"})
     EXPECT_NE(set.credit.find(licence), std::string::npos) << licence;
 }
 
