@@ -520,7 +520,7 @@ struct Continent {
 };
 constexpr Continent kContinents[] = {
     // Africa is held as its five regions, which together name every African country once.
-    {331, "Africa", "#337 #338 #339 #340 #341"},
+    {331, "Africa", "#374 #382 #373 #367 #380"},
     {332, "Asia",
      "AF AM AZ BH BD BT BN KH CN CY GE HK IN ID IR IQ IL JP JO KZ KW KG LA LB MO MY MV MN MM NP KP OM PK PS PH QA SA "
      "SG KR LK SY TW TJ TH TL TR TM AE UZ VN YE IO"},
@@ -566,14 +566,7 @@ constexpr Group kGroups[] = {
      true},
     {328, "OPEC", "DZ CG GQ GA IR IQ KW LY NG SA AE VE", true},
     {329, "ASEAN", "BN KH ID LA MY MM PH SG TH TL VN", true},
-    // The regions of Africa in the United Nations' geographic scheme.
-    {337, "Northern Africa", "DZ EG LY MA SD TN EH", true},
-    {338, "Western Africa", "BJ BF CV CI GM GH GN GW LR ML MR NE NG SH SN SL TG", true},
-    {339, "Middle Africa", "AO CM CF TD CG CD GQ GA ST", true},
-    {340, "Eastern Africa", "BI KM DJ ER ET KE MG MW MU MZ RW SC SO SS TZ UG ZM ZW", true},
-    {341, "Southern Africa", "BW SZ LS NA ZA", true},
     {342, "Pakistan", "#128", false},
-    {343, "Arab League", "DZ BH KM DJ EG IQ JO KW LB LY MR MA OM PS QA SA SO SD SY TN AE YE", true},
     {344, "Israel", "#144", false},
     // The African Union's 55 member states, the Sahrawi Republic among them; suspension from its
     // organs does not end a membership.
@@ -594,7 +587,15 @@ constexpr Group kGroups[] = {
     // The five Nordic states and the three autonomous territories that sit in the Council.
     {352, "Nordic Council", "DK FI IS NO SE FO GL AX", true},
     {353, "UN Security Council (Permanent)", "CN FR RU #321 US", true},
-    {354, "Central America", "BZ CR SV GT HN NI PA", true},
+    {355, "Arab League", "DZ BH KM DJ EG IQ JO KW LB LY MR MA OM PS QA SA SO SD SY TN AE YE", true},
+    // Regions, under the ids the program's statistics give them as regional totals: Central
+    // America and the regions of Africa in the United Nations' geographic scheme.
+    {337, "Central America", "BZ CR SV GT HN NI PA", true},
+    {367, "Eastern Africa", "BI KM DJ ER ET KE MG MW MU MZ RW SC SO SS TZ UG ZM ZW", true},
+    {373, "Middle Africa", "AO CM CF TD CG CD GQ GA ST", true},
+    {374, "Northern Africa", "DZ EG LY MA SD TN EH", true},
+    {380, "Southern Africa", "BW SZ LS NA ZA", true},
+    {382, "Western Africa", "BJ BF CV CI GM GH GN GW LR ML MR NE NG SH SN SL TG", true},
 };
 
 // The program's group lists hold 300 entries: at most 299 ids and the ending 0.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/installed_places_fixture.h"
 #include "globe/places.h"
 #include "platform/win.h"
+#include "stats/statdata.h"
 #include "support/rc_support.h"
 
 namespace {
@@ -152,6 +154,36 @@ TEST_F(Groups, AfricaIsTheCountriesOfItsFiveRegions) {
   std::vector<CountryID> sorted = fromRegions;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// The statistics give fixed meanings to the ids of their regional totals and of the groups they
+// treat as countries, and show them under the installation's names: a group the kit keeps on one
+// of those ids must be the one the statistics mean there, so no organisation may sit on them.
+TEST_F(Groups, GroupsOnTheStatisticsRegionAndCountryGroupIdsAreTheOnesTheStatisticsMean) {
+  const std::map<int, std::string> meant = {
+      {330, "The World"},          {331, "Africa"},          {332, "Asia"},           {333, "Europe"},
+      {334, "North & Central America"},                      {335, "Oceania"},        {336, "South America"},
+      {337, "Central America"},    {367, "Eastern Africa"},  {373, "Middle Africa"},  {374, "Northern Africa"},
+      {380, "Southern Africa"},    {382, "Western Africa"},  {323, "Former Soviet Union"},
+      {324, "Former Yugoslavia"},  {325, "Former Czechoslovakia"}};
+  std::vector<int> ids;
+  for (const int16_t* id = GetAggregateRegionIds(); *id != int16_t(0x8000); ++id) ids.push_back(*id);
+  for (const int16_t* id = GetCountryGroupIds(); *id != int16_t(0x8000); ++id) ids.push_back(*id);
+  for (int id : ids) {
+    if (id < kFirstGroup || Members(id).empty()) continue;  // a country, or a group the kit does not keep
+    auto it = meant.find(id);
+    EXPECT_TRUE(it != meant.end() && Name(id) == it->second) << id << " holds " << Name(id);
+  }
+  for (const auto& [id, name] : meant) EXPECT_EQ(Name(id), name) << id;
+  // Africa is its regions under those ids, in the order of its regions' list.
+  EXPECT_EQ(Members(331), (std::vector<CountryID>{374, 382, 373, 367, 380}));
+  // The organisations stay in the groups list, off the statistics' ids.
+  const std::vector<CountryID> list = GroupList();
+  for (const char* organisation : {"Arab League", "African Union", "European Union", "OPEC"}) {
+    auto at = std::find_if(list.begin(), list.end(), [&](CountryID g) { return Name(g) == organisation; });
+    ASSERT_NE(at, list.end()) << organisation;
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), int(*at)), 0) << organisation << " on " << *at;
+  }
 }
 
 TEST_F(Groups, NoGroupExpandsBeyondTheProgramsLists) {

@@ -596,8 +596,9 @@ TEST(StatisticRegionTotals, TheRegionsAreTheKitsGroupsExpandedToTheCountriesTheS
   std::string error;
   ASSERT_TRUE(datakit::LoadCountries(kit.WorldMap(), &countries, &error)) << error;
   ASSERT_TRUE(datakit::StatisticRegions(countries, &regions, &error)) << error;
-  for (int id : {330, 331, 332, 333, 334, 335, 336, 323, 324, 325}) EXPECT_TRUE(regions.count(id)) << id;
-  for (int id : {321, 326, 327, 343, 345}) EXPECT_FALSE(regions.count(id)) << id;
+  for (int id : {330, 331, 332, 333, 334, 335, 336, 337, 367, 373, 374, 380, 382, 323, 324, 325})
+    EXPECT_TRUE(regions.count(id)) << id;
+  for (int id : {321, 326, 327, 341, 343, 345, 355}) EXPECT_FALSE(regions.count(id)) << id;
   for (const auto& [id, r] : regions) {
     SCOPED_TRACE(id);
     for (int m : r.members) EXPECT_TRUE(m < 320 || m == 320 || m == 322) << m;
@@ -607,7 +608,7 @@ TEST(StatisticRegionTotals, TheRegionsAreTheKitsGroupsExpandedToTheCountriesTheS
     return std::find(m.begin(), m.end(), id) != m.end();
   };
   const int nigeria = countries.FindIso2("ng")->id, france = countries.FindIso2("fr")->id;
-  EXPECT_TRUE(has(331, nigeria));
+  EXPECT_TRUE(has(331, nigeria) && has(382, nigeria) && !has(380, nigeria));
   EXPECT_FALSE(has(331, france));
   EXPECT_TRUE(has(330, 320) && has(330, 322) && has(330, nigeria) && has(330, france));
   EXPECT_TRUE(has(334, 320));
