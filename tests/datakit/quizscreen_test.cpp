@@ -1,7 +1,7 @@
-// The quiz on the test installation itself (its game tables, mini flags, questions, movies,
-// sounds, background and mix file): a one-player game started and its first question on the
-// screen, saved into docs/datakit and compared with the kept picture of tests/datakit/pictures
-// (ORBEL_UPDATE_PICTURES=1 writes a missing or changed one).
+// The quiz on an installation itself (its game tables, mini flags, questions, movies, sounds,
+// background and mix file): a one-player game started and its first question on the screen. The
+// test installation's is compared with the kept picture of tests/datakit/pictures; that of the
+// installation ORBEL_DOCS_INSTALLATION names is written into docs/datakit (see kitscreen.h).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-const fs::path kInstallation = orbel::test::kTestInstallation;
+const fs::path kInstallation = kit_test::ScreenInstallation();
 
 // The main window as the game sees it: the game's buttons' commands go to the game.
 class GameWindow : public orbel::test::BackBufferWindow {
@@ -70,7 +70,7 @@ class InstalledQuiz : public app_test::FrameworkTest {
     // A start time whose first question is one of the file's.
     setenv("ORBEL_START_TIME", "2010-01-01T00:00:00", 1);
     FrameworkTest::SetUp();
-    ASSERT_TRUE(fs::exists(kInstallation / "datakit.stamp")) << "build the datakit_test_install target first";
+    ASSERT_TRUE(kit_test::ScreenInstallationBuilt());
     real = std::make_unique<orbel::test::RealMainWindow>([] { return new GameWindow; }, false);
     window = static_cast<GameWindow*>(&real->get());
     window->CloseGlobeAvi();

@@ -1,7 +1,8 @@
-// The test installation's own statistics in the statistics mode's charts: its statdata.sts and
+// An installation's own statistics in the statistics mode's charts: its statdata.sts and
 // STATDATA resources as the program reads them, a line chart of life expectancy in five
-// countries and the population ranking, saved into docs/datakit and compared with the kept
-// pictures of tests/datakit/pictures (ORBEL_UPDATE_PICTURES=1 writes a missing or changed one).
+// countries and the population ranking. The test installation's are compared with the kept
+// pictures of tests/datakit/pictures; those of the installation ORBEL_DOCS_INSTALLATION names
+// are written into docs/datakit (see kitscreen.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-const fs::path kInstallation = orbel::test::kTestInstallation;
+const fs::path kInstallation = kit_test::ScreenInstallation();
 
 // The program's resources and all of the installation's (its statistics set too), the files the
 // charts read by name copied into a scratch folder the test works in.
@@ -82,7 +83,7 @@ int CountryNamed(const char* name) {
 }
 
 int StatisticOf(const char* variable) {
-  for (const datakit::StatEntry& e : datakit::ProfileStatistics(datakit::MakeKit(datakit::Profile::Test, "/nonexistent")))
+  for (const datakit::StatEntry& e : datakit::ProfileStatistics(datakit::MakeKit(kit_test::ScreenProfile(), "/nonexistent")))
     if (std::strcmp(e.variable, variable) == 0) return e.number;
   return 0;
 }
@@ -91,7 +92,7 @@ class InstalledCharts : public app_test::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    ASSERT_TRUE(fs::exists(kInstallation / "datakit.stamp")) << "build the datakit_test_install target first";
+    ASSERT_TRUE(kit_test::ScreenInstallationBuilt());
     DisplayBitsPerPixel = 32;
     DisplayDepth = 32;
     ASSERT_TRUE(resources.Register());
@@ -107,7 +108,7 @@ class InstalledCharts : public app_test::FrameworkTest {
     DisplayDepth = -1;
     FrameworkTest::TearDown();
   }
-  // The window's 640 x 480 client area written into docs/datakit and compared with its kept picture.
+  // The window's 640 x 480 client area compared with its kept picture or written into docs/datakit.
   void Screenshot(const char* name) {
     pt::RunUntilIdle();
     kit_test::CheckClientScreenshot(host.handle(), name);
