@@ -29,6 +29,7 @@ namespace {
 
 namespace pt = plat::testing;
 namespace fs = std::filesystem;
+using orbel::test::TimeBarPlayHook;
 
 class HandlersTest : public orbel::test::MainWindowTest {
  protected:
@@ -133,26 +134,6 @@ TEST_F(HandlersTest, TheBackgroundStopsTheModeMovieAndTheForegroundPlaysItAgain)
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 
-// Runs actions from inside the time-bar player's play loop, on the bar's repaints (the loop
-// repaints it once a step).
-struct InsideThePlay {
-  static inline WNDPROC old = nullptr;
-  static inline std::vector<std::function<void()>> actions;
-  static inline int paints = 0;
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_PAINT && MainWindowObject && MainWindowObject->timeBarPlayer &&
-        MainWindowObject->timeBarPlayer->IsPlaying()) {
-      ++paints;
-      if (!actions.empty()) {
-        auto action = actions.front();
-        actions.erase(actions.begin());
-        action();
-      }
-    }
-    return CallWindowProc(old, h, m, wp, lp);
-  }
-};
-
 // The time-bar player stops its play in the background and plays again in the foreground; one
 // the user had stopped stays stopped.
 TEST_F(HandlersTest, TheBackgroundStopsTheTimeBarPlayAndTheForegroundPlaysItAgain) {
@@ -164,38 +145,38 @@ TEST_F(HandlersTest, TheBackgroundStopsTheTimeBarPlayAndTheForegroundPlaysItAgai
   ASSERT_NE(player, nullptr);
   HWND bar = GetDlgItem(Handle(), kTimeBar);
   ASSERT_NE(bar, nullptr);
-  InsideThePlay::old = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InsideThePlay::Proc)));
-  InsideThePlay::paints = 0;
+  TimeBarPlayHook::old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeBarPlayHook::Proc)));
+  TimeBarPlayHook::paints = 0;
   bool stoppedInside = false;
-  InsideThePlay::actions = {[] {}, [&] {
+  TimeBarPlayHook::actions = {[] {}, [&] {
                               SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
                               stoppedInside = !player->IsPlaying();
                             }};
   w->DynamicControlFunctions(WM_COMMAND, kFramePlayerPlay, 0);  // returns when the play ends
   EXPECT_TRUE(stoppedInside) << "the play stops in the background";
   EXPECT_FALSE(player->IsPlaying());
-  const int firstRun = InsideThePlay::paints;
+  const int firstRun = TimeBarPlayHook::paints;
   EXPECT_EQ(firstRun, 2);
 
   // Back in front the play goes on (inside the activation), until it is stopped from inside.
   bool activeAgain = false;
-  InsideThePlay::actions = {[&] { activeAgain = ApplicationActive == 1; }, [&] { player->stop(); }};
+  TimeBarPlayHook::actions = {[&] { activeAgain = ApplicationActive == 1; }, [&] { player->stop(); }};
   SendMessage(Handle(), WM_ACTIVATEAPP, TRUE, 0);
-  EXPECT_GT(InsideThePlay::paints, firstRun) << "the play goes on in the foreground";
+  EXPECT_GT(TimeBarPlayHook::paints, firstRun) << "the play goes on in the foreground";
   EXPECT_TRUE(activeAgain);
   EXPECT_FALSE(player->IsPlaying());
 
   // Stopped by the user: the background and the foreground leave it stopped.
-  const int secondRun = InsideThePlay::paints;
+  const int secondRun = TimeBarPlayHook::paints;
   SendMessage(Handle(), WM_ACTIVATEAPP, FALSE, 0);
   SendMessage(Handle(), WM_ACTIVATEAPP, TRUE, 0);
   SendMessage(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   SendMessage(Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_EQ(InsideThePlay::paints, secondRun) << "a play the user stopped stays stopped";
+  EXPECT_EQ(TimeBarPlayHook::paints, secondRun) << "a play the user stopped stays stopped";
   EXPECT_FALSE(player->IsPlaying());
-  SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InsideThePlay::old));
-  InsideThePlay::actions.clear();
+  SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeBarPlayHook::old));
+  TimeBarPlayHook::actions.clear();
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
 }
 

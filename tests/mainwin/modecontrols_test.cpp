@@ -30,6 +30,7 @@
 namespace {
 
 namespace pt = plat::testing;
+using orbel::test::TimeBarPlayHook;
 
 class ModeControlsTest : public orbel::test::ModeWindowTest {
  protected:
@@ -270,25 +271,6 @@ TEST_F(ModeControlsTest, AfterThePostcardsTheNextGlobeShowsTheListTypeChosenBefo
   EXPECT_EQ(w->popupList.getCurSel(), 7);
 }
 
-// Actions run from inside a play, on the bar's repaints (the play loop repaints it once a step).
-struct BarHook {
-  static inline WNDPROC old = nullptr;
-  static inline std::vector<std::function<void()>> actions;
-  static inline int paints = 0;
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_PAINT && MainWindowObject && MainWindowObject->timeBarPlayer &&
-        MainWindowObject->timeBarPlayer->IsPlaying()) {
-      ++paints;
-      if (!actions.empty()) {
-        auto action = actions.front();
-        actions.erase(actions.begin());
-        action();
-      }
-    }
-    return CallWindowProc(old, h, m, wp, lp);
-  }
-};
-
 TEST_F(ModeControlsTest, PausingTheFramePlayerStopsAPlayAndResumesOnlyThatOne) {
   OrbelWin* w = Make();
   ErrorTrap trap;
@@ -296,29 +278,29 @@ TEST_F(ModeControlsTest, PausingTheFramePlayerStopsAPlayAndResumesOnlyThatOne) {
   TimeBarPlayer* player = w->timeBarPlayer;
   ASSERT_NE(player, nullptr);
   HWND bar = Item(kTimeBar);
-  BarHook::old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarHook::Proc)));
-  BarHook::paints = 0;
+  TimeBarPlayHook::old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeBarPlayHook::Proc)));
+  TimeBarPlayHook::paints = 0;
   bool stoppedInside = false;
-  BarHook::actions = {[&] {}, [&] {
+  TimeBarPlayHook::actions = {[&] {}, [&] {
                         w->PauseFramePlayer(1);
                         stoppedInside = !player->IsPlaying();
                       }};
   EXPECT_EQ(Command(kFramePlayerPlay), 1);
   EXPECT_TRUE(stoppedInside);
   EXPECT_FALSE(player->IsPlaying());
-  const int firstRun = BarHook::paints;
+  const int firstRun = TimeBarPlayHook::paints;
   // Played again, until the player is stopped from inside.
-  BarHook::actions = {[&] {}, [&] { player->stop(); }};
+  TimeBarPlayHook::actions = {[&] {}, [&] { player->stop(); }};
   w->PauseFramePlayer(0);
-  EXPECT_GT(BarHook::paints, firstRun) << "the paused play went on";
+  EXPECT_GT(TimeBarPlayHook::paints, firstRun) << "the paused play went on";
   // A stopped player stays stopped.
-  const int secondRun = BarHook::paints;
+  const int secondRun = TimeBarPlayHook::paints;
   w->PauseFramePlayer(1);
   w->PauseFramePlayer(0);
-  EXPECT_EQ(BarHook::paints, secondRun);
+  EXPECT_EQ(TimeBarPlayHook::paints, secondRun);
   EXPECT_FALSE(player->IsPlaying());
-  SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarHook::old));
-  BarHook::actions.clear();
+  SetWindowLongPtr(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimeBarPlayHook::old));
+  TimeBarPlayHook::actions.clear();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/buttons.h"
 #include "app/controls.h"
+#include "app/frameplayer.h"
 #include "app/program.h"
 #include "app/registry.h"
 #include "globe/places.h"
@@ -319,6 +320,19 @@ void After(UINT ms, std::function<void()> action) {
     PendingTimer() = nullptr;
     if (action) action();
   });
+}
+
+LRESULT CALLBACK TimeBarPlayHook::Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && MainWindowObject && MainWindowObject->timeBarPlayer &&
+      MainWindowObject->timeBarPlayer->IsPlaying()) {
+    ++paints;
+    if (!actions.empty()) {
+      auto action = actions.front();
+      actions.erase(actions.begin());
+      action();
+    }
+  }
+  return CallWindowProc(old, h, m, wp, lp);
 }
 
 }  // namespace orbel::test

@@ -131,6 +131,17 @@ int RecordRoadErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style);
 // the clock. One action at a time.
 void After(UINT ms, std::function<void()> action);
 
+// Runs actions from inside the time-bar player's play loop, on the bar's repaints (the loop
+// repaints it once a step): Proc takes the bar's place as its window procedure (`old` keeps the
+// bar's own), counts the repaints during a play in `paints` and runs the first of `actions` left
+// on each of them.
+struct TimeBarPlayHook {
+  static inline WNDPROC old = nullptr;
+  static inline std::vector<std::function<void()>> actions;
+  static inline int paints = 0;
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp);
+};
+
 // The platform on a 640 x 480 screen, the framework's window classes, the program's resources as
 // the program instance and a road folder; Make builds the main window object and, unless told
 // otherwise, its window as start-up does.
