@@ -263,20 +263,11 @@ void Tick() {
 
 // ---- the program's idle steps --------------------------------------------------------------------
 
-std::vector<std::function<void()>>& Steps() {
-  static std::vector<std::function<void()>> steps;
+orbel::test::IdleSteps& Steps() {
+  static orbel::test::IdleSteps steps;
   return steps;
 }
-bool NextStep() {
-  static size_t next = 0;
-  if (next >= Steps().size()) {
-    Check(false, "the program waited with every step done");
-    PostQuitMessage(0);
-    return true;
-  }
-  Steps()[next++]();
-  return true;
-}
+bool NextStep() { return Steps().Next(); }
 
 void TheQuiz(const std::string& prefix) {
   pt::StartOptions screen;
@@ -302,8 +293,8 @@ void TheQuiz(const std::string& prefix) {
   SetErrorEndHook(orbel::test::EndedByError);
 
   // On the environmental globe: the quiz from the Contents menu, as a person opens it.
-  Steps().push_back([] { Later([] { pt::PressKey('C', false, false, true); }); });
-  Steps().push_back([] {
+  Steps().Add([] { Later([] { pt::PressKey('C', false, false, true); }); });
+  Steps().Add([] {
     const int index = orbel::test::ContentsPosition(kModeQuizGame);
     Check(index >= 0 && pt::OpenMenuLevels() >= 1, "the Contents menu opens and holds the quiz");
     if (index < 0) {
@@ -315,7 +306,7 @@ void TheQuiz(const std::string& prefix) {
     Later([index] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, index); });
   });
   // Back on the environmental globe once the game has handed over.
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(ThePlay().phase == Play::kDone, "the game was played to its end");
     Check(w->modeParameters.mode == kModeEnvironmental && w->game == nullptr,
@@ -327,7 +318,7 @@ void TheQuiz(const std::string& prefix) {
     Check(!buttons, "leaving the quiz removes the game's buttons");
     Later([] { pt::PressKey('F', false, false, true); });
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
     Later([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
   });

@@ -43,23 +43,16 @@ using orbel::test::After;
 
 // The steps run in order, each when the program has nothing left to do; their input is only
 // queued, and the program's loop takes it.
-std::vector<std::function<void()>>& Steps() {
-  static std::vector<std::function<void()>> steps;
+orbel::test::IdleSteps& Steps() {
+  static orbel::test::IdleSteps steps([](size_t number, const std::function<void()>& step) {
+    pt::SetAutoRun(false);
+    if (std::getenv("ORBEL_PLACES_ROAD_TRACE")) std::fprintf(stderr, "places road: step %zu\n", number);
+    step();
+    pt::SetAutoRun(true);
+  });
   return steps;
 }
-bool NextStep() {
-  static size_t next = 0;
-  if (next >= Steps().size()) {
-    Check(false, "the program waited with every step done");
-    PostQuitMessage(0);
-    return true;
-  }
-  pt::SetAutoRun(false);
-  if (std::getenv("ORBEL_PLACES_ROAD_TRACE")) std::fprintf(stderr, "places road: step %zu\n", next);
-  Steps()[next++]();
-  pt::SetAutoRun(true);
-  return true;
-}
+bool NextStep() { return Steps().Next(); }
 
 void Desktop(plat::backend::EventKind kind) {
   plat::backend::Event e;
@@ -193,7 +186,7 @@ void ThePlacesRoad() {
   static size_t urls = 0;
   // The start: the list-type popup with its rows, the countries and the search edit focused; a
   // name typed selects the first row it begins.
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(w && IsWindowVisible(w->popupList.GetHandle()), "the list-type popup shows");
     if (!w) return;
@@ -216,13 +209,13 @@ void ThePlacesRoad() {
     pt::TypeText("Zamb");
   });
   // Return chooses the row: the globe turns to the country, highlights it and shows its picon.
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(SelectedRow(w->placeList.GetHandle()) == "Zambia", "typing selects the first matching row (" +
                                                                 SelectedRow(w->placeList.GetHandle()) + ")");
     pt::PressKey(VK_RETURN);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(theMainGlobe->currentLatitude != latitude || theMainGlobe->currentLongitude != longitude,
           "choosing the country turns the globe");
@@ -240,7 +233,7 @@ void ThePlacesRoad() {
     Check(w->StartPiconTimer() == 1 && PiconTimerRunning == 1, "the picon timer runs with a delay");
     Desktop(plat::backend::EventKind::FocusLost);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(ApplicationActive == 0, "the program hears it went to the background");
     Check(PiconTimerRunning == 0, "the picons stop in the background");
     Check(Playing().empty(), "the music stops in the background");
@@ -260,14 +253,14 @@ void ThePlacesRoad() {
     });
   });
   static std::vector<uint32_t> plain, drawn;
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check((w->DisplayFlags & kShowCities) && Checked(IDM_CITIES), "Cities draws the cities and takes its check");
     Check((w->DisplayFlags & kShowGrid) && Checked(IDM_GRID), "Grid draws the grid and takes its check");
     drawn = GlobeOnScreen();
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_JUSTGLOBE, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(!(w->DisplayFlags & (kShowCities | kShowGrid)) && !Checked(IDM_CITIES) && !Checked(IDM_GRID),
           "Just Globe clears the places and the grid");
@@ -275,22 +268,22 @@ void ThePlacesRoad() {
     Check(plain != drawn, "Just Globe takes the cities and the grid off the globe");
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_GRID, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(GlobeOnScreen() != plain, "the grid draws on the globe");
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_GRID, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(!Checked(IDM_GRID) && GlobeOnScreen() == plain, "the grid goes with a fresh frame");
     // A click on the list-type popup drops its rows down.
     const POINT centre = pt::CenterOf(MainWindowObject->popupList.GetHandle());
     pt::Click(centre.x, centre.y);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(pt::OpenMenuLevels() >= 1, "a click on the popup drops its rows down");
     Check(pt::SaveScreen(ScreenshotPath("places-list-types.png")), "the popup's picture is saved");
     pt::PressKey(VK_ESCAPE);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     // The other list types fill the places list (the map pins' list is the pins' own).
     OrbelWin* w = MainWindowObject;
     HWND popup = w->popupList.GetHandle();
@@ -309,7 +302,7 @@ void ThePlacesRoad() {
     Check(GetFocus() == GetMainSearchEdit(MainWindowHandle), "the search edit keeps the focus");
     pt::TypeText("Paris\n");
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     const QueuedPlace* selected = FindSelectedQueuedPlace(w->placeQueue);
     Check(selected && GetQueuedPlaceType(selected) == CITIES &&
@@ -318,47 +311,47 @@ void ThePlacesRoad() {
     Check(HomeItems() == "EE", "a city selected enables the home items (" + HomeItems() + ")");
     pt::PressKey('E', false, false, true);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(pt::OpenMenuLevels() >= 1, "Alt+E opens the Edit menu");
     Check(pt::SaveScreen(ScreenshotPath("places-city-edit-menu.png")), "the city's Edit menu's picture is saved");
     pt::PressKey(VK_ESCAPE);
     pt::PressKey(VK_ESCAPE);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(pt::OpenMenuLevels() == 0, "Escape closes the menu");
     // The Sound menu: Music and Narration off and on, a volume item.
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(!Checked(IDM_MUSIC) && theSoundManager.musicOff && DeviceVolume() == 0,
           "Music switched off silences the music and takes its check");
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_MUSIC, 0);
   });
   static int32_t volumeBefore = 0;
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(Checked(IDM_MUSIC) && Playing() == music && DeviceVolume() != 0,
           "Music switched on plays it again with its check");
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_NARRATION, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(!Checked(IDM_NARRATION) && theSoundManager.narrationOff, "Narration switched off takes its check");
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_NARRATION, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     Check(Checked(IDM_NARRATION) && !theSoundManager.narrationOff && Playing() == music,
           "Narration switched on takes its check again, the music playing on");
     volumeBefore = MainWindowObject->volumeMenuItem;
     const UINT other = volumeBefore == IDM_VOLUME4 ? IDM_VOLUME2 : IDM_VOLUME4;
     PostMessage(MainWindowHandle, WM_COMMAND, other, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     const UINT other = volumeBefore == IDM_VOLUME4 ? IDM_VOLUME2 : IDM_VOLUME4;
     Check(Checked(other) && !Checked(static_cast<UINT>(volumeBefore)) && theSoundManager.level == VolumeMenuIDToVol(other),
           "a volume item takes the check and sets its level");
     urls = pt::OpenedUrls().size();
     PostMessage(MainWindowHandle, WM_COMMAND, IDM_HELP, 0);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     const std::vector<std::string> opened = pt::OpenedUrls();
     Check(opened.size() == urls + 1 && opened.back().find("3dorbel/index.html") != std::string::npos,
           "Help reaches the help engine with the help's pages");
@@ -368,7 +361,7 @@ void ThePlacesRoad() {
     MainWindowObject->StartPiconTimer();
     ClickAModePicon(8);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(piconMode != 0 && w->modeParameters.mode == piconMode,
           "a click on the mode picon goes to its mode " + std::to_string(piconMode) + " (" +
@@ -377,7 +370,7 @@ void ThePlacesRoad() {
     // Ctrl+B opens the picon browser.
     pt::PressKey('B', false, true);
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     HWND dialog = pt::OpenDialog();
     Check(dialog != nullptr && w->piconBrowser != nullptr, "Ctrl+B opens the picon browser");
@@ -392,7 +385,7 @@ void ThePlacesRoad() {
     Check(chosenMode != 0, "the browser holds the picon of another Earth-science topic");
     pt::PressButtonByCaption(dialog, "OK");
   });
-  Steps().push_back([] {
+  Steps().Add([] {
     OrbelWin* w = MainWindowObject;
     Check(pt::OpenDialog() == nullptr && w->piconBrowser == nullptr, "OK closes the picon browser");
     Check(w->modeParameters.mode == chosenMode, "the picon chosen in the browser changes to its mode " +

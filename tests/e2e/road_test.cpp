@@ -318,23 +318,7 @@ int DifferingMoviePixels(const MciMovie* movie, const char* file) {
 // ---- the steps ---------------------------------------------------------------------------------------------
 
 // The steps run in order, each when the program has nothing left to do.
-class Steps {
- public:
-  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  bool Next() {
-    if (next_ >= steps_.size()) {
-      Check(false, "the program waited with every step done");
-      PostQuitMessage(0);
-      return true;
-    }
-    steps_[next_++]();
-    return true;
-  }
-
- private:
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
-};
+using Steps = orbel::test::IdleSteps;
 Steps& TheSteps() {
   static Steps steps;
   return steps;

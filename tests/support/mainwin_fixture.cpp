@@ -322,6 +322,20 @@ void After(UINT ms, std::function<void()> action) {
   });
 }
 
+bool IdleSteps::Next() {
+  if (next_ >= steps_.size()) {
+    Check(false, "the program waited with every step done");
+    PostQuitMessage(0);
+    return true;
+  }
+  const size_t number = next_++;
+  if (around_)
+    around_(number, steps_[number]);
+  else
+    steps_[number]();
+  return true;
+}
+
 LRESULT CALLBACK TimeBarPlayHook::Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_PAINT && MainWindowObject && MainWindowObject->timeBarPlayer &&
       MainWindowObject->timeBarPlayer->IsPlaying()) {

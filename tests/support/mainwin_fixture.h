@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/errors.h"
@@ -130,6 +131,23 @@ int RecordRoadErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style);
 // (a spin, a running picon timer) it never waits for the idle hook, so what happens then runs on
 // the clock. One action at a time.
 void After(UINT ms, std::function<void()> action);
+
+// A road's steps, run in order, each when the program has nothing left to do: Next is the
+// platform's idle hook. `around`, when given, runs each step (it is handed the step's number and
+// the step, and calls it) for a road's own lines about every step. With every step done the
+// program waited for nothing more: that is a problem (Check), and the program is told to quit.
+class IdleSteps {
+ public:
+  using Around = std::function<void(size_t number, const std::function<void()>& step)>;
+  explicit IdleSteps(Around around = nullptr) : around_(std::move(around)) {}
+  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool Next();
+
+ private:
+  Around around_;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+};
 
 // Runs actions from inside the time-bar player's play loop, on the bar's repaints (the loop
 // repaints it once a step): Proc takes the bar's place as its window procedure (`old` keeps the
