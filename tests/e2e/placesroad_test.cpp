@@ -40,6 +40,7 @@ namespace pt = plat::testing;
 using orbel::test::Check;
 using orbel::test::EndChild;
 using orbel::test::After;
+using orbel::test::PiconNumberOfMode;
 
 // The steps run in order, each when the program has nothing left to do; their input is only
 // queued, and the program's loop takes it.
@@ -129,20 +130,6 @@ std::vector<uint32_t> GlobeOnScreen() {
 
 int32_t piconMode = 0;   // the mode of the picon clicked
 int32_t chosenMode = 0;  // the mode chosen in the picon browser
-
-// The number of the picon of a mode in the exhibits' table (the browser's thumbnails), -1 when
-// the table has none.
-int PiconNumberOfMode(int32_t mode) {
-  HRSRC resource = nullptr;
-  HGLOBAL memory = nullptr;
-  const PiconRecord* table = LoadPiconResources(GetAppInstance(), &resource, &memory, 27000);
-  if (!table) return -1;
-  int found = -1;
-  for (int i = 0; found < 0 && !IsPiconListTerminator(table + i); ++i)
-    if (table[i].targetMode == mode) found = i;
-  FreePiconResources(memory);
-  return found;
-}
 
 // With the picon timer running, looks at each next picon on the clock; the first that leads to
 // another mode is clicked (the timer stopped first), at most `tries` picons on.
@@ -377,7 +364,7 @@ void ThePlacesRoad() {
     if (!dialog || !w->piconBrowser) return;
     // The picon of another Earth-science topic, chosen by its thumbnail and OK.
     for (int32_t mode = 2101; mode <= 2109 && chosenMode == 0; ++mode) {
-      const int number = PiconNumberOfMode(mode);
+      const int number = PiconNumberOfMode(GetAppInstance(), mode);
       if (mode == w->modeParameters.mode || number < 0) continue;
       chosenMode = mode;
       w->piconBrowser->SelectThumbnail(number);

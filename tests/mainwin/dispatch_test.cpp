@@ -28,6 +28,7 @@
 namespace {
 
 namespace pt = plat::testing;
+using orbel::test::PiconNumberOfMode;
 
 // A main window that counts its paints and erases and records the commands that reach the frame
 // window's own command slot (the end of the dispatch).
@@ -181,19 +182,6 @@ TEST_F(DispatchTest, OzoneSequenceButtonsPlayFromTheirFrameAndRepaintTheGlobeAre
     EXPECT_TRUE(w->passedOn.empty()) << "the mode's controls do not see the button";
   }
   EXPECT_TRUE(trap.boxes().empty()) << trap.firstText();
-}
-
-// The number of the picon of a mode in the exhibits' table, -1 when the table has none.
-int PiconNumberOfMode(HINSTANCE module, int32_t mode) {
-  HRSRC resource = nullptr;
-  HGLOBAL memory = nullptr;
-  const PiconRecord* table = LoadPiconResources(module, &resource, &memory, 27000);
-  if (!table) return -1;
-  int found = -1;
-  for (int i = 0; found < 0 && !IsPiconListTerminator(table + i); ++i)
-    if (table[i].targetMode == mode) found = i;
-  FreePiconResources(memory);
-  return found;
 }
 
 // The exhibits' picon set open for the browser, as start-up opens it.

@@ -16,6 +16,7 @@
 #include "globe/tiling.h"
 #include "imaging/bbits.h"
 #include "imaging/palette.h"
+#include "imaging/picon.h"
 #include "media/filename.h"
 #include "platform/layer.h"
 #include "platform/testing/testing.h"
@@ -320,6 +321,18 @@ void After(UINT ms, std::function<void()> action) {
     PendingTimer() = nullptr;
     if (action) action();
   });
+}
+
+int PiconNumberOfMode(HINSTANCE module, int32_t mode) {
+  HRSRC resource = nullptr;
+  HGLOBAL memory = nullptr;
+  const PiconRecord* table = LoadPiconResources(module, &resource, &memory, 27000);
+  if (!table) return -1;
+  int found = -1;
+  for (int i = 0; found < 0 && !IsPiconListTerminator(table + i); ++i)
+    if (table[i].targetMode == mode) found = i;
+  FreePiconResources(memory);
+  return found;
 }
 
 bool IdleSteps::Next() {

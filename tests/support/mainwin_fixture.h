@@ -132,6 +132,10 @@ int RecordRoadErrorBox(HWND, LPCSTR text, LPCSTR caption, UINT style);
 // the clock. One action at a time.
 void After(UINT ms, std::function<void()> action);
 
+// The number of the picon of a mode in the exhibits' table of `module` (the browser's
+// thumbnails), -1 when the table has none.
+int PiconNumberOfMode(HINSTANCE module, int32_t mode);
+
 // A road's steps, run in order, each when the program has nothing left to do: Next is the
 // platform's idle hook. `around`, when given, runs each step (it is handed the step's number and
 // the step, and calls it) for a road's own lines about every step. With every step done the
