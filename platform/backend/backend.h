@@ -44,7 +44,7 @@ struct Event {
 using AudioPull = void (*)(int16_t* out, int frames, void* user);
 
 // A backend fills its table by field name. The layer checks the screen, title, cursor, event,
-// clipboard and URL entries before a call, so a backend without one of those may leave it null;
+// clipboard, icon and URL entries before a call, so a backend without one of those may leave it null;
 // the clock, sleep and audio entries are always called.
 struct Backend {
   const char* name;
@@ -57,6 +57,9 @@ struct Backend {
   void (*set_title)(const char* utf8);
   // Cursor image (0xAARRGGBB), or null pixels to hide it.
   void (*set_cursor)(const uint32_t* argb, int w, int h, int hot_x, int hot_y);
+  // The picture the desktop shows for the window (task bar, switcher), 0xAARRGGBB. Only a
+  // backend with a real window has one (null in the headless table).
+  void (*set_icon)(const uint32_t* argb, int w, int h);
 
   // Waits up to timeout_ms (-1 forever, 0 poll) for an input event. On the virtual clock a wait
   // with nothing injected moves the clock by the whole timeout and returns false at once; a

@@ -7,6 +7,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/screen_surface.h"
 #include "platform/resource.h"
 
@@ -21,6 +22,9 @@ struct IconObj : Object {
   Surface mask;    // Mono: 1 keeps the destination
   bool is_icon = true;
   DWORD hot_x = 0, hot_y = 0;
+  // The largest image of the resource group it was loaded from, when that is not the one drawn:
+  // what the desktop shows for the program's window.
+  std::shared_ptr<const IconObj> large;
 };
 
 IconObj* PeekIcon(HICON h) { return Peek<IconObj>(h, kObjIcon); }
@@ -49,7 +53,54 @@ HICON SystemIcon(int id) {
   return AddIcon(ic);
 }
 
+// One image of an icon resource (RT_ICON): a DIB whose height counts the XOR image and the AND
+// mask below it.
+bool DecodeIconImage(HINSTANCE instance, int id, IconObj* ic) {
+  HRSRC img = FindResource(instance, MAKEINTRESOURCE(id), RT_ICON);
+  const uint8_t* p = img ? static_cast<const uint8_t*>(LockResource(LoadResource(instance, img))) : nullptr;
+  DWORD size = img ? SizeofResource(instance, img) : 0;
+  DibInfo dib;
+  if (!p || !ParseDibHeader(p, size, DIB_RGB_COLORS, &dib) || dib.height < 2) {
+    SetError(ERROR_INVALID_DATA);
+    return false;
+  }
+  int h = dib.height / 2;
+  DibInfo xor_part = dib;
+  xor_part.height = h;
+  size_t mask_stride = ((static_cast<size_t>(dib.width) + 31) / 32) * 4;
+  size_t need = dib.header_bytes + xor_part.stride * h + mask_stride * h;
+  if (need > size) {
+    SetError(ERROR_INVALID_DATA);
+    return false;
+  }
+  Surface decoded;
+  if (!DecodeDib(xor_part, p + dib.header_bytes, size - dib.header_bytes, 0, h, &decoded)) return false;
+  ic->colour = Surface(dib.width, h, PixFmt::Rgb32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < dib.width; ++x)
+      ic->colour.Row32(y)[x] = dib.bpp <= 8 ? dib.colours[decoded.Row8(y)[x]] : decoded.Row32(y)[x];
+  ic->mask = Surface(dib.width, h, PixFmt::Mono);
+  const uint8_t* m = p + dib.header_bytes + xor_part.stride * h;
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < dib.width; ++x) ic->mask.Put(x, h - 1 - r, (m[mask_stride * r + x / 8] >> (7 - x % 8)) & 1);
+  return true;
+}
+
 }  // namespace
+
+bool IconDesktopImage(HICON icon, std::vector<uint32_t>* argb, int* w, int* h) {
+  const IconObj* ic = PeekIcon(icon);
+  if (!ic || !argb || !w || !h) return false;
+  if (ic->large) ic = ic->large.get();
+  *w = ic->colour.w;
+  *h = ic->colour.h;
+  argb->assign(static_cast<size_t>(*w) * *h, 0);
+  for (int y = 0; y < *h; ++y)
+    for (int x = 0; x < *w; ++x)
+      if (!ic->mask.Get(x, y)) (*argb)[static_cast<size_t>(y) * *w + x] = 0xFF000000u | (ic->colour.Row32(y)[x] & 0xFFFFFFu);
+  return true;
+}
+
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
@@ -174,52 +225,36 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!PeekIcon(h)) h = SystemIcon(id);
     return h;
   }
-  // The group directory names the images; take the one nearest 32 x 32.
+  // The group directory names the images; draw the one nearest 32 x 32 and keep the largest.
   HRSRC grp = FindResource(instance, name, RT_GROUP_ICON);
   const uint8_t* dir = grp ? static_cast<const uint8_t*>(LockResource(LoadResource(instance, grp))) : nullptr;
   DWORD dir_size = grp ? SizeofResource(instance, grp) : 0;
   if (!dir || dir_size < 6) return nullptr;
   int count = dir[4] | (dir[5] << 8);
   int best = -1, best_score = 1 << 30;
+  int largest = -1, largest_w = 0, largest_bits = 0;
   for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(dir_size); ++i) {
     const uint8_t* e = dir + 6 + 14 * i;
     int w = e[0] ? e[0] : 256;
     int bits = e[6] | (e[7] << 8);
+    int id = e[12] | (e[13] << 8);
     int score = std::abs(w - 32) * 100 - bits;
     if (score < best_score) {
       best_score = score;
-      best = e[12] | (e[13] << 8);
+      best = id;
+    }
+    if (w > largest_w || (w == largest_w && bits > largest_bits)) {
+      largest_w = w;
+      largest_bits = bits;
+      largest = id;
     }
   }
   if (best < 0) return nullptr;
-  HRSRC img = FindResource(instance, MAKEINTRESOURCE(best), RT_ICON);
-  const uint8_t* p = img ? static_cast<const uint8_t*>(LockResource(LoadResource(instance, img))) : nullptr;
-  DWORD size = img ? SizeofResource(instance, img) : 0;
-  DibInfo dib;
-  if (!p || !ParseDibHeader(p, size, DIB_RGB_COLORS, &dib) || dib.height < 2) {
-    SetError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  // The header's height counts both the XOR image and the AND mask below it.
-  int h = dib.height / 2;
-  DibInfo xor_part = dib;
-  xor_part.height = h;
-  size_t mask_stride = ((static_cast<size_t>(dib.width) + 31) / 32) * 4;
-  size_t need = dib.header_bytes + xor_part.stride * h + mask_stride * h;
-  if (need > size) {
-    SetError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
-  Surface decoded;
-  if (!DecodeDib(xor_part, p + dib.header_bytes, size - dib.header_bytes, 0, h, &decoded)) return nullptr;
   auto ic = std::make_shared<IconObj>();
-  ic->colour = Surface(dib.width, h, PixFmt::Rgb32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < dib.width; ++x)
-      ic->colour.Row32(y)[x] = dib.bpp <= 8 ? dib.colours[decoded.Row8(y)[x]] : decoded.Row32(y)[x];
-  ic->mask = Surface(dib.width, h, PixFmt::Mono);
-  const uint8_t* m = p + dib.header_bytes + xor_part.stride * h;
-  for (int r = 0; r < h; ++r)
-    for (int x = 0; x < dib.width; ++x) ic->mask.Put(x, h - 1 - r, (m[mask_stride * r + x / 8] >> (7 - x % 8)) & 1);
+  if (!DecodeIconImage(instance, best, ic.get())) return nullptr;
+  if (largest != best) {
+    auto big = std::make_shared<IconObj>();
+    if (DecodeIconImage(instance, largest, big.get())) ic->large = std::move(big);
+  }
   return AddIcon(ic);
 }

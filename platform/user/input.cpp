@@ -408,6 +408,7 @@ void SetActiveWindowHow(Window* w, int how) {
     }
   }
   UpdateTitle();
+  UpdateIcon();
 }
 
 Window* ActiveWindow() { return Alive(In().active) ? In().active : nullptr; }

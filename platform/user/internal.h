@@ -18,6 +18,9 @@ int ScreenH();
 LRESULT Send(Window* w, UINT msg, WPARAM wparam, LPARAM lparam);
 // The window text of the active window's root owner goes to the backend's window title.
 void UpdateTitle();
+// The class icon of the active window's root owner goes to the backend as the picture the
+// desktop shows for the program (task bar, switcher); a root owner without one leaves it.
+void UpdateIcon();
 // The deepest shown window under a screen point (the desktop when none); with hit_test, windows
 // answering HTTRANSPARENT to WM_NCHITTEST let the point through.
 Window* WindowFromScreenPoint(POINT pt, bool hit_test, LRESULT* hit = nullptr);

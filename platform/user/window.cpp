@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/icon.h"
 #include "platform/kernel/check.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/handles.h"
@@ -37,6 +38,8 @@ struct WindowState {
   int cascade = 0;  // where the next CW_USEDEFAULT window goes
   NonClientHooks hooks;
   LRESULT last_hit = HTNOWHERE;  // what WindowAt's window answered to WM_NCHITTEST
+  std::vector<uint32_t> shown_icon;  // what the backend shows as the program's icon
+  int shown_icon_w = 0;
 };
 
 WindowState& Win() {
@@ -269,6 +272,23 @@ void UpdateTitle() {
   while (a->owner) a = a->owner;
   if (!(a->style & WS_CAPTION)) return;
   be.set_title(plat::kernel::Cp1252ToUtf8(a->text).c_str());
+}
+
+void UpdateIcon() {
+  const auto& be = plat::backend::Current();
+  if (!be.set_icon) return;
+  Window* a = ActiveWindow();
+  if (!a) return;
+  while (a->owner) a = a->owner;
+  HICON icon = a->cls ? a->cls->icon : nullptr;
+  std::vector<uint32_t> argb;
+  int w = 0, h = 0;
+  if (!icon || !plat::gdi::IconDesktopImage(icon, &argb, &w, &h) || w <= 0 || h <= 0) return;
+  WindowState& st = Win();
+  if (argb == st.shown_icon && w == st.shown_icon_w) return;
+  be.set_icon(argb.data(), w, h);
+  st.shown_icon = std::move(argb);
+  st.shown_icon_w = w;
 }
 
 void UseShortWindowHandles(bool on) { Windows().UseShortHandles(on); }

@@ -6,11 +6,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/png.h"
 
 namespace plat::backend::sdl2 {
+
+const char* const kWindowClass = "orbel";
+const char* const kClassVariable = "SDL_VIDEO_X11_WMCLASS";
+
 namespace {
 
 struct State {
@@ -22,6 +27,9 @@ struct State {
   int mouse_x = 0, mouse_y = 0;  // last known position, in screen pixels
   std::vector<std::string> dropping;
   SDL_Cursor* cursor = nullptr;
+  std::vector<uint32_t> icon;  // the program's icon, 0xAARRGGBB, given again to a new window
+  int icon_w = 0, icon_h = 0;
+  bool icon_shown = false;     // the open window holds it
 
   SDL_AudioDeviceID audio = 0;
   AudioPull pull = nullptr;
@@ -34,11 +42,28 @@ State& S() {
   return state;
 }
 
+void ShowIcon() {
+  State& s = S();
+  s.icon_shown = false;
+  if (!s.window || s.icon.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(s.icon.data(), s.icon_w, s.icon_h, 32, s.icon_w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(s.window, surface);  // SDL keeps a copy of its own
+  SDL_FreeSurface(surface);
+  s.icon_shown = true;
+}
+
 bool InitVideo() {
   State& s = S();
   if (s.video) return true;
   // SDL stops the desktop's screen saver by default; a reference program left open should not.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's class (X11's WM_CLASS, Wayland's application id) is the name the desktop file
+  // gives as StartupWMClass, whichever executable runs; SDL reads these when video starts and
+  // would take the executable's name. A class the user set for the session stands.
+  setenv(kClassVariable, kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   SDL_EnableScreenSaver();
   s.video = true;
@@ -179,6 +204,7 @@ bool OpenScreen(int width, int height, int scale) {
   s.window = SDL_CreateWindow("3D Orbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * s.scale,
                               height * s.scale, SDL_WINDOW_SHOWN);
   if (!s.window) return false;
+  ShowIcon();
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -206,6 +232,7 @@ void CloseScreen() {
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   s.cursor = nullptr;
+  s.icon_shown = false;
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
@@ -252,6 +279,15 @@ void SetCursor(const uint32_t* argb, int w, int h, int hot_x, int hot_y) {
   SDL_ShowCursor(SDL_ENABLE);
   if (s.cursor) SDL_FreeCursor(s.cursor);
   s.cursor = cursor;
+}
+
+void SetIcon(const uint32_t* argb, int w, int h) {
+  if (argb == nullptr || w <= 0 || h <= 0 || w > 1024 || h > 1024) return;
+  State& s = S();
+  s.icon.assign(argb, argb + static_cast<size_t>(w) * h);
+  s.icon_w = w;
+  s.icon_h = h;
+  ShowIcon();
 }
 
 bool WaitEvent(Event* out, int64_t timeout_ms) {
@@ -354,7 +390,11 @@ bool OpenUrl(const char* url) { return url && SDL_OpenURL(url) == 0; }
 
 const Backend& Table() {
   // The real clock moves by itself: a poll reads it as it is.
-  static const Backend table = PLAT_BACKEND_TABLE("sdl2", false, ClockMs);
+  static const Backend table = [] {
+    Backend t = PLAT_BACKEND_TABLE("sdl2", false, ClockMs);
+    t.set_icon = SetIcon;
+    return t;
+  }();
   return table;
 }
 
@@ -433,6 +473,15 @@ bool SaveWindowPng(const char* path) {
   SDL_RenderPresent(s.renderer);
   if (failed != 0) return false;
   return WritePng(path, pixels.data(), w, w, h);
+}
+
+bool WindowIcon(std::vector<uint32_t>* argb, int* w, int* h) {
+  const State& s = S();
+  if (!s.icon_shown || !argb || !w || !h) return false;
+  *argb = s.icon;
+  *w = s.icon_w;
+  *h = s.icon_h;
+  return true;
 }
 
 }  // namespace plat::backend::sdl2

@@ -2,6 +2,9 @@
 // through an SDL audio device and the desktop's clipboard.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/backend/backend.h"
 
 namespace plat::backend::sdl2 {
@@ -19,5 +22,13 @@ int VirtualKeyFromSdl(int sdl_keycode);
 // Saves what the window shows now (after scaling) as a PNG; for the demo and for looking at a
 // real session. Answers false when no window is open or the file cannot be written.
 bool SaveWindowPng(const char* path);
+
+// The class the window carries (X11's WM_CLASS, Wayland's application id), the desktop file's
+// StartupWMClass, and the environment variable through which SDL takes it.
+extern const char* const kWindowClass;
+extern const char* const kClassVariable;
+
+// The icon the open window was given (0xAARRGGBB, top row first); false when it holds none.
+bool WindowIcon(std::vector<uint32_t>* argb, int* w, int* h);
 
 }  // namespace plat::backend::sdl2
