@@ -1,6 +1,6 @@
 // The SDL2 back end's window as the desktop sees it: the program's icon 1 as the window's icon
 // (the largest image of the icon, as the icon file holds it) and the window class the desktop
-// file names. On SDL's off-screen driver the icon given to the window is read back; where Xvfb
+// file names (its StartupWMClass). On SDL's off-screen driver the icon given to the window is read back; where Xvfb
 // and xprop are there, a child on a real X server checks WM_CLASS and _NET_WM_ICON.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -116,31 +116,59 @@ class ProgramWindow {
   HWND window_ = nullptr;
 };
 
-TEST(Sdl2Icon, TheWindowShowsTheLargestImageOfIconOneAndCarriesTheProgramsClass) {
+// The class the desktop file names for the program's windows.
+std::string DesktopFileClass() {
+  std::ifstream in(std::string(kSource) + "/resources/desktop/orbel.desktop");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) return line.substr(15);
+  return "";
+}
+
+TEST(Sdl2Icon, TheWindowShowsTheLargestImageOfIconOne) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  unsetenv(plat::backend::sdl2::kClassVariable);
   const Picture want = LargestImageOfIconFile(std::string(kSource) + "/resources/icons/orbel.ico");
   ASSERT_EQ(want.w, 64);
-  {
-    ProgramWindow program("Frame");
-    ASSERT_TRUE(program.Ready()) << SDL_GetError();
-    Picture got;
-    ASSERT_TRUE(plat::backend::sdl2::WindowIcon(&got.argb, &got.w, &got.h));
-    EXPECT_EQ(got.w, want.w);
-    EXPECT_EQ(got.h, want.h);
-    EXPECT_TRUE(got.argb == want.argb) << "the window's icon is not icon 1's 64 x 64 image";
-    const char* cls = std::getenv(plat::backend::sdl2::kClassVariable);
-    EXPECT_STREQ(cls ? cls : "(unset)", "orbel");
+  ProgramWindow program("Frame");
+  ASSERT_TRUE(program.Ready()) << SDL_GetError();
+  Picture got;
+  ASSERT_TRUE(plat::backend::sdl2::WindowIcon(&got.argb, &got.w, &got.h));
+  EXPECT_EQ(got.w, want.w);
+  EXPECT_EQ(got.h, want.h);
+  EXPECT_TRUE(got.argb == want.argb) << "the window's icon is not icon 1's 64 x 64 image";
+}
+
+// SDL takes the class when its video starts, once a process: each case runs in a child of its own.
+void StartWithClassAndExit(const char* preset, const char* expected) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (preset)
+    setenv(plat::backend::sdl2::kClassVariable, preset, 1);
+  else
+    unsetenv(plat::backend::sdl2::kClassVariable);
+  plat::LayerOptions options;
+  options.backend = "sdl2";
+  options.screen_width = 320;
+  options.screen_height = 240;
+  if (!plat::StartLayer(options)) {
+    std::fprintf(stderr, "the layer did not start: %s\n", SDL_GetError());
+    std::_Exit(2);
   }
-  // A class the user gave the session stands.
-  setenv(plat::backend::sdl2::kClassVariable, "mine", 1);
-  {
-    ProgramWindow program("Frame");
-    ASSERT_TRUE(program.Ready()) << SDL_GetError();
-    EXPECT_STREQ(std::getenv(plat::backend::sdl2::kClassVariable), "mine");
+  const char* cls = std::getenv(plat::backend::sdl2::kClassVariable);
+  if (!cls || std::string(cls) != expected) {
+    std::fprintf(stderr, "the window's class is \"%s\", not \"%s\"\n", cls ? cls : "(unset)", expected);
+    std::_Exit(1);
   }
-  unsetenv(plat::backend::sdl2::kClassVariable);
+  std::_Exit(0);
+}
+
+TEST(Sdl2Icon, TheWindowCarriesTheDesktopFilesClassUnlessTheUserGaveOne) {
+  const std::string desktop_class = DesktopFileClass();
+  EXPECT_EQ(desktop_class, plat::backend::sdl2::kWindowClass);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StartWithClassAndExit(nullptr, desktop_class.c_str()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(StartWithClassAndExit("mine", "mine"), testing::ExitedWithCode(0), "");
 }
 
 // ---- on a real X server --------------------------------------------------------------------
@@ -181,7 +209,8 @@ TEST(Sdl2Icon, XChild) {
   int status = 0;
   const std::string props =
       RunCommand(std::string("xprop -name '") + kChildTitle + "' WM_CLASS _NET_WM_ICON 2>&1 | head -3", &status);
-  EXPECT_NE(props.find("WM_CLASS(STRING) = \"orbel\", \"orbel\""), std::string::npos) << props;
+  const std::string cls = DesktopFileClass();
+  EXPECT_NE(props.find("WM_CLASS(STRING) = \"" + cls + "\", \"" + cls + "\""), std::string::npos) << props;
   EXPECT_NE(props.find("Icon (64 x 64)"), std::string::npos) << props;
 }
 
