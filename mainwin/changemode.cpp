@@ -94,7 +94,8 @@ int ChangeMode(OrbelWin* window, int32_t newMode) {
       break;
     default: break;
   }
-  resetMenusForMode(window, newMode);
+  // The mode set, not the id asked for: a country's id opens the postcards.
+  resetMenusForMode(window, p.mode);
   window->UpdateModeCursor();
   if (IsMainGlobeMode(newMode)) window->StartPiconTimer();
   FocusMainSearchEdit(handle);
