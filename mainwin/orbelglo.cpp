@@ -183,7 +183,10 @@ int PaintBackground(OrbelWin* w, HDC dc, const PAINTSTRUCT* paint) {
   BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
          SRCCOPY);
 
-  if (IsWindowVisible(w->GetHandle()) && w->modeParameters.mode != kModeStatistics) {
+  // Not over the statistics, nor over the postcard page, which lies on the word's place and is
+  // drawn into the background only when it changes.
+  if (IsWindowVisible(w->GetHandle()) && w->modeParameters.mode != kModeStatistics &&
+      w->modeParameters.mode != kModePostcards) {
     HFONT oldFont = static_cast<HFONT>(SelectObject(dc, GetOrbelXB11Font()));
     SIZE extent{};
     GetTextExtentPoint32(dc, "Find", 4, &extent);
