@@ -63,6 +63,11 @@ struct Surface {
   }
   void Touch(int l, int t, int r, int b) {
     if (l < r && t < b) ++writes;
+    // Only the screen's own pixels count as changed (a text cell may reach past its edges).
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, w);
+    b = std::min(b, h);
     if (!is_screen || l >= r || t >= b) return;
     if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) {
       dirty = RECT{l, t, r, b};

@@ -12,6 +12,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl2/sdl2.h"
 #include "platform/gdi/screen.h"
+#include "platform/gdi/screen_surface.h"
+#include "platform/gdi/surface.h"
 #include "platform/layer.h"
 #include "platform/png.h"
 #include "platform/win.h"
@@ -97,6 +99,22 @@ TEST_P(ScreenDepths, CapsBlitsDibsAndPixelsAnswerAsTheDepthImplies) {
   ASSERT_EQ(GetDIBits(info_dc, target, 0, 1, out16, reinterpret_cast<BITMAPINFO*>(&p16.h), DIB_RGB_COLORS), 1);
   EXPECT_EQ(out16[0], p16.px[0]);
   DeleteDC(info_dc);
+}
+
+// Text that starts at the screen's left edge (its cell reaches past it) or runs off its far corner
+// marks only screen pixels as changed, so presenting them never reads outside the screen image.
+TEST_P(ScreenDepths, TextAtTheEdgesChangesOnlyPixelsOfTheScreen) {
+  HDC screen = Display();
+  plat::gdi::FlushScreen();
+  TextOut(screen, 0, 0, "Edge", 4);
+  TextOut(screen, 60, 44, "Corner", 6);
+  const RECT dirty = plat::gdi::ScreenSurfacePtr()->dirty;
+  EXPECT_GE(dirty.left, 0);
+  EXPECT_GE(dirty.top, 0);
+  EXPECT_LE(dirty.right, 64);
+  EXPECT_LE(dirty.bottom, 48);
+  EXPECT_LT(dirty.left, dirty.right);
+  plat::gdi::FlushScreen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepths, ::testing::ValuesIn(kDepths),
