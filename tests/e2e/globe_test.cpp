@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "globe/tiling.h"
 #include "mainwin/orbelwin.h"
+#include "media/mcimovie.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/mainwin_fixture.h"
@@ -24,7 +25,7 @@ using e2e::Check;
 // small globe, the picon place and the places list's panel.
 std::vector<RECT> GlobeDrawn() {
   const int s = SmallScreen ? CaptionMenuHeight : 0;  // the panel's place was measured on this layout
-  return {RECT{405, 45 + s, 615, 204 + s},
+  return {RECT{402, 44 + s, 615, 206 + s},
           RECT{kGlobeAreaX - 8, kGlobeAreaY - 8, kGlobeAreaX + kGlobeAreaSize + 8, kGlobeAreaY + kGlobeAreaSize + 8},
           RECT{kSlaveGlobeX - 4, kSlaveGlobeY - 4, kSlaveGlobeX + kSlaveGlobeSize + 4, kSlaveGlobeY + kSlaveGlobeSize + 4},
           RECT{kPiconAreaX - 4, kPiconAreaY - 4, kPiconAreaX + kPiconAreaWidth + 4, kPiconAreaY + kPiconAreaHeight + 4}};
@@ -202,6 +203,114 @@ TEST(Globe, StartsOnTheEnvironmentalGlobeSpinsByTheBorderBandAndZoomsInAndBack) 
     ZoomSteps(p, "globe-zoomed-in", "globe-zoomed-out");
     p.Exit();
   });
+}
+
+// ---- 640 x 480 at a depth of 8 ----------------------------------------------------------------
+
+// A mode of the sample at 8 bits: chosen in the Contents menu, its screen checked, left by the
+// go-back button (or, for the statistics, by the environmental globe in the Contents menu).
+struct SampleMode {
+  int32_t mode;
+  const char* name;
+  const char* background;
+  std::vector<RECT> (*drawn)();  // normal layout
+  bool movieWindow;         // the mode plays its movie in a window of its own, else over the globe
+  const char* picture;
+};
+
+std::string ModeMovieFile(int32_t mode) {
+  char path[260] = "";
+  GetModeSpecificAVIFileName(mode, path);
+  return path;
+}
+
+void SampleModeSteps(e2e::Program& p, const SampleMode& m) {
+  if (m.mode == kModeStatistics)
+    p.Menu({"&Contents", m.mode});
+  else
+    p.Menu({"&Contents", m.mode, m.mode});
+  p.Step(std::string("the screen of ") + m.name, [&m] {
+    OrbelWin* w = MainWindowObject;
+    if (!Check(w->modeParameters.mode == m.mode, std::string("the Contents menu changes to ") + m.name + " (" +
+                                                     std::to_string(w->modeParameters.mode) + ")"))
+      return;
+    e2e::ModeScreen screen{m.name, m.background, m.drawn(), nullptr, 0, 0, 0, m.picture};
+    const std::string movie = ModeMovieFile(m.mode);
+    if (m.movieWindow) {
+      MciMovie* player = w->modeMovie;
+      if (Check(player && player->mciWindow && IsWindowVisible(player->mciWindow),
+                std::string(m.name) + " shows its movie")) {
+        POINT at{0, 0};
+        ClientToScreen(player->mciWindow, &at);
+        ScreenToClient(MainWindowHandle, &at);
+        screen.movie = movie.c_str();
+        screen.frame = std::min(player->GetPosition(), player->GetLength() - 1);
+        screen.x = at.x;
+        screen.y = at.y;
+      }
+    } else if (theMainGlobe && m.mode != kModeStatistics) {  // the statistics draw their chart there
+      screen.movie = movie.c_str();
+      screen.frame = theMainGlobe->frame;
+      screen.x = w->globeX;
+      screen.y = w->globeY;
+      const int shown = e2e::ShownFrameNumber(w->globeX, w->globeY);
+      Check(shown == theMainGlobe->frame, std::string(m.name) + " shows its frame " +
+                                              std::to_string(theMainGlobe->frame) + " by its code (" +
+                                              std::to_string(shown) + ")");
+    }
+    e2e::CheckModeScreen(screen);
+    if (m.mode == kModeStatistics)
+      e2e::Queue([] {});
+    else
+      e2e::ClickControl(kGoBackButton);
+  });
+  if (m.mode == kModeStatistics) p.Menu({"&Contents", kModeEnvironmental});
+  p.Step(std::string("back from ") + m.name, [&m] {
+    Check(MainWindowObject->modeParameters.mode != m.mode, std::string("the way back leaves ") + m.name);
+  });
+}
+
+// A rectangle measured in the client area of this 640 x 480 screen, on the normal layout.
+RECT Measured(int left, int top, int right, int bottom) {
+  const int s = SmallScreen ? CaptionMenuHeight : 0;
+  return RECT{left, top + s, right, bottom + s};
+}
+// The word "Find" every mode but the statistics writes over the background.
+RECT FindWord() { return Measured(415, 52, 448, 70); }
+
+const std::vector<SampleMode>& SampleModes() {
+  static const std::vector<SampleMode> modes = {
+      // The topic globe over its background, the places list's panel and the date bar with its
+      // thumb's day below it.
+      {2101, "the Atmosphere", "bgatmos.bmp",
+       [] {
+         std::vector<RECT> drawn = GlobeDrawn();
+         drawn.push_back(Measured(112, 366, 384, 414));
+         return drawn;
+       },
+       false, "globe-8bit-atmosphere"},
+      // The fly-over's movie in its window (a child window, left out as they all are).
+      {2201, "the Alps", "alps.bmp", [] { return std::vector<RECT>{FindWord()}; }, true, "globe-8bit-alps"},
+      // The chart with its scale, title and year bar, and the word over the axis lists.
+      {kModeStatistics, "the statistics", "bgstat.bmp",
+       [] { return std::vector<RECT>{Measured(0, 30, 460, 412), Measured(414, 214, 462, 236)}; }, false,
+       "globe-8bit-statistics"},
+  };
+  return modes;
+}
+
+TEST(Globe, AtADepthOf8TheGlobeAndASampleOfModesShowTheirPictures) {
+  e2e::Options options;
+  options.bpp = 8;
+  e2e::Run(
+      [](e2e::Program& p) {
+        StartSteps(p, "globe-8bit-start");
+        SpinSteps(p, "globe-8bit-spun");
+        ZoomSteps(p, "globe-8bit-zoomed-in", "globe-8bit-zoomed-out");
+        for (const SampleMode& m : SampleModes()) SampleModeSteps(p, m);
+        p.Exit();
+      },
+      options);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "app/errors.h"
+#include "datakit/framecode.h"
 #include "app/program.h"
 #include "imaging/avireader.h"
 #include "imaging/bbits.h"
@@ -30,6 +33,9 @@
 #include "platform/testing/testing.h"
 #include "platform/user/menu_track.h"
 #include "support/mainwin_fixture.h"
+
+// Present in a sanitizer build only.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace orbel::e2e {
 
@@ -179,7 +185,7 @@ std::string WindowList() {
 bool IsMenuWindow(HWND h) {
   char cls[64] = "";
   GetClassName(h, cls, sizeof cls);
-  return std::string(cls).find("enu") != std::string::npos || std::string(cls) == "#32768";
+  return std::string(cls) == "#32768";  // the popup menus' class
 }
 
 void ArmGuard() {
@@ -277,6 +283,16 @@ void EndedByError(ErrorEnd, int status) {
   EndRun(-1, false);
 }
 
+// The data folder of the prefix `cmake --install` staged for the tests, else the kit's test
+// installation itself.
+fs::path Installation() {
+#ifdef ORBEL_STAGED_PREFIX
+  const fs::path staged = fs::path(ORBEL_STAGED_PREFIX) / "share/orbel";
+  if (fs::exists(staged / "orbel.ini")) return staged;
+#endif
+  return orbel::test::kRoadInstallation;
+}
+
 void SetHome(const fs::path& folder) {
   const fs::path home = folder / "home";
   const std::pair<const char*, fs::path> places[] = {{"HOME", home},
@@ -292,6 +308,20 @@ void SetHome(const fs::path& folder) {
     setenv(variable, path.c_str(), 1);
   }
   setenv("ORBEL_PRINT_CUPS", "0", 1);
+}
+
+// A sanitizer that ends the run writes its report to the run's error stream: at its death the
+// stream's file goes to the real one, for the parent to show.
+void CopyErrorsToRealStderr() {
+  RunState& s = State();
+  if (s.errorsPath.empty() || s.savedStderr < 0) return;
+  const int fd = open(s.errorsPath.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0)
+    if (write(s.savedStderr, buf, static_cast<size_t>(n)) != n) break;
+  close(fd);
 }
 
 void Child(const std::function<void(Program&)>& script, const Options& options) {
@@ -311,7 +341,7 @@ void Child(const std::function<void(Program&)>& script, const Options& options) 
     Check(false, "the layer does not start");
     EndRun(-1, false);
   }
-  if (!folder.Enter("/tmp/orbel_e2e_")) {
+  if (!folder.Enter("/tmp/orbel_e2e_", Installation())) {
     Check(false, "no copy of the test installation");
     EndRun(-1, false);
   }
@@ -342,6 +372,7 @@ void Child(const std::function<void(Program&)>& script, const Options& options) 
     dup2(fd, 2);
     close(fd);
   }
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(CopyErrorsToRealStderr);
   s.guard = std::thread(GuardLoop);
   ArmGuard();  // the start, up to the first wait, is a step of its own
 
@@ -413,6 +444,15 @@ void Type(const std::string& text) {
   Queue([&text] { Check(pt::TypeText(text), "\"" + text + "\" can be typed"); });
 }
 
+namespace {
+bool HoldsCommand(HMENU menu, int command) {
+  if (!menu) return false;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    if (static_cast<int>(GetMenuItemID(menu, i)) == command || HoldsCommand(GetSubMenu(menu, i), command)) return true;
+  return false;
+}
+}  // namespace
+
 bool ClickOpenMenuItem(const Item& item) {
   const int level = pt::OpenMenuLevels() - 1;
   if (level < 0) return false;
@@ -422,7 +462,7 @@ bool ClickOpenMenuItem(const Item& item) {
   for (int i = 0; i < count; ++i) {
     bool match = false;
     if (item.command) {
-      match = static_cast<int>(GetMenuItemID(menu, i)) == item.command;
+      match = static_cast<int>(GetMenuItemID(menu, i)) == item.command || HoldsCommand(GetSubMenu(menu, i), item.command);
     } else {
       char text[256] = "";
       GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
@@ -487,6 +527,19 @@ std::vector<uint32_t> DibPixels(const BITMAPINFOHEADER* header) {
 }
 }  // namespace
 
+namespace {
+// The client area's pixels as compared last, each differing one marked (for the failure picture).
+struct BackgroundDiff {
+  std::vector<uint32_t> shown;
+  std::vector<uint8_t> differs;
+  int w = 0, h = 0;
+};
+BackgroundDiff& LastBackgroundDiff() {
+  static BackgroundDiff diff;
+  return diff;
+}
+}  // namespace
+
 int DifferingBackgroundPixels(const char* bmp, const std::vector<RECT>& drawn, POINT* first, RECT* box_out) {
   char path[260];
   FileName(bmp, path);
@@ -529,6 +582,11 @@ int DifferingBackgroundPixels(const char* bmp, const std::vector<RECT>& drawn, P
       reinterpret_cast<LPARAM>(&leaveChild));
   int differing = 0;
   RECT box{client.right, client.bottom, -1, -1};
+  BackgroundDiff& diff = LastBackgroundDiff();
+  diff.shown = shown;
+  diff.differs.assign(shown.size(), 0);
+  diff.w = client.right;
+  diff.h = client.bottom;
   for (int y = 0; y < client.bottom; ++y)
     for (int x = 0; x < client.right; ++x) {
       if (left[static_cast<size_t>(y) * client.right + x]) continue;
@@ -537,6 +595,7 @@ int DifferingBackgroundPixels(const char* bmp, const std::vector<RECT>& drawn, P
       if ((shown[static_cast<size_t>(y) * client.right + x] & 0xFFFFFF) != picture[static_cast<size_t>(row) * pw + x]) {
         if (differing == 0 && first) *first = POINT{x, y};
         ++differing;
+        diff.differs[static_cast<size_t>(y) * client.right + x] = 1;
         box = RECT{std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
                    std::max<int>(box.bottom, y + 1)};
       }
@@ -547,7 +606,10 @@ int DifferingBackgroundPixels(const char* bmp, const std::vector<RECT>& drawn, P
 
 std::vector<uint32_t> DecodedFrame(const char* avi, LONG frame, int* width, int* height) {
   char path[260];
-  FileName(avi, path);
+  if (std::strpbrk(avi, "\\/:"))
+    std::snprintf(path, sizeof path, "%s", avi);  // a path already
+  else
+    FileName(avi, path);
   PAVIFILE file = nullptr;
   PAVISTREAM stream = nullptr;
   std::vector<uint32_t> pixels;
@@ -577,6 +639,19 @@ int DifferingFramePixels(const char* avi, LONG frame, int x, int y) {
   for (size_t i = 0; i < expected.size(); ++i)
     if ((shown[i] & 0xFFFFFF) != expected[i]) ++differing;
   return differing;
+}
+
+int ShownFrameNumber(int x, int y) {
+  const POINT at = ClientOnScreen(x, y);
+  const std::vector<uint32_t> row = pt::ReadRegion(at.x, at.y, datakit::kFrameCodeWidth, 1);
+  return datakit::ReadFrameCode([&row](int column) -> int {
+    const uint32_t c = row[static_cast<size_t>(column)] & 0xFFFFFF;
+    const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+    if (c == 0xFFFFFF) return datakit::kFrameCodeOne;
+    if (c == 0) return datakit::kFrameCodeZero;
+    if (r > 128 && g < 96 && b < 96) return datakit::kFrameCodeEnd;
+    return -1;
+  });
 }
 
 namespace {
@@ -662,6 +737,22 @@ bool CheckScreenPicture(const std::string& name) {
   return Check(false, what);
 }
 
+namespace {
+// The client area of the last background comparison, dimmed, with the differing pixels in magenta:
+// where the drawn rectangles are missing. Answers where it went.
+std::string SaveBackgroundDiff(const std::string& mode) {
+  const BackgroundDiff& d = LastBackgroundDiff();
+  std::vector<uint32_t> picture(d.shown.size());
+  for (size_t i = 0; i < picture.size(); ++i)
+    picture[i] = d.differs[i] ? 0xFF00FF : (d.shown[i] >> 2) & 0x3F3F3F;
+  std::string name;
+  for (char c : mode) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+  const std::string path = ScreenshotPath(TestName() + "-" + name + "-background.png");
+  if (d.w <= 0 || !plat::backend::WritePng(path, picture.data(), d.w, d.w, d.h)) return "no picture of the differences";
+  return "the differences in magenta: " + path;
+}
+}  // namespace
+
 void CheckModeScreen(const ModeScreen& m) {
   POINT first{-1, -1};
   RECT box{};
@@ -670,7 +761,8 @@ void CheckModeScreen(const ModeScreen& m) {
                              std::to_string(background) + " pixels differ, the first at client " +
                              std::to_string(first.x) + ", " + std::to_string(first.y) + ", all within " +
                              std::to_string(box.left) + ", " + std::to_string(box.top) + " to " +
-                             std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")");
+                             std::to_string(box.right) + ", " + std::to_string(box.bottom) + "; " +
+                             SaveBackgroundDiff(m.mode) + ")");
   if (m.movie) {
     const int frame = DifferingFramePixels(m.movie, m.frame, m.x, m.y);
     Check(frame == 0, m.mode + ": the area at " + std::to_string(m.x) + ", " + std::to_string(m.y) + " is frame " +

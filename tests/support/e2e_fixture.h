@@ -1,6 +1,7 @@
 // The whole program for end-to-end tests: one run of it from WinMain, in a death test's child of
 // its own (so that its exit handlers run as at a real exit), on the headless layer over a copy of
-// the test installation, with a fresh home (HOME, XDG_*, the Windows folder) and a temporary
+// the test installation as `cmake --install` staged it (ORBEL_STAGED_PREFIX, else the kit's test
+// installation), with a fresh home (HOME, XDG_*, the Windows folder) and a temporary
 // file-printer folder. The test gives the run's steps; each runs when the program has nothing left
 // to do (the layer's idle hook), and its input is taken by the program's own loops, as a person's
 // would be.
@@ -45,7 +46,8 @@ struct Options {
 };
 
 // A menu item by its text (compared without '&' and without what follows a tab) or, for the
-// owner-drawn Contents items, by its command id.
+// owner-drawn Contents items, by its command id: a submenu's item matches the id of any command
+// its submenu holds, so {"&Contents", 2101, 2101} chooses the Atmosphere in the Earth sciences.
 struct Item {
   Item(const char* text) : text(text) {}  // NOLINT: a text item reads as its text
   Item(std::string text) : text(std::move(text)) {}  // NOLINT
@@ -120,10 +122,14 @@ bool MenuBarItemRect(const std::string& text, RECT* out);
 int DifferingBackgroundPixels(const char* bmp, const std::vector<RECT>& drawn, POINT* first = nullptr,
                               RECT* box = nullptr);
 // (b) How many pixels of the screen at the client point (x, y) differ from frame `frame` of the
-// installed movie `avi`, as the frame reader decodes it for this display; -1 when the frame cannot
+// installed movie `avi` (a file name of the installation, or a path as the mode tables give it), as the frame reader decodes it for this display; -1 when the frame cannot
 // be read. DecodedFrame gives the frame's pixels (0x00RRGGBB, top row first).
 int DifferingFramePixels(const char* avi, LONG frame, int x, int y);
 std::vector<uint32_t> DecodedFrame(const char* avi, LONG frame, int* width, int* height);
+// The frame number a movie of the test installation carries in its top row (white start cell,
+// sixteen white or black bit cells, lowest first, a red end cell, 8 pixels each), read from the
+// screen at the client point (x, y) where the movie's top-left pixel shows; -1 without a code.
+int ShownFrameNumber(int x, int y);
 // (c) The whole screen against tests/e2e/pictures/<name>.png, tolerance 0. On a difference the
 // actual screen is saved beside it as <name>.actual.png; with ORBEL_UPDATE_PICTURES=1 the
 // reference is written instead. At a depth of 8 the pictures are palette PNGs.

@@ -107,13 +107,15 @@ void EndedByError(ErrorEnd, int status) {
   LeaveChild();
 }
 
-bool RoadFolder::Enter(const std::string& prefix) {
-  if (!fs::exists(kRoadInstallation / "orbel.ini")) {
-    ADD_FAILURE() << "no test installation at " << kRoadInstallation << " (build the datakit_test_install target)";
+bool RoadFolder::Enter(const std::string& prefix) { return Enter(prefix, kRoadInstallation); }
+
+bool RoadFolder::Enter(const std::string& prefix, const fs::path& installation) {
+  if (!fs::exists(installation / "orbel.ini")) {
+    ADD_FAILURE() << "no test installation at " << installation << " (build the datakit_test_install target)";
     return false;
   }
   if (!folder_.Enter(ChildFolders::PrefixFor(prefix))) return false;
-  const bool prepared = PrepareRoadFolder(kRoadInstallation, folder_.path());
+  const bool prepared = PrepareRoadFolder(installation, folder_.path());
   ResetInstallPaths();
   return prepared;
 }

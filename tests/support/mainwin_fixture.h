@@ -67,6 +67,8 @@ void EndedByError(ErrorEnd, int status);
 class RoadFolder {
  public:
   bool Enter(const std::string& prefix = "/tmp/orbel_road_");
+  // The same over another installation's folder (e.g. the staged prefix's share/orbel).
+  bool Enter(const std::string& prefix, const std::filesystem::path& installation);
   void Leave() { folder_.Leave(); }
   const std::filesystem::path& path() const { return folder_.path(); }
 
