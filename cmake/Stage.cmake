@@ -1,7 +1,46 @@
-# cmake -DBUILD=DIR -DPREFIX=DIR -P Stage.cmake: `cmake --install` of the build into PREFIX, quietly
-# (the file list only on failure). The tests run what this stages.
+# cmake -DBUILD=DIR -DPREFIX=DIR -P Stage.cmake: `cmake --install` of the build into PREFIX, a folder
+# inside the build (the tests' build/stage, scripts/run's build/prefix), quietly (the file list
+# only on failure), then the removal of every file in PREFIX that this install did not put there,
+# so that PREFIX holds what a fresh install makes. Installing copies only the files that changed.
+# The build's install_manifest.txt stays that of the user's own last install, for its removal.
+get_filename_component(BUILD "${BUILD}" ABSOLUTE)
+get_filename_component(PREFIX "${PREFIX}" ABSOLUTE)
+string(FIND "${PREFIX}/" "${BUILD}/" inside)
+if(NOT inside EQUAL 0 OR PREFIX STREQUAL BUILD)
+  message(FATAL_ERROR "Stage.cmake stages only into a folder inside the build ${BUILD}, not ${PREFIX}")
+endif()
+set(manifest ${BUILD}/install_manifest.txt)
+set(kept ${BUILD}/install_manifest.txt.kept)
+file(REMOVE ${kept})
+if(EXISTS ${manifest})
+  file(RENAME ${manifest} ${kept})
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(installed)
+if(EXISTS ${manifest})
+  file(STRINGS ${manifest} installed)
+endif()
+file(REMOVE ${manifest})
+if(EXISTS ${kept})
+  file(RENAME ${kept} ${manifest})
+endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "staging the installation in ${PREFIX} failed:\n${out}${err}")
 endif()
+
+file(GLOB_RECURSE present LIST_DIRECTORIES false "${PREFIX}/*")
+list(REMOVE_ITEM present ${installed})
+if(present)
+  file(REMOVE ${present})
+endif()
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${PREFIX}/*")
+list(SORT folders ORDER DESCENDING)  # the deepest first
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${folder} AND NOT IS_SYMLINK ${folder})
+    file(GLOB left "${folder}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE ${folder})
+    endif()
+  endif()
+endforeach()
