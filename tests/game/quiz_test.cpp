@@ -83,14 +83,22 @@ class QuizWindow : public orbel::test::BackBufferWindow {
   }
 };
 
+// The game's installation, written once per test program and removed when the program ends.
+struct QuizInstallation {
+  std::string dir = "/tmp/orbel-quiz-" + std::to_string(getpid());
+  QuizInstallation() {
+    fs::remove_all(dir);
+    EXPECT_TRUE(game_test::GameInstall::Write(dir));
+  }
+  ~QuizInstallation() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
 std::string InstallDir() {
-  static const std::string dir = [] {
-    const std::string d = "/tmp/orbel-quiz-" + std::to_string(getpid());
-    fs::remove_all(d);
-    EXPECT_TRUE(game_test::GameInstall::Write(d));
-    return d;
-  }();
-  return dir;
+  static const QuizInstallation installation;
+  return installation.dir;
 }
 
 std::string ProgramScript() {
