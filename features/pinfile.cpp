@@ -413,9 +413,9 @@ void GetUserDataFolder(char* buffer, int size) {
   std::string folder = windows;
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   // 2. "3dorbel" at the root of the Windows folder's own tree. Here the Windows folder is a
-  // per-user folder, and the root of its drive is the whole machine's, so the tree it roots in is
-  // the folder that holds it.
-  if (size_t cut = folder.find_last_of("\\/"); cut != std::string::npos && cut > 2) {
+  // per-user folder, and the root of its drive may be the whole machine's, so the tree it roots in
+  // is the folder that holds it: C:\3dorbel for the installed program's C:\windows.
+  if (size_t cut = folder.find_last_of("\\/"); cut != std::string::npos && cut >= 2) {
     std::string root = folder.substr(0, cut + 1) + "3dorbel";
     if (usable(root)) return answer(root);
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/drives.h"
 
 namespace plat::backend {
 namespace {
@@ -78,20 +79,7 @@ bool ParseScreenValue(const std::string& text, ScreenConfig* out) {
   return true;
 }
 
-std::string SettingsFilePath() {
-  std::string dir = Getenv("ORBEL_WINDOWS_DIR");
-  if (dir.empty()) {
-    std::string xdg = Getenv("XDG_DATA_HOME");
-    if (!xdg.empty()) {
-      dir = xdg + "/orbel";
-    } else {
-      std::string home = Getenv("HOME");
-      if (home.empty()) return "";
-      dir = home + "/.local/share/orbel";
-    }
-  }
-  return dir + "/platform.ini";
-}
+std::string SettingsFilePath() { return plat::kernel::LayerSettingsPath(); }
 
 std::string ReadLayerSetting(const std::string& path, const char* key) {
   if (path.empty()) return "";

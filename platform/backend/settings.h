@@ -5,8 +5,8 @@
 
 namespace plat::backend {
 
-// platform.ini in $ORBEL_WINDOWS_DIR, else $XDG_DATA_HOME/orbel, else ~/.local/share/orbel;
-// empty when none of these can be found.
+// platform.ini in the Windows directory (plat::kernel::LayerSettingsPath); empty when there is
+// none.
 std::string SettingsFilePath();
 
 // The value of `key` (any case) in the section [Layer] of the file at `path`, trimmed; empty when

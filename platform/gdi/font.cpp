@@ -373,7 +373,7 @@ int WINAPI AddFontResource(LPCSTR file) {
     SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::string path = plat::kernel::HostPath(file);
+  std::string path = plat::kernel::FindProgramFile(file);
   for (const Added& a : AddedFonts())
     if (a.path == path) return static_cast<int>(a.faces.size());
   FT_Face probe = nullptr;
@@ -394,7 +394,7 @@ int WINAPI AddFontResource(LPCSTR file) {
 
 BOOL WINAPI RemoveFontResource(LPCSTR file) {
   if (!file) return FALSE;
-  std::string path = plat::kernel::HostPath(file);
+  std::string path = plat::kernel::FindProgramFile(file);
   auto& v = AddedFonts();
   auto it = std::find_if(v.begin(), v.end(), [&](const Added& a) { return a.path == path; });
   if (it == v.end()) return FALSE;

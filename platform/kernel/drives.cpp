@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/hostpath.h"
 #include "platform/kernel/inifile.h"
 
 namespace plat::kernel {
@@ -21,6 +22,7 @@ namespace {
 
 struct Table {
   bool loaded = false;
+  std::vector<std::pair<char, Drive>> defaults;  // empty: C: = "/"
   std::string env_seen;
   std::array<std::optional<Drive>, 26> drives;
   int current = 0;  // 0: not chosen yet
@@ -83,7 +85,10 @@ Table& Loaded() {
   t.loaded = true;
   t.env_seen = env;
   t.drives = {};
-  t.drives['C' - 'A'] = Drive{"/", false};
+  if (t.defaults.empty()) t.drives['C' - 'A'] = Drive{"/", false};
+  for (const auto& [letter, drive] : t.defaults)
+    if (std::isalpha(static_cast<unsigned char>(letter)))
+      t.drives[std::toupper(static_cast<unsigned char>(letter)) - 'A'] = Drive{NormaliseRoot(drive.root), drive.cdrom, drive.read_only};
   std::ifstream in(LayerSettingsPath(), std::ios::binary);
   if (in) {
     std::stringstream ss;
@@ -131,17 +136,8 @@ int DriveHolding(Table& t, const std::string& path, int prefer) {
 }  // namespace
 
 std::string LayerSettingsPath() {
-  std::string dir = Env("ORBEL_WINDOWS_DIR");
-  if (dir.empty()) {
-    std::string data = Env("XDG_DATA_HOME");
-    if (data.empty()) {
-      std::string home = Env("HOME");
-      if (home.empty()) return "";
-      data = home + "/.local/share";
-    }
-    dir = data + "/orbel";
-  }
-  return dir + "/platform.ini";
+  std::string dir = WindowsDirectoryPath();
+  return dir.empty() ? "" : dir + "/platform.ini";
 }
 
 const Drive* DriveOf(char letter) {
@@ -159,6 +155,12 @@ unsigned DriveMask() {
   for (int i = 0; i < 26; ++i)
     if (t.drives[i]) mask |= 1u << i;
   return mask;
+}
+
+void SetDefaultDrives(const std::vector<std::pair<char, Drive>>& drives) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  TheTable().defaults = drives;
+  ReloadDriveTable();
 }
 
 void ReloadDriveTable() {

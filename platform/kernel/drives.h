@@ -1,5 +1,6 @@
 // The drive table: which host folder each drive letter stands for, and the current drive.
-// C: is the host's "/" unless the settings say otherwise; other letters exist only when named.
+// C: is the host's "/" unless the settings or the entry (SetDefaultDrives) say otherwise; other
+// letters exist only when named.
 // Sources, later ones winning letter by letter: the section [Drives] of the layer's settings
 // file (platform.ini), then $ORBEL_DRIVES ("C=/path;D=/mnt/cd,cdrom,ro"). An empty folder removes
 // the letter; ",cdrom" makes GetDriveType report a CD-ROM drive; ",ro" makes the drive read-only:
@@ -8,6 +9,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat::kernel {
 
@@ -22,6 +25,10 @@ const Drive* DriveOf(char letter);
 unsigned DriveMask();  // bit 0 = A:
 // Forgets the cached table so that the next query reads the settings again.
 void ReloadDriveTable();
+// The letters the table starts from, before [Drives] and $ORBEL_DRIVES apply over them letter by
+// letter (the installed program: C: the per-user folder, D: the installation, read-only). An
+// empty list is the built-in start, C: = "/". Reloads the table.
+void SetDefaultDrives(const std::vector<std::pair<char, Drive>>& drives);
 
 // Current drive, 1 = A:. Changing it moves the working folder to that drive's last folder.
 int CurrentDrive();
@@ -35,7 +42,7 @@ std::string WindowsPathOf(const std::string& host_path);
 // Whether a host path lies on a read-only drive (the drive holding it, the longest root first).
 bool OnReadOnlyDrive(const std::string& host_path);
 
-// The layer's settings file (platform.ini beside the settings of the backend).
+// The layer's settings file: platform.ini in the Windows directory; "" when there is none.
 std::string LayerSettingsPath();
 
 }  // namespace plat::kernel

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/kernel/cp1252.h"
@@ -109,22 +110,54 @@ std::string HostPath(const char* windows_path) {
   return out;
 }
 
-std::string WindowsDirectory() {
+namespace {
+std::string& DefaultWindowsDirectory() {
+  static auto& dir = *new std::string();  // never destroyed: see platform/layer.h
+  return dir;
+}
+
+std::string& ProgramFolderSetting() {
+  static auto& dir = *new std::string();  // never destroyed: see platform/layer.h
+  return dir;
+}
+}  // namespace
+
+void SetProgramFolder(const std::string& host_folder) { ProgramFolderSetting() = host_folder; }
+
+std::string FindProgramFile(const char* windows_name) {
+  std::string here = HostPath(windows_name);
+  if (!windows_name || !*windows_name || std::strpbrk(windows_name, "\\/:") || ProgramFolderSetting().empty() ||
+      Exists(here))
+    return here;
+  const std::string& folder = ProgramFolderSetting();
+  std::string name = Cp1252ToUtf8(windows_name);
+  if (Exists(Join(folder, name))) return Join(folder, name);
+  std::string found = MatchInFolder(folder, name);
+  return found.empty() ? here : Join(folder, found);
+}
+
+void SetDefaultWindowsDirectory(const std::string& host_folder) { DefaultWindowsDirectory() = host_folder; }
+
+std::string WindowsDirectoryPath() {
   std::string dir;
   if (const char* env = std::getenv("ORBEL_WINDOWS_DIR"); env && *env) {
     dir = env;
+  } else if (!DefaultWindowsDirectory().empty()) {
+    dir = DefaultWindowsDirectory();
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    dir = std::string(xdg) + "/orbel/windows";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    dir = std::string(home) + "/.local/share/orbel/windows";
   } else {
-    std::string data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-      data = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-      data = std::string(home) + "/.local/share";
-    } else {
-      data = "/tmp";
-    }
-    dir = data + "/orbel/windows";
+    return "";
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string WindowsDirectory() {
+  std::string dir = WindowsDirectoryPath();
+  if (dir.empty()) dir = "/tmp/orbel/windows";
   // Create every missing folder on the way.
   for (size_t i = 1; i <= dir.size(); ++i) {
     if (i == dir.size() || dir[i] == '/') {

@@ -9,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/user/deps.h"
 #include "platform/user/internal.h"
+#include "platform/user/queue.h"
 
 namespace plat::user {
 
@@ -252,21 +253,9 @@ void Convert(const plat::backend::Event& e) {
     case K::KeyUp:
       ConvertKey(e);
       return;
-    case K::Quit: {
-      // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE,
-      // unless the active window cannot be closed now (its Close greyed, as a print's Cancel box).
-      Window* t = Alive(In().active) ? In().active : nullptr;
-      if (t && CloseDisabled(t)) return;
-      if (!t)
-        for (Window* x : Desktop()->children)
-          if (x->style & WS_VISIBLE) {
-            t = x;
-            break;
-          }
-      while (t && t->owner) t = t->owner;
-      if (t) PostMessage(t->handle, WM_CLOSE, 0, 0);
+    case K::Quit:
+      AskProgramToClose();
       return;
-    }
     case K::Expose:
       InvalidateRect(nullptr, nullptr, TRUE);
       return;
@@ -355,6 +344,21 @@ Window* NextToActivate(Window* leaving) {
 }
 
 }  // namespace
+
+void AskProgramToClose() {
+  // The desktop asks to close: the active top-level window (else the first one) gets WM_CLOSE,
+  // unless the active window cannot be closed now (its Close greyed, as a print's Cancel box).
+  Window* t = Alive(In().active) ? In().active : nullptr;
+  if (t && CloseDisabled(t)) return;
+  if (!t)
+    for (Window* x : Desktop()->children)
+      if (x->style & WS_VISIBLE) {
+        t = x;
+        break;
+      }
+  while (t && t->owner) t = t->owner;
+  if (t) PostMessage(t->handle, WM_CLOSE, 0, 0);
+}
 
 void SetActiveWindowHow(Window* w, int how) {
   if (w && !IsTopLevel(w)) w = TopLevelOf(w);

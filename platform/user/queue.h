@@ -46,6 +46,10 @@ void SetIdleHook(std::function<bool()> hook);
 // gave the program something to do; the wait then looks again. An empty function removes it.
 void SetWaitHook(std::function<bool()> hook);
 
+// What the desktop's quit (the close box of the real backend's window) does: the active top-level
+// window, else the first visible one, is sent WM_CLOSE, unless its Close is greyed now.
+void AskProgramToClose();
+
 // Backend events the window manager does not turn into messages itself (dropped files) go here.
 void SetDropFilesHandler(std::function<void(const plat::backend::Event&)> handler);
 
