@@ -1,36 +1,32 @@
-// Every mode of the program visited as a person visits it, in this process on the headless layer
-// and a copy of the test installation: each item of the Contents menu and of its six submenus,
-// the story globes through their stories' picons, the postcards through a country's picon and
-// the Flags menu. In each mode the screen is checked three ways: the background outside what the
-// mode draws over it is the installed picture, the globe or movie area is the frame the mode must
-// show (decoded from the installed movie; the test installation's movies carry their frame number
-// in their top row), and the whole screen is its kept picture (tests/e2e/pictures/mode-*.png).
-// Movies play to their end on the virtual clock; the mode is left by its go-back button. Each
-// group runs in a child process of its own (a death test) that reports what it found wrong on its
-// error stream, which must hold nothing else.
+// Every mode visited as a person visits it, through WinMain on the headless layer and a copy of
+// the test installation (the end-to-end fixture's run: the program in a child of its own with a
+// fresh home, the windows, the error stream and the program's answer checked after every step):
+// each item of the Contents menu and of its six submenus, the picon browser, the postcards
+// through a country's picon and the Flags menu, each story and what its picon leads to. In each
+// mode the screen is checked three ways: the background outside what the mode draws over it is
+// the installed picture, the globe or movie area is the frame the mode must show (decoded from
+// the installed movie; the test installation's movies carry their frame number in their top row),
+// and the whole screen is its kept picture (tests/e2e/pictures/mode-*.png). Movies play to their
+// end on the virtual clock; the menus are spot-checked; the mode is left by its go-back button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/errors.h"
 #include "app/program.h"
 #include "app/timelinebar.h"
 #include "game/game.h"
-#include "imaging/avireader.h"
-#include "imaging/bbits.h"
-#include "imaging/palette.h"
 #include "globe/labels.h"
+#include "imaging/avireader.h"
 #include "imaging/picon.h"
 #include "imaging/piconbrowser.h"
 #include "mainwin/orbelwin.h"
@@ -38,10 +34,10 @@
 #include "media/mcimovie.h"
 #include "media/ozone.h"
 #include "media/tmlnmovi.h"
-#include "platform/layer.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 #include "support/quiz_play.h"
 
@@ -49,72 +45,72 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-using orbel::test::Check;
-using orbel::test::EndChild;
-
-// ---- the steps --------------------------------------------------------------------------------------------
-
-std::vector<std::string> OtherWindows();
-
-// Before each step: no top-level window but the main window, its open menus and the picon
-// browser ("Browser") the steps open (an error box is answered by the recorder and named there).
-orbel::test::IdleSteps& Steps() {
-  static orbel::test::IdleSteps steps([](size_t number, const std::function<void()>& step) {
-    for (const std::string& caption : OtherWindows())
-      if (caption != "Browser") Check(false, "before step " + std::to_string(number) + " a window \"" + caption + "\" is open");
-    step();
-  });
-  return steps;
-}
-
-// Input given from a step is only queued: the program's own loop takes it, as it takes a person's.
-void Queued(const std::function<void()>& input) {
-  pt::SetAutoRun(false);
-  input();
-  pt::SetAutoRun(true);
-}
+namespace e2e = orbel::e2e;
+using e2e::Check;
+using e2e::ClientOnScreen;
+using e2e::Queue;
 
 int Shift() { return SmallScreen ? CaptionMenuHeight : 0; }
+std::string Text(int v) { return std::to_string(v); }
 
-POINT ClientOnScreen(int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(MainWindowHandle, &p);
-  return p;
+// What each mode shows, by the mode table and the per-mode files: its background picture and
+// the movie of its globe or movie area (none: the mode draws pages of its own).
+struct ModeFiles {
+  const char* background;
+  const char* movie;
+};
+ModeFiles FilesOf(int32_t mode) {
+  static const std::map<int32_t, ModeFiles> kFiles = {
+      {2000, {"bgenv.bmp", "genv.avi"}},         {2001, {"bgphy.bmp", "gphys.avi"}},
+      {2002, {"bgpol.bmp", "gshaded.avi"}},      {2003, {"bgstat.bmp", nullptr}},
+      {2004, {"game.bmp", nullptr}},             {2006, {"bgpcard.bmp", nullptr}},
+      {2101, {"bgatmos.bmp", "gatmos.avi"}},     {2102, {"bgbiosph.bmp", "gbios.avi"}},
+      {2103, {"bgcontdr.bmp", "gcont.avi"}},     {2104, {"bgcrust.bmp", "gcrust.avi"}},
+      {2105, {"bgnight.bmp", "gnight.avi"}},     {2106, {"bggeosph.bmp", "ggeo.avi"}},
+      {2107, {"bghydros.bmp", "ghydros.avi"}},   {2108, {"bgtecton.bmp", "gtplates.avi"}},
+      {2109, {"bgclock.bmp", "GDAY.AVI"}},       {2201, {"alps.bmp", "falps.avi"}},
+      {2202, {"himalaya.bmp", "fhimalay.avi"}},  {2203, {"rockies.bmp", "frockies.avi"}},
+      {2204, {"sheepmou.bmp", "fsheepmo.avi"}},  {2301, {"bdesert.bmp", "bdesert.avi"}},
+      {2302, {"bmed.bmp", "bmed.avi"}},          {2303, {"bmountai.bmp", "bmountai.avi"}},
+      {2304, {"brainfor.bmp", "brainfor.avi"}},  {2305, {"bsavanna.bmp", "bsavanna.avi"}},
+      {2306, {"btaiga.bmp", "btaiga.avi"}},      {2307, {"btempfor.bmp", "btempfor.avi"}},
+      {2308, {"btempgra.bmp", "btempgra.avi"}},  {2309, {"btundra.bmp", "btundra.avi"}},
+      {2401, {"tlapacid.bmp", "tlpacidr.avi"}},  {2402, {"aralsea.bmp", "tlparals.avi"}},
+      {2403, {"pinatubo.bmp", "tlppinat.avi"}},  {2404, {"glozone.bmp", "tlpozone.avi"}},
+      {2405, {"plankton.bmp", "tlpplank.avi"}},  {2406, {"sealevel.bmp", "tlpseale.avi"}},
+      {2407, {"urbcairo.bmp", "tlpcairo.avi"}},  {2501, {"bgbombay.bmp", "cbombay.avi"}},
+      {2502, {"bglondon.bmp", "clondon.avi"}},   {2503, {"bgmoscow.bmp", "cmoscow.avi"}},
+      {2504, {"bgnewyor.bmp", "cnewyork.avi"}},  {2505, {"bgsanfra.bmp", "csanfran.avi"}},
+      {2506, {"bgtokyo.bmp", "ctokyo.avi"}},     {2601, {"stacidra.bmp", "stacidra.avi"}},
+      {2602, {"stextinc.bmp", "stextinc.avi"}},  {2603, {"stglobal.bmp", "stglobal.avi"}},
+      {2604, {"sthabita.bmp", "sthabita.avi"}},  {2605, {"stnuclea.bmp", "stnuclea.avi"}},
+      {2606, {"stoilpol.bmp", "stoilpol.avi"}},  {2607, {"stoverfi.bmp", "stoverfi.avi"}},
+      {2608, {"stozone.bmp", "stozone.avi"}},    {2609, {"stpopula.bmp", "stpopula.avi"}},
+      {2610, {"sttoxicw.bmp", "sttoxicw.avi"}},  {2611, {"stwateru.bmp", "stwateru.avi"}},
+      {2612, {"glextinc.bmp", "gextinct.avi"}},  {2613, {"glhabita.bmp", "gphys.avi"}},
+      {2614, {"glnuclea.bmp", "gshaded.avi"}},   {2615, {"gloilpol.bmp", "gshaded.avi"}},
+      {2616, {"gloverfi.bmp", "ggeo.avi"}},      {2618, {"glpopula.bmp", "gnight.avi"}},
+      {2619, {"gltoxicw.bmp", "gshaded.avi"}},
+  };
+  const auto found = kFiles.find(mode);
+  return found == kFiles.end() ? ModeFiles{nullptr, nullptr} : found->second;
+}
+std::string Installed(const char* name) {
+  char path[260] = "";
+  return name ? FileName(name, path) : "";
 }
 
-std::string Text(int v) { return std::to_string(v); }
 
 // ---- what the screen must show -------------------------------------------------------------------------------
 
-// Frame n of a movie of the installation as the frame reader decodes it for this display, one
-// 0x00RRGGBB pixel per screen pixel, top row first; empty when there is no such frame.
+// The bare file name of an installed path (".\\avi\\gatmos.avi" -> "gatmos.avi"), which the
+// fixture's decoder resolves again.
+std::string Bare(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 std::vector<uint32_t> MovieFrame(const std::string& path, LONG n, int* width, int* height) {
-  PAVIFILE file = nullptr;
-  PAVISTREAM stream = nullptr;
-  std::vector<uint32_t> pixels;
-  if (AVIFileOpen(&file, path.c_str(), OF_READ, nullptr) != 0) return pixels;
-  if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
-    if (n >= 0 && n < AVIStreamLength(stream)) {
-      PAVI* reader = PAVICreate(ZRW_AVIStreamOpenFrame(stream, -1), stream);
-      if (getAVIFrame(reader, n) && reader->currentFrame) {
-        BITMAPINFOHEADER* f = reader->currentFrame;
-        *width = f->biWidth;
-        *height = f->biHeight;
-        const uint8_t* bits = DibBits(f);
-        const uint32_t stride = DibStride(f);
-        for (int y = 0; y < *height; ++y)
-          for (int x = 0; x < *width; ++x) {
-            const uint8_t* p = bits + static_cast<size_t>(*height - 1 - y) * stride + x * 3;
-            pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
-          }
-      }
-      AVIStreamGetFrameClose(reader->getter);
-      PAVIFree(reader);
-    }
-    AVIStreamRelease(stream);
-  }
-  AVIFileRelease(file);
-  return pixels;
+  return e2e::DecodedFrame(Bare(path).c_str(), n, width, height);
 }
 
 LONG MovieLength(const std::string& path) {
@@ -244,25 +240,12 @@ void CheckFrameAt(const std::string& what, const std::string& movie, LONG n, POI
   CheckFrameAt(what, fs::path(movie).filename().string(), expected, w, h, n, at);
 }
 
-// The rectangles a mode draws over its background, in client coordinates.
+// The rectangles a mode draws over its background besides its child windows (client
+// coordinates of the normal layout, as the fixture takes them).
 std::vector<RECT> DrawnRectangles() {
   std::vector<RECT> drawn;
   OrbelWin* w = MainWindowObject;
-  EnumChildWindows(
-      MainWindowHandle,
-      [](HWND h, LPARAM list) {
-        if (!IsWindowVisible(h)) return TRUE;
-        RECT r;
-        GetWindowRect(h, &r);
-        POINT a{r.left, r.top}, b{r.right, r.bottom};
-        ScreenToClient(MainWindowHandle, &a);
-        ScreenToClient(MainWindowHandle, &b);
-        reinterpret_cast<std::vector<RECT>*>(list)->push_back(RECT{a.x, a.y, b.x, b.y});
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&drawn));
-  const int s = Shift();
-  auto add = [&](int x, int y, int width, int height) { drawn.push_back(RECT{x, y - s, x + width, y - s + height}); };
+  auto add = [&](int x, int y, int width, int height) { drawn.push_back(RECT{x, y, x + width, y + height}); };
   // The globe area and its sunken ring, the ring of the list panel and the word "Find" above it.
   add(50, 77, 332, 332);
   add(402, 77, 214, 164);
@@ -270,83 +253,42 @@ std::vector<RECT> DrawnRectangles() {
   add(110, 399, 388, 45);
   add(0, 440, 640, 40);
   add(420, 246, 220, 200);
-  // The frame area and its sunken ring.
+  // The frame area and its sunken ring (found on this screen's layout).
   const RECT& frame = FrameArea();
-  if (frame.right > frame.left) drawn.push_back(RECT{frame.left - 10, frame.top - 10, frame.right + 10, frame.bottom + 10});
+  if (frame.right > frame.left)
+    drawn.push_back(RECT{frame.left - 10, frame.top - 10 + Shift(), frame.right + 10, frame.bottom + 10 + Shift()});
   // The World Clock's time-zone label beside its lists; the statistics' key, title and chart;
-  // the quiz's table of high scores.
+  // the quiz's table of high scores; the postcard page.
   const int32_t mode = w ? w->modeParameters.mode : 0;
   if (mode == 2109) add(440, 230, 200, 30);
-  if (mode == 2003) drawn.push_back(RECT{0, 30, 420, 480});
-  if (mode == 2004) drawn.push_back(RECT{70, 30, 380, 230});
-  if (mode == 2006) add(50, 77, 436, 332);  // the postcard page and its ring
+  if (mode == 2003) add(0, 30, 420, 450);
+  if (mode == 2004) add(70, 30, 310, 200);
+  if (mode == 2006) add(50, 77, 436, 332);
   if (w && w->modeMovie && w->modeMovie->mciWindow) {
     RECT r;
     GetWindowRect(w->modeMovie->mciWindow, &r);
     POINT a{r.left, r.top}, b{r.right, r.bottom};
     ScreenToClient(MainWindowHandle, &a);
     ScreenToClient(MainWindowHandle, &b);
-    drawn.push_back(RECT{a.x, a.y, b.x, b.y});
+    drawn.push_back(RECT{a.x, a.y + Shift(), b.x, b.y + Shift()});
   }
   return drawn;
 }
 
-// The pixels of the client area outside the drawn rectangles against the mode's installed
-// background picture through the program palette (moved up by the small-screen shift).
+// The client area outside the drawn rectangles against the mode's installed background.
 void CheckBackground(const std::string& what) {
-  char name[260] = "", path[260] = "";
-  if (!GetBackgoundFileName(MainWindowObject->modeParameters.modeIndex, name)) {
-    Check(false, what + ": no background");
-    return;
-  }
-  std::strcpy(path, name);
-  HGLOBAL dib = LoadPictureJpgThenBmp(path);
-  if (!dib) {
-    Check(false, what + ": the background " + path + " does not load");
-    return;
-  }
-  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
-  const auto* table = reinterpret_cast<const RGBQUAD*>(header + 1);
-  const uint8_t* bits = DibBits(header);
-  const uint32_t stride = DibStride(header);
-  RECT client;
-  GetClientRect(MainWindowHandle, &client);
-  const POINT at = ClientOnScreen(0, 0);
-  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, client.right, client.bottom);
-  const std::vector<RECT> drawn = DrawnRectangles();
-  int differing = 0, compared = 0;
-  RECT box{9999, 9999, -1, -1};
-  for (int y = 0; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x) {
-      const POINT p{x, y};
-      if (std::any_of(drawn.begin(), drawn.end(), [&](const RECT& r) { return PtInRect(&r, p); })) continue;
-      const int row = y + Shift();
-      if (row >= header->biHeight || x >= header->biWidth) continue;
-      const RGBQUAD c = table[bits[static_cast<size_t>(header->biHeight - 1 - row) * stride + x]];
-      const uint32_t want = static_cast<uint32_t>(c.rgbRed) << 16 | c.rgbGreen << 8 | c.rgbBlue;
-      ++compared;
-      if ((shown[static_cast<size_t>(y) * client.right + x] & 0xFFFFFF) != want) {
-        ++differing;
-        box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
-                   std::max<LONG>(box.bottom, y)};
-      }
-    }
-  GlobalUnlock(dib);
-  FreeGlobalHandle(dib);
-  Check(compared > 20000 && differing == 0,
-        what + ": the background outside the drawn rectangles is " + fs::path(path).filename().string() + " (" +
-            Text(differing) + " of " + Text(compared) + " pixels differ" +
-            (differing ? ", within (" + Text(box.left) + ", " + Text(box.top) + ")-(" + Text(box.right) + ", " +
-                             Text(box.bottom) + ")"
-                       : std::string()) +
-            ")");
-}
-
-// The whole screen against its kept picture.
-void CheckScreen(const std::string& what, const std::string& picture) {
-  const std::string path = std::string(ORBEL_SOURCE_DIR) + "/tests/e2e/pictures/" + picture;
-  const pt::Comparison same = pt::CompareScreen(path);
-  Check(same.same, what + ": the screen is " + picture + ": " + same.message);
+  const char* background = FilesOf(MainWindowObject->modeParameters.mode).background;
+  if (!Check(background != nullptr, what + ": a background of the mode")) return;
+  const std::string name = background;
+  POINT first{-1, -1};
+  RECT box{};
+  const int differing = e2e::DifferingBackgroundPixels(name.c_str(), DrawnRectangles(), &first, &box);
+  Check(differing == 0, what + ": the background outside the drawn rectangles is " + name + " (" + Text(differing) +
+                            " pixels differ" +
+                            (differing > 0 ? ", within (" + Text(box.left) + ", " + Text(box.top) + ")-(" +
+                                                 Text(box.right) + ", " + Text(box.bottom) + ")"
+                                           : std::string()) +
+                            ")");
 }
 
 // The menu bar's top-level texts.
@@ -365,23 +307,6 @@ bool OnMenuBar(const char* text) {
   return std::find(bar.begin(), bar.end(), text) != bar.end();
 }
 
-// Top-level windows shown besides the main window and its menus, by their captions.
-std::vector<std::string> OtherWindows() {
-  std::vector<std::string> others;
-  EnumWindows(
-      [](HWND h, LPARAM list) {
-        char kind[32] = "";
-        GetClassName(h, kind, sizeof kind);
-        if (h == MainWindowHandle || !IsWindowVisible(h) || std::string(kind) == "#32768") return TRUE;
-        char caption[128] = "";
-        GetWindowText(h, caption, sizeof caption);
-        reinterpret_cast<std::vector<std::string>*>(list)->push_back(caption);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&others));
-  return others;
-}
-
 // The World Clock's globe shades the day frame of its view towards the night frame: each pixel
 // lies between the two, channel by channel, and the night side differs from the day.
 void CheckWorldClockGlobe(const std::string& what) {
@@ -390,7 +315,7 @@ void CheckWorldClockGlobe(const std::string& what) {
   char night[260] = "";
   FileName("gnight.avi", night);
   int dw = 0, dh = 0, nw = 0, nh = 0;
-  const std::vector<uint32_t> day = MovieFrame(w->modeParameters.globeAviPath, n, &dw, &dh);
+  const std::vector<uint32_t> day = MovieFrame("GDAY.AVI", n, &dw, &dh);
   const std::vector<uint32_t> dark = MovieFrame(night, n, &nw, &nh);
   if (day.empty() || dark.empty() || dw != nw || dh != nh) {
     Check(false, what + ": no day and night frame " + Text(n));
@@ -429,7 +354,7 @@ void CheckModeFrame(const std::string& what) {
     Check(movie->GetLength() > 1 && movie->GetPosition() >= movie->GetLength() - 1,
           what + "'s movie has played to its end (" + Text(movie->GetPosition()) + " of " + Text(movie->GetLength()) +
               ")");
-    const std::string file = w->modeParameters.globeAviPath;
+    const std::string file = Installed(FilesOf(mode).movie);
     POINT at{0, 0};
     ClientToScreen(movie->mciWindow, &at);
     CheckFrameAt(what + "'s movie", file, MovieLength(file) - 1, at);
@@ -438,7 +363,7 @@ void CheckModeFrame(const std::string& what) {
   if (mode == 2404) {
     Check(theOzoneTimeLine != nullptr, what + " has its time line");
     if (!theOzoneTimeLine) return;
-    CheckFrameAt(what + "'s time line", w->modeParameters.globeAviPath, OzoneSequenceOffset + theOzoneTimeLine->current,
+    CheckFrameAt(what + "'s time line", Installed(FilesOf(mode).movie), OzoneSequenceOffset + theOzoneTimeLine->current,
                  ClientOnScreen(60, 87 - Shift()));
     return;
   }
@@ -446,7 +371,7 @@ void CheckModeFrame(const std::string& what) {
     auto* line = dynamic_cast<TimeLineBar*>(w->findControl(20));
     Check(line && line->movie, what + " has its time-line bar with its movie");
     if (!line || !line->movie) return;
-    CheckFrameAt(what + "'s time line", w->modeParameters.globeAviPath, line->GetPosition(),
+    CheckFrameAt(what + "'s time line", Installed(FilesOf(mode).movie), line->GetPosition(),
                  ClientOnScreen(line->movie->x, line->movie->y));
     return;
   }
@@ -461,6 +386,7 @@ void CheckModeFrame(const std::string& what) {
   Check(theMainGlobe != nullptr && w->globePAVI && w->globePAVI->currentFrame, what + " shows a globe frame");
   if (!theMainGlobe || !w->globePAVI) return;
   const LONG n = w->globePAVI->currentFrameNumber;
+  Check(n == theMainGlobe->frame, what + " shows the frame of its view " + Text(theMainGlobe->frame) + " (" + Text(n) + ")");
   const POINT at = ClientOnScreen(w->globeX, w->globeY);
   if (mode == 2002 || mode == 2614 || mode == 2615 || mode == 2619) {
     int fw = 0, fh = 0;
@@ -468,16 +394,16 @@ void CheckModeFrame(const std::string& what) {
     CheckFrameAt(what + "'s globe", "the political colouring", expected, fw, fh, n, at);
     return;
   }
-  CheckFrameAt(what + "'s globe", w->modeParameters.globeAviPath, n, at);
+  CheckFrameAt(what + "'s globe", Installed(FilesOf(mode).movie), n, at);
 }
 
 // ---- a mode's visit ------------------------------------------------------------------------------------------
 
 struct Visit {
-  int item, subitem;  // Contents item and submenu item (-1: none)
   int32_t mode;
   const char* name;
-  const char* picture = nullptr;  // the kept picture's name when not mode-<mode>.png
+  const char* item = nullptr;     // its item in a Contents submenu
+  const char* picture = nullptr;  // the kept picture's name when not mode-<mode>
 };
 
 std::multiset<int> ChildWindows() {
@@ -526,16 +452,12 @@ void CheckMenuStates(const std::string& what, int32_t mode) {
 }
 
 void CheckShownMode(const Visit& v) {
-  OrbelWin* w = MainWindowObject;
   const std::string what = std::string(v.name) + " (" + Text(v.mode) + ")";
-  const std::vector<std::string> others = OtherWindows();
-  for (const std::string& caption : others) Check(false, what + ": a window \"" + caption + "\" is open");
   FrameArea() = RECT{};
   CheckModeFrame(what);
   CheckBackground(what);
   CheckMenuStates(what, v.mode);
-  CheckScreen(what, v.picture ? v.picture : "mode-" + Text(v.mode) + ".png");
-  (void)w;
+  e2e::CheckScreenPicture(v.picture ? v.picture : "mode-" + Text(v.mode));
 }
 
 // Runs `then` once the mode's movie (when it has one) has played to its end on the clock.
@@ -554,29 +476,31 @@ void WhenTheMovieHasEnded(const std::string& name, std::function<void()> then, i
   orbel::test::After(100, [name, then, waited] { WhenTheMovieHasEnded(name, then, waited + 1); });
 }
 
-// The steps that open the Contents menu and choose its item (and the submenu's item).
-void ChooseFromContents(int item, int subitem) {
-  orbel::test::IdleSteps& steps = Steps();
-  steps.Add([] { Queued([] { pt::PressKey('C', false, false, true); }); });
-  steps.Add([item] {
-    Check(pt::OpenMenuLevels() >= 1, "Alt+C opens the Contents menu");
-    Queued([item] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, item); });
+// The steps that choose a Contents item by its command, or a group item (by its place in the
+// menu, as it has no command) and its submenu's item by its text.
+void ChooseCommand(e2e::Program& p, int command, const std::string& opens = "") {
+  p.Menu({"&Contents", e2e::Item(command)}, opens);
+}
+void ChooseFromGroup(e2e::Program& p, int group, const char* item) {
+  p.Menu({"&Contents"});
+  p.Step(std::string("the Contents group of ") + item, [group] {
+    if (Check(pt::OpenMenuLevels() >= 1, "the Contents menu is open"))
+      Queue([group] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, group); });
   });
-  if (subitem >= 0)
-    steps.Add([item, subitem] {
-      Check(pt::OpenMenuLevels() >= 2, "the Contents item " + Text(item) + " opens its submenu");
-      Queued([subitem] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, subitem); });
-    });
+  p.Step(std::string("the item ") + item, [item] {
+    Check(pt::OpenMenuLevels() >= 2, std::string("the group of ") + item + " opens its submenu") &&
+        Check(e2e::ClickOpenMenuItem(item), std::string("the submenu has ") + item);
+  });
 }
 
 // The step that finds the mode shown (once its movie has played to its end), checks it and its
 // screen, and then gives `leave`'s input.
-void ExpectMode(const Visit& v, std::function<void()> leave) {
-  Steps().Add([v, leave = std::move(leave)] {
+void ExpectMode(e2e::Program& p, const Visit& v, std::function<void()> leave) {
+  p.Step(v.name, [v, leave = std::move(leave)] {
     OrbelWin* w = MainWindowObject;
-    Check(w->modeParameters.mode == v.mode,
-          std::string("the way in leads to ") + v.name + " (" + Text(w->modeParameters.mode) + ")");
-    if (w->modeParameters.mode != v.mode) return;
+    if (!Check(w->modeParameters.mode == v.mode,
+               std::string("the way in leads to ") + v.name + " (" + Text(w->modeParameters.mode) + ")"))
+      return;
     WhenTheMovieHasEnded(v.name, [v, leave] {
       CheckShownMode(v);
       if (leave) leave();
@@ -584,169 +508,125 @@ void ExpectMode(const Visit& v, std::function<void()> leave) {
   });
 }
 
-void ClickGoBack() {
-  Queued([] { Check(pt::PressButton(MainWindowHandle, kGoBackButton), "the go-back button can be clicked"); });
-}
+void ClickGoBack() { e2e::ClickControl(kGoBackButton); }
 
 // The step after the go-back button: back on the globe shown before, with exactly the children
 // it had then.
-void BackOnTheGlobe(const char* name, int32_t globe) {
-  Steps().Add([name, globe] {
+void BackOnTheGlobe(e2e::Program& p, const char* name, int32_t globe) {
+  p.Step(std::string("back from ") + name, [name, globe] {
     OrbelWin* w = MainWindowObject;
     Check(w->modeParameters.mode == globe, std::string("the go-back button of ") + name + " returns to the globe " +
                                                Text(globe) + " (" + Text(w->modeParameters.mode) + ")");
     Check(ChildWindows() == ChildrenBefore(), std::string("leaving ") + name + " removes exactly what it built");
   });
 }
-void RememberTheChildren() {
-  Steps().Add([] { ChildrenBefore() = ChildWindows(); });
+void RememberTheChildren(e2e::Program& p) {
+  p.Step("the main window's children", [] { ChildrenBefore() = ChildWindows(); });
 }
 
-// A mode chosen from the Contents menu, checked and left by its go-back button for the globe it
-// left (the environmental one).
-void VisitMode(const Visit& v) {
-  RememberTheChildren();
-  ChooseFromContents(v.item, v.subitem);
-  ExpectMode(v, ClickGoBack);
-  BackOnTheGlobe(v.name, 2000);
+// A mode chosen from a Contents submenu, checked and left by its go-back button for the
+// environmental globe.
+void VisitMode(e2e::Program& p, int group, const Visit& v) {
+  RememberTheChildren(p);
+  ChooseFromGroup(p, group, v.item);
+  ExpectMode(p, v, ClickGoBack);
+  BackOnTheGlobe(p, v.name, 2000);
 }
 
 // A click in the middle of the current picon.
 void ClickThePicon(const std::string& what) {
   const Picon* picon = MainWindowObject->currentPicon;
-  Check(picon && picon->shown, what + " shows its picon");
-  if (!picon) return;
+  if (!Check(picon && picon->shown, what + " shows its picon")) return;
   const POINT middle =
       ClientOnScreen((picon->rect.left + picon->rect.right) / 2, (picon->rect.top + picon->rect.bottom) / 2);
-  Queued([middle] {
-    pt::MoveMouse(middle.x, middle.y);
-    pt::MouseDown(middle.x, middle.y);
-    pt::MouseUp(middle.x, middle.y);
-  });
+  Queue([middle] { pt::Click(middle.x, middle.y); });
 }
 
-// A story chosen from the Contents menu, checked, and its picon clicked; the mode the picon
-// leads to checked and left by its go-back button.
-void VisitStoryAndItsGlobe(const Visit& story, const Visit& globe) {
-  RememberTheChildren();
-  ChooseFromContents(story.item, story.subitem);
-  ExpectMode(story, [story] { ClickThePicon(story.name); });
-  ExpectMode(globe, ClickGoBack);
-  BackOnTheGlobe(globe.name, 2000);
-}
+// ---- the runs ------------------------------------------------------------------------------------------------
 
-// ---- the run -------------------------------------------------------------------------------------------------
-
-// A run that hangs ends with the last screen saved and the windows named.
-void OnHang(int) {
-  const std::string picture = std::string(ORBEL_BINARY_DIR) + "/modes-hang.png";
-  pt::SaveScreen(picture);
-  std::fprintf(stderr, "modes: the run hangs; the screen is %s; windows:", picture.c_str());
-  EnumWindows(
-      [](HWND h, LPARAM) {
-        char caption[128] = "";
-        GetWindowText(h, caption, sizeof caption);
-        std::fprintf(stderr, " \"%s\"%s", caption, IsWindowVisible(h) ? "" : " (hidden)");
-        return TRUE;
-      },
-      0);
-  std::fprintf(stderr, "\n");
-  std::_Exit(9);
-}
-
-void RunModes(const std::function<void()>& addSteps) {
-  // The same wall time in every run, for the World Clock's sun and lists.
+// The same wall time in every run, for the World Clock's sun and lists; the installation's pin
+// lists (copied: the program may write there), postcards and game beside the copy the fixture
+// makes.
+e2e::Options Prepared() {
   setenv("ORBEL_START_TIME", "2024-06-21T12:00:00", 1);
   setenv("TZ", "UTC", 1);
   tzset();
-  pt::StartOptions screen;
-  screen.width = 640;
-  screen.height = 480;
-  if (!pt::Start(screen)) EndChild(-1);
-  orbel::test::RoadFolder folder;
-  if (!folder.Enter("/tmp/orbel_modes_")) EndChild(-1);
-  // No picon timer: the steps run when the program has nothing left to do.
-  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
-  // The installation's pin lists (copied: the program may write there), postcards and game.
+  return e2e::Options{};
+}
+void AddTheInstallation() {
   std::error_code error;
-  fs::remove_all(folder.path() / "pins", error);
-  fs::copy(orbel::test::kRoadInstallation / "pins", folder.path() / "pins", fs::copy_options::recursive, error);
+  const fs::path folder = fs::current_path();
+  fs::remove_all(folder / "pins", error);
+  fs::copy(orbel::test::kRoadInstallation / "pins", folder / "pins", fs::copy_options::recursive, error);
   for (const char* linked : {"postcard", "game"})
-    fs::create_symlink(orbel::test::kRoadInstallation / linked, folder.path() / linked, error);
-  orbel::test::WriteMissingRoadContent();
-  ResetProgramPalette();
-  orbel::test::NoteInstalledGlobeFrames();
-  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
-  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
-  std::signal(SIGALRM, OnHang);
-  alarm(100);
-
-  Steps().Add([] {
-    Check(MainWindowObject && MainWindowObject->modeParameters.mode == 2000, "the program starts on the "
-                                                                             "environmental globe");
-  });
-  addSteps();
-  Steps().Add([] { Queued([] { pt::PressKey('F', false, false, true); }); });
-  Steps().Add([] {
-    HMENU file = GetSubMenu(GetMenu(MainWindowHandle), 0);
-    Queued([file] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, GetMenuItemCount(file) - 1); });
-  });
-
-  SetErrorBoxFunction(orbel::test::RecordRoadErrorBox);
-  SetErrorEndHook(orbel::test::EndedByError);
-  pt::SetIdleHook([] { return Steps().Next(); });
-  const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
-  EndChild(answer);
+    fs::create_symlink(orbel::test::kRoadInstallation / linked, folder / linked, error);
 }
 
-void RunSteps(const std::function<void()>& addSteps) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const orbel::test::ChildFolders folders;
-  EXPECT_EXIT(RunModes(addSteps), testing::ExitedWithCode(0), "^$");
-}
-void RunGroup(const std::vector<Visit>& visits) {
-  RunSteps([visits] {
-    for (const Visit& v : visits) VisitMode(v);
-  });
-}
-
-std::vector<Visit> Group(int item, int32_t first, std::initializer_list<const char*> names) {
+struct Group {
+  int place;  // the group's item in the Contents menu
   std::vector<Visit> visits;
-  int i = 0;
-  for (const char* name : names) {
-    visits.push_back({item, i, first + i, name});
-    ++i;
-  }
-  return visits;
+};
+
+void RunGroups(const std::vector<Group>& groups) {
+  e2e::Run(
+      [groups](e2e::Program& p) {
+        AddTheInstallation();
+        for (const Group& g : groups)
+          for (const Visit& v : g.visits) VisitMode(p, g.place, v);
+        p.Exit();
+      },
+      Prepared());
 }
 
-TEST(EveryMode, TheEarthSciences) {
-  RunGroup(Group(3, 2101,
-                 {"the Atmosphere", "the Biosphere", "Continental Drift", "the Earth's Crust", "Earth by Night",
-                  "the Geosphere", "the Hydrosphere", "the Tectonic Plates", "the World Clock"}));
-}
+const Group kEarthSciences{3,
+                           {{2101, "the Atmosphere", "&Atmosphere"},
+                            {2102, "the Biosphere", "&Biosphere"},
+                            {2103, "Continental Drift", "&Continental Drift"},
+                            {2104, "the Earth's Crust", "&Earth's Crust"},
+                            {2105, "Earth by Night", "Earth By &Night"},
+                            {2106, "the Geosphere", "&Geosphere"},
+                            {2107, "the Hydrosphere", "&Hydrosphere"},
+                            {2108, "the Tectonic Plates", "&Tectonic Plates"},
+                            {2109, "the World Clock", "&World Clock"}}};
+const Group kFlyOvers{4,
+                      {{2201, "the Alps", "The &Alps"},
+                       {2202, "the Himalayas", "The &Himalayas"},
+                       {2203, "the Rockies", "The &Rockies"},
+                       {2204, "Sheep Mountain", "&Sheep Mountain"}}};
+const Group kBiomes{5,
+                    {{2301, "the Desert", "&Desert"},
+                     {2302, "the Mediterranean", "&Mediterranean"},
+                     {2303, "the Mountain", "M&ountain"},
+                     {2304, "the Rainforest", "&Rainforest"},
+                     {2305, "the Savanna", "&Savanna"},
+                     {2306, "the Taiga", "&Taiga"},
+                     {2307, "the Temperate Forest", "Temperate &Forest"},
+                     {2308, "the Temperate Grassland", "Temperate &Grassland"},
+                     {2309, "the Tundra", "T&undra"}}};
+const Group kCities{6,
+                    {{2501, "Bombay", "&Bombay"},
+                     {2502, "London", "&London"},
+                     {2503, "Moscow", "&Moscow"},
+                     {2504, "New York", "&New York"},
+                     {2505, "San Francisco", "&San Francisco"},
+                     {2506, "Tokyo", "&Tokyo"}}};
+const Group kTimeLapses{8,
+                        {{2401, "the Acid Rain time-lapse", "&Acid Rain"},
+                         {2402, "the Aral Sea", "A&ral Sea"},
+                         {2403, "Mount Pinatubo", "&Mount Pinatubo"},
+                         {2404, "the Ozone", "&Ozone"},
+                         {2405, "the Plankton", "&Plankton"},
+                         {2406, "the Sea Level Rise", "&Sea Level Rise"},
+                         {2407, "Urbanization in Cairo", "&Urbanization in Cairo"}}};
 
-TEST(EveryMode, TheFlyOversAndBiomes) {
-  std::vector<Visit> visits = Group(4, 2201, {"the Alps", "the Himalayas", "the Rockies", "Sheep Mountain"});
-  for (const Visit& v : Group(5, 2301,
-                              {"the Desert", "the Mediterranean", "the Mountain", "the Rainforest", "the Savanna",
-                               "the Taiga", "the Temperate Forest", "the Temperate Grassland", "the Tundra"}))
-    visits.push_back(v);
-  RunGroup(visits);
-}
+TEST(EveryMode, TheEarthSciences) { RunGroups({kEarthSciences}); }
+TEST(EveryMode, TheFlyOversAndBiomes) { RunGroups({kFlyOvers, kBiomes}); }
+TEST(EveryMode, TheCitiesAndTimeLapses) { RunGroups({kCities, kTimeLapses}); }
 
-TEST(EveryMode, TheCitiesAndTimeLapses) {
-  std::vector<Visit> visits =
-      Group(6, 2501, {"Bombay", "London", "Moscow", "New York", "San Francisco", "Tokyo"});
-  for (const Visit& v : Group(8, 2401,
-                              {"the Acid Rain time-lapse", "the Aral Sea", "Mount Pinatubo", "the Ozone",
-                               "the Plankton", "the Sea Level Rise", "Urbanization in Cairo"}))
-    visits.push_back(v);
-  RunGroup(visits);
-}
-
-// The quiz's watcher (phase: 0 waiting for the start screen, 1 the Contents menu asked for, 2 the
-// environmental globe chosen, 3 back on it).
+// The quiz keeps the program busy, so its watcher runs from a timer of the program's loop: once
+// the start screen waits for the players, the checks and the Contents menu back to the globe
+// (phase: 0 waiting for the start screen, 1 the Contents menu asked for, 2 the environmental
+// globe chosen, 3 back on it).
 int& QuizPhase() {
   static int phase = 0;
   return phase;
@@ -758,12 +638,11 @@ void WatchTheQuiz() {
   GameObject* g = w->game;
   if (phase == 0 && w->modeParameters.mode == 2004 && g && g->gameState == WAIT_PLAYERS_STATE) {
     phase = 1;
-    CheckShownMode(Visit{11, -1, 2004, "the quiz"});
-    orbel::test::Later([] { pt::PressKey('C', false, false, true); });
+    CheckShownMode(Visit{2004, "the quiz"});
+    Queue([] { pt::PressKey('C', false, false, true); });
   } else if (phase == 1 && pt::OpenMenuLevels() >= 1) {
     phase = 2;
-    orbel::test::Later(
-        [] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, orbel::test::ContentsPosition(kModeEnvironmental)); });
+    Queue([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, orbel::test::ContentsPosition(kModeEnvironmental)); });
   } else if (phase == 2 && w->modeParameters.mode == 2000) {
     phase = 3;
     orbel::test::StopQuizPlay();
@@ -773,112 +652,126 @@ void WatchTheQuiz() {
 // The three globes, the statistics and the quiz, each from the Contents menu; the statistics and
 // the quiz are left for the environmental globe through it as well.
 TEST(EveryMode, TheGlobesTheStatisticsAndTheQuiz) {
-  RunSteps([] {
-    RememberTheChildren();
-    for (const Visit& v : {Visit{1, -1, 2001, "the physical globe"}, Visit{2, -1, 2002, "the political globe"},
-                           Visit{10, -1, 2003, "the statistics"}, Visit{0, -1, 2000, "the environmental globe"}}) {
-      ChooseFromContents(v.item, v.subitem);
-      ExpectMode(v, nullptr);
-    }
-    Steps().Add([] {
-      Check(ChildWindows() == ChildrenBefore(), "the environmental globe has the children it had at the start");
-    });
-    // The quiz keeps the program busy, so a timer of the program's loop looks at it: once its
-    // start screen waits for the players, the checks, and the Contents menu back to the globe.
-    Steps().Add([] { Queued([] { pt::PressKey('C', false, false, true); }); });
-    Steps().Add([] {
-      Check(pt::OpenMenuLevels() >= 1, "Alt+C opens the Contents menu");
-      orbel::test::PlayQuizBy(WatchTheQuiz);
-      Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 11); });
-    });
-    Steps().Add([] {
-      OrbelWin* w = MainWindowObject;
-      Check(QuizPhase() == 3, "the quiz came to its start screen and was left (" + Text(QuizPhase()) + ")");
-      Check(w->modeParameters.mode == 2000 && w->game == nullptr, "the Contents menu leaves the quiz for the "
-                                                                  "environmental globe (" +
-                                                                      Text(w->modeParameters.mode) + ")");
-      Check(!OnMenuBar("&Game"), "leaving the quiz takes its menu away");
-    });
-  });
+  e2e::Run(
+      [](e2e::Program& p) {
+        AddTheInstallation();
+        RememberTheChildren(p);
+        for (const Visit& v : {Visit{2001, "the physical globe"}, Visit{2002, "the political globe"},
+                               Visit{2003, "the statistics"}, Visit{2000, "the environmental globe"}}) {
+          ChooseCommand(p, v.mode);
+          ExpectMode(p, v, nullptr);
+        }
+        p.Step("the environmental globe again", [] {
+          Check(ChildWindows() == ChildrenBefore(), "the environmental globe has the children it had at the start");
+        });
+        p.Menu({"&Contents"});
+        p.Step("the quiz", [] {
+          if (!Check(pt::OpenMenuLevels() >= 1, "the Contents menu is open")) return;
+          orbel::test::PlayQuizBy(WatchTheQuiz);
+          Check(e2e::ClickOpenMenuItem(e2e::Item(kModeQuizGame)), "the Contents menu has the quiz");
+        });
+        p.Step("back from the quiz", [] {
+          OrbelWin* w = MainWindowObject;
+          Check(QuizPhase() == 3, "the quiz came to its start screen and was left (" + Text(QuizPhase()) + ")");
+          Check(w->modeParameters.mode == 2000 && w->game == nullptr,
+                "the Contents menu leaves the quiz for the environmental globe (" + Text(w->modeParameters.mode) + ")");
+          Check(!OnMenuBar("&Game"), "leaving the quiz takes its menu away");
+        });
+        p.Exit();
+      },
+      Prepared());
 }
 
 // The picon browser from the Contents menu, a thumbnail chosen; the postcards through the
 // political globe's picon of a country chosen in the places list (Spain, which has several
 // flags), and a flag of its Flags menu.
 TEST(EveryMode, ThePiconBrowserAndThePostcards) {
-  RunSteps([] {
-    static const Visit kBrowsed{-1, -1, 2305, "the Savanna from the picon browser", "mode-2005-2305.png"};
-    RememberTheChildren();
-    ChooseFromContents(9, -1);
-    Steps().Add([] {
-      OrbelWin* w = MainWindowObject;
-      HWND dialog = pt::OpenDialog();
-      Check(dialog != nullptr && w->piconBrowser != nullptr, "the Contents item opens the picon browser");
-      if (!dialog || !w->piconBrowser) return;
-      CheckScreen("the picon browser", "mode-2005.png");
-      const int number = orbel::test::PiconNumberOfMode(GetAppInstance(), kBrowsed.mode);
-      Check(number >= 0, "the browser holds the Savanna's picon");
-      w->piconBrowser->SelectThumbnail(number);
-      Queued([dialog] { pt::PressButtonByCaption(dialog, "OK"); });
-    });
-    ExpectMode(kBrowsed, ClickGoBack);
-    BackOnTheGlobe(kBrowsed.name, 2000);
+  e2e::Run(
+      [](e2e::Program& p) {
+        AddTheInstallation();
+        static const Visit kBrowsed{2305, "the Savanna from the picon browser", nullptr, "mode-2005-2305"};
+        RememberTheChildren(p);
+        ChooseCommand(p, 2005, "Browser");
+        p.Step("the picon browser", [] {
+          OrbelWin* w = MainWindowObject;
+          HWND dialog = pt::OpenDialog();
+          if (!Check(dialog != nullptr && w->piconBrowser != nullptr, "the Contents item opens the picon browser"))
+            return;
+          e2e::CheckScreenPicture("mode-2005");
+          const int number = orbel::test::PiconNumberOfMode(GetAppInstance(), kBrowsed.mode);
+          Check(number >= 0, "the browser holds the Savanna's picon");
+          w->piconBrowser->SelectThumbnail(number);
+          Queue([dialog] { pt::PressButtonByCaption(dialog, "OK"); });
+        });
+        ExpectMode(p, kBrowsed, ClickGoBack);
+        BackOnTheGlobe(p, kBrowsed.name, 2000);
 
-    ChooseFromContents(2, -1);
-    Steps().Add([] {
-      RememberTheChildren();
-      ChildrenBefore() = ChildWindows();
-      const POINT edit = pt::CenterOf(GetMainSearchEdit(MainWindowHandle));
-      Queued([edit] {
-        pt::Click(edit.x, edit.y);
-        pt::TypeText("Spain");
-        pt::PressKey(VK_RETURN);
-      });
-    });
-    static const Visit kPostcards{-1, -1, 2006, "Spain's postcards"};
-    Steps().Add([] {
-      OrbelWin* w = MainWindowObject;
-      Check(w->modeParameters.mode == 2002 && w->currentPicon && w->currentPicon->target < 2000,
-            "the political globe shows the picon of the country chosen");
-      ClickThePicon("the chosen country");
-    });
-    ExpectMode(kPostcards, [] {
-      const std::vector<std::string> bar = MenuBar();
-      const auto flags = std::find(bar.begin(), bar.end(), "F&lags");
-      Check(flags != bar.end(), "the postcards have the Flags menu");
-      Queued([] { pt::PressKey('L', false, false, true); });
-    });
-    Steps().Add([] {
-      Check(pt::OpenMenuLevels() >= 1, "Alt+L opens the Flags menu");
-      Queued([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 0); });
-    });
-    ExpectMode(Visit{-1, -1, 2006, "a flag of the Flags menu", "mode-2006-flag.png"}, ClickGoBack);
-    BackOnTheGlobe(kPostcards.name, 2002);
-  });
+        ChooseCommand(p, kModePolitical);
+        p.Step("Spain in the places list", [] {
+          ChildrenBefore() = ChildWindows();
+          const POINT edit = pt::CenterOf(GetMainSearchEdit(MainWindowHandle));
+          Queue([edit] {
+            pt::Click(edit.x, edit.y);
+            pt::TypeText("Spain");
+            pt::PressKey(VK_RETURN);
+          });
+        });
+        static const Visit kPostcards{2006, "Spain's postcards"};
+        p.Step("Spain's picon", [] {
+          OrbelWin* w = MainWindowObject;
+          Check(w->modeParameters.mode == 2002 && w->currentPicon && w->currentPicon->target < 2000,
+                "the political globe shows the picon of the country chosen");
+          ClickThePicon("the chosen country");
+        });
+        ExpectMode(p, kPostcards, [] { Check(OnMenuBar("F&lags"), "the postcards have the Flags menu"); });
+        p.Menu({"F&lags"});
+        p.Step("the first flag of the Flags menu", [] {
+          if (Check(pt::OpenMenuLevels() >= 1, "the Flags menu opens"))
+            Queue([] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 0); });
+        });
+        ExpectMode(p, Visit{2006, "a flag of the Flags menu", nullptr, "mode-2006-flag"}, ClickGoBack);
+        BackOnTheGlobe(p, kPostcards.name, 2002);
+        p.Exit();
+      },
+      Prepared());
 }
 
 // Each story, then what its picon leads to: a story globe or a time-lapse.
 TEST(EveryMode, TheStoriesAndTheirGlobes) {
-  static const Visit kLeadsTo[] = {
-      {-1, -1, 2401, "the Acid Rain time-lapse from its story", "mode-2601-2401.png"},
-      {-1, -1, 2612, "the Extinction globe"},
-      {-1, -1, 2406, "the Sea Level Rise from Global Warming", "mode-2603-2406.png"},
-      {-1, -1, 2613, "the Habitat Loss globe"},
-      {-1, -1, 2614, "the Nuclear Energy globe"},
-      {-1, -1, 2615, "the Oil Pollution globe"},
-      {-1, -1, 2616, "the Overfishing globe"},
-      {-1, -1, 2404, "the Ozone time-lapse from its story", "mode-2608-2404.png"},
-      {-1, -1, 2618, "the Population globe"},
-      {-1, -1, 2619, "the Toxic Waste globe"},
-      {-1, -1, 2402, "the Aral Sea from Water Use", "mode-2611-2402.png"},
+  static const Visit kStories[] = {
+      {2601, "the Acid Rain story", "&Acid Rain"}, {2602, "Extinction", "&Extinction"},
+      {2603, "Global Warming", "&Global Warming"}, {2604, "Habitat Loss", "&Habitat Loss"},
+      {2605, "Nuclear Energy", "&Nuclear Energy"}, {2606, "Oil Pollution", "&Oil Pollution"},
+      {2607, "Overfishing", "O&verfishing"},      {2608, "the Ozone story", "O&zone"},
+      {2609, "Population", "&Population"},        {2610, "Toxic Waste", "&Toxic Waste"},
+      {2611, "Water Use", "&Water Use"},
   };
-  const std::vector<Visit> stories =
-      Group(7, 2601,
-            {"the Acid Rain story", "Extinction", "Global Warming", "Habitat Loss", "Nuclear Energy", "Oil Pollution",
-             "Overfishing", "the Ozone story", "Population", "Toxic Waste", "Water Use"});
-  RunSteps([stories] {
-    for (size_t i = 0; i < stories.size(); ++i) VisitStoryAndItsGlobe(stories[i], kLeadsTo[i]);
-  });
+  static const Visit kLeadsTo[] = {
+      {2401, "the Acid Rain time-lapse from its story", nullptr, "mode-2601-2401"},
+      {2612, "the Extinction globe"},
+      {2406, "the Sea Level Rise from Global Warming", nullptr, "mode-2603-2406"},
+      {2613, "the Habitat Loss globe"},
+      {2614, "the Nuclear Energy globe"},
+      {2615, "the Oil Pollution globe"},
+      {2616, "the Overfishing globe"},
+      {2404, "the Ozone time-lapse from its story", nullptr, "mode-2608-2404"},
+      {2618, "the Population globe"},
+      {2619, "the Toxic Waste globe"},
+      {2402, "the Aral Sea from Water Use", nullptr, "mode-2611-2402"},
+  };
+  e2e::Run(
+      [](e2e::Program& p) {
+        AddTheInstallation();
+        for (size_t i = 0; i < std::size(kStories); ++i) {
+          RememberTheChildren(p);
+          ChooseFromGroup(p, 7, kStories[i].item);
+          ExpectMode(p, kStories[i], [i] { ClickThePicon(kStories[i].name); });
+          ExpectMode(p, kLeadsTo[i], ClickGoBack);
+          BackOnTheGlobe(p, kLeadsTo[i].name, 2000);
+        }
+        p.Exit();
+      },
+      Prepared());
 }
 
 }  // namespace
