@@ -418,7 +418,9 @@ void TheSession(const std::string& prefix) {
   });
   // File, Exit: the question about the pins, No.
   MenuCommand(IDM_EXIT);
+  static bool asked = false;
   Step([] {
+    asked = true;
     HWND box = pt::OpenDialog();
     Check(box && pt::Caption(box) == "You have made changes to the map pins." &&
               pt::BoxText(box) == "Do you want to save the map pin file?",
@@ -431,6 +433,7 @@ void TheSession(const std::string& prefix) {
 
   pt::SetIdleHook([] { return Steps().Next(); });
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
+  Check(asked, "the program ended before Exit asked about the pins");
   // The settings file as the end left it: the home location and the metric units, and no
   // settings file anywhere else.
   std::ifstream in(folder.path() / "orbel.ini");
