@@ -1,27 +1,20 @@
-// A session with the whole program as a person has it, on the headless layer and a copy of the test
-// installation: a round of the quiz for two named players answered by clicks, then the
-// environmental globe again (the high-score table stays at ten entries); the help by F1; About
-// with its scrolling credits, Get Info by Ctrl+I and Preferences with one change, each opened and
-// closed; a new map pin; and File, Exit, which asks whether to save the map pins and, on No, ends
-// with the home location and the changed preference in the settings file. The program runs in a
-// child process (a death test) that reports what it found wrong on its error stream and exits 0
-// only when all was right.
+// A session with the whole program as a person has it (support/e2e_fixture.h): a round of the quiz
+// for two named players answered by clicks, then the environmental globe again, and the
+// high-score table still holds at most ten entries; the help by F1; About with its scrolling
+// credits, Get Info by Ctrl+I and Preferences with one change, each opened and closed; a new map
+// pin; and File, Exit, which asks whether to save the map pins and, on No, ends the program with
+// the home location and the changed preference in its settings file and no settings file
+// anywhere else.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/errors.h"
 #include "app/program.h"
 #include "features/mappindialog.h"
 #include "features/mappins.h"
@@ -31,113 +24,23 @@
 #include "game/gamebutton.h"
 #include "game/gameres.h"
 #include "game/hiscore.h"
-#include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
 #include "media/mcimovie.h"
-#include "platform/layer.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
-#include "platform/user/menu_track.h"
 #include "platform/win.h"
-#include "resources/orbelids.h"
+#include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 #include "support/quiz_play.h"
-#include "support/road_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-using orbel::test::Check;
-using orbel::test::EndChild;
-using orbel::test::Later;
+namespace e2e = orbel::e2e;
+using e2e::Check;
 
 constexpr int kPrefsMetricButton = 1016;
-
-// ---- looking and clicking as a person does ------------------------------------------------------------
-
-// The visible top-level windows but the main window and `expected`: each is a problem, named by
-// its caption.
-void NoOtherWindow(const std::string& step, HWND expected = nullptr) {
-  struct Found {
-    HWND expected;
-    std::vector<std::string> others;
-  } found{expected, {}};
-  EnumWindows(
-      [](HWND w, LPARAM data) -> BOOL {
-        auto* f = reinterpret_cast<Found*>(data);
-        if (IsWindowVisible(w) && w != MainWindowHandle && w != f->expected) f->others.push_back(pt::Caption(w));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  for (const std::string& caption : found.others)
-    Check(false, step + ": a window \"" + caption + "\" shows that the step did not open");
-}
-
-// The menu bar's item that opens `command` (directly or in its popup), -1 when none does; `at`
-// gets the command's position in that popup.
-int MenuBarItemOf(UINT command, int* at) {
-  HMENU bar = GetMenu(MainWindowHandle);
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    HMENU popup = GetSubMenu(bar, i);
-    for (int k = 0; popup && k < GetMenuItemCount(popup); ++k)
-      if (GetMenuItemID(popup, k) == command) {
-        *at = k;
-        return i;
-      }
-  }
-  return -1;
-}
-
-// A click on the menu bar's item `index`.
-void ClickMenuBar(int index) {
-  HWND window = MainWindowHandle;
-  const RECT bar = plat::user::menu::BarRectOf(window);
-  int height = 0;
-  const std::vector<RECT> items =
-      plat::user::menu::LayoutBar(window, GetMenu(window), POINT{bar.left, bar.top}, bar.right - bar.left, &height);
-  RECT frame;
-  GetWindowRect(window, &frame);
-  Check(index >= 0 && index < int(items.size()), "the menu bar has an item " + std::to_string(index));
-  if (index < 0 || index >= int(items.size())) return;
-  const RECT& r = items[size_t(index)];
-  pt::Click(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
-}
-
-orbel::test::IdleSteps& Steps() {
-  static orbel::test::IdleSteps steps;
-  return steps;
-}
-void Step(std::function<void()> step) { Steps().Add(std::move(step)); }
-
-// The menu bar's item holding `command` clicked, then the command's item, each in a step; `then`
-// runs after the second click.
-void MenuCommand(UINT command, std::function<void()> then = nullptr) {
-  Step([command] {
-    int at = -1;
-    const int item = MenuBarItemOf(command, &at);
-    Check(item >= 0, "a menu holds command " + std::to_string(command));
-    Later([item] { ClickMenuBar(item); });
-  });
-  Step([command, then] {
-    int at = -1;
-    MenuBarItemOf(command, &at);
-    Check(pt::OpenMenuLevels() >= 1, "the click opens the menu of command " + std::to_string(command));
-    Later([at] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, at); });
-    if (then) then();
-  });
-}
-
-// The menu bar's item whose text is `text`, -1 when none is.
-int MenuBarIndex(const char* text) {
-  HMENU bar = GetMenu(MainWindowHandle);
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    char item[32] = "";
-    GetMenuString(bar, UINT(i), item, sizeof item, MF_BYPOSITION);
-    if (std::string(item) == text) return i;
-  }
-  return -1;
-}
 
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -148,12 +51,20 @@ std::string FileBytes(const fs::path& file) {
 
 std::string Picture(const std::string& name) { return std::string(ORBEL_SOURCE_DIR) + "/tests/e2e/pictures/" + name; }
 
-// A window's pixels against a reference picture (tolerance 0).
+// A window's pixels against a reference picture (tolerance 0; the actual one is saved on a
+// difference, ORBEL_UPDATE_PICTURES=1 writes it).
 void CheckPictureOf(HWND window, const std::string& name) {
   RECT r{};
   GetWindowRect(window, &r);
   const pt::Comparison same = pt::CompareRegion(Picture(name), r.left, r.top, r.right - r.left, r.bottom - r.top);
   Check(same.same, name + " is its reference picture: " + same.message);
+}
+
+// A click on the menu bar's item `text` (queued).
+void ClickMenuBar(const std::string& text) {
+  RECT r;
+  if (!Check(e2e::MenuBarItemRect(text, &r), "the menu bar has " + text)) return;
+  e2e::Queue([x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2] { pt::Click(x, y); });
 }
 
 // ---- the quiz: one round, then another mode ---------------------------------------------------------
@@ -169,9 +80,10 @@ Quiz& TheQuiz() {
   return quiz;
 }
 
-// The player's tick (see support/quiz_play.h): the start screen's two-player choice, the names
-// "Ann" and "Bob" typed, the first round's questions answered on the game's buttons (Ann right,
-// Bob wrong), then the environmental globe chosen from the Contents menu by the mouse.
+// The player's tick (see support/quiz_play.h; the game keeps the program busy, so its play runs
+// from a timer): the start screen's two-player choice, the names "Ann" and "Bob" typed, the first
+// round's questions answered on the game's buttons (Ann right, Bob wrong), then the environmental
+// globe chosen from the Contents menu by the mouse.
 void QuizTick() {
   Quiz& q = TheQuiz();
   OrbelWin* w = MainWindowObject;
@@ -199,7 +111,7 @@ void QuizTick() {
         Check(g->players[0].totalMiles > 0 && g->players[1].totalMiles == 0,
               "Ann's right answers fly her and Bob's wrong ones do not (" + std::to_string(g->players[0].totalMiles) +
                   ", " + std::to_string(g->players[1].totalMiles) + ")");
-        Later([] { ClickMenuBar(MenuBarIndex("&Contents")); });
+        ClickMenuBar("&Contents");
         q.phase = Quiz::kLeave;
         return;
       }
@@ -209,7 +121,7 @@ void QuizTick() {
       return;
     case Quiz::kLeave:
       if (pt::OpenMenuLevels() < 1) return;
-      Later([at = orbel::test::ContentsPosition(kModeEnvironmental)] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, at); });
+      Check(e2e::ClickOpenMenuItem(kModeEnvironmental), "the Contents menu holds the environmental globe");
       orbel::test::StopQuizPlay();
       q.phase = Quiz::kDone;
       return;
@@ -218,8 +130,8 @@ void QuizTick() {
   }
 }
 
-// The names and scores orbelhi.ini holds: the count it says and the Player(n) keys of each
-// section, read from the file as it is.
+// The entries orbelhi.ini holds: the count it says and the Player(n) keys of its names and
+// scores, read from the file as it is.
 struct HighScoreFile {
   int count = -1;
   int names = 0, scores = 0;
@@ -248,213 +160,166 @@ int& AboutLooks() {
 }
 
 // The box's picture half a second apart: the credits have moved. The first look is compared with
-// its reference picture; after the second a click in the box closes it.
+// its reference picture; after the second a click in the box closes it. (The box's scrolling keeps
+// its loop busy, so it never waits for the next step.)
 void LookAtTheAboutBox() {
   static std::vector<uint32_t> first;
   HWND box = pt::OpenDialog();
-  if (!box) return Check(false, "About opens its box");
+  if (!box) return (void)Check(false, "About opens its box");
   RECT r{};
   GetClientRect(box, &r);
   POINT origin{0, 0};
   ClientToScreen(box, &origin);
   const std::vector<uint32_t> now = pt::ReadRegion(origin.x, origin.y, r.right, r.bottom);
   if (++AboutLooks() == 1) {
-    NoOtherWindow("About", box);
     first = now;
     CheckPictureOf(box, "session-about.png");
     orbel::test::After(500, LookAtTheAboutBox);
     return;
   }
   Check(now != first, "the About box's credits scroll");
-  Later([at = pt::CenterOf(box)] { pt::Click(at.x, at.y); });
+  e2e::Queue([at = pt::CenterOf(box)] { pt::Click(at.x, at.y); });
 }
 
-// ---- the session, in the child ------------------------------------------------------------------------
+// ---- the session ----------------------------------------------------------------------------------
 
-fs::path& WindowsFolder() {
-  static fs::path folder;
-  return folder;
+fs::path WindowsFolder() {
+  const char* folder = std::getenv("ORBEL_WINDOWS_DIR");
+  return folder ? fs::path(folder) : fs::path();
 }
 
-// A start that has the program stuck for over 100 seconds of wall time: the child says what was
-// open and ends, so that the test fails instead of waiting for ever.
-void GuardAgainstAHang() {
-  std::thread([] {
-    std::this_thread::sleep_for(std::chrono::seconds(100));
-    const std::string shot = (fs::current_path() / "hang.png").string();
-    pt::SaveScreen(shot);
-    HWND dialog = pt::OpenDialog();
-    std::fprintf(stderr, "the session hung (screen %s, open dialog \"%s\")\n", shot.c_str(),
-                 dialog ? pt::Caption(dialog).c_str() : "");
-    std::fflush(stderr);
-    std::_Exit(3);
-  }).detach();
-}
-
-void TheSession(const std::string& prefix) {
-  GuardAgainstAHang();
-  pt::StartOptions screen;
-  screen.width = 640;
-  screen.height = 480;
-  if (!pt::Start(screen)) EndChild(-1);
-  static orbel::test::RoadFolder folder;
-  if (!folder.Enter(prefix)) EndChild(-1);
-  std::error_code error;
-  for (const char* linked : {"game", "postcard", "credits", "help"})
-    fs::create_symlink(orbel::test::kRoadInstallation / linked, folder.path() / linked, error);
-  WindowsFolder() = folder.path() / "windows";
-  fs::create_directories(WindowsFolder());
-  setenv("ORBEL_WINDOWS_DIR", WindowsFolder().c_str(), 1);
-  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
-  orbel::test::WriteMissingRoadContent();
-  ResetProgramPalette();
-  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
-  HINSTANCE module = plat::RegisterResourceArchive(archive.data(), archive.size());
-  SetErrorBoxFunction(orbel::test::RecordErrorBox);
-  SetErrorEndHook(orbel::test::EndedByError);
-
-  // The quiz from the Contents menu, opened by a click on the menu bar.
-  Step([] {
-    NoOtherWindow("the start");
+void TheSession(e2e::Program& p) {
+  // The quiz's folders (its movies and questions, the flags its questions show) and About's
+  // credits, which the run's copy of the installation may not link yet.
+  for (const char* linked : {"game", "postcard", "credits"}) {
+    std::error_code error;
+    if (!fs::exists(linked)) fs::create_symlink(orbel::test::kRoadInstallation / linked, linked, error);
+  }
+  // The quiz from the Contents menu, opened by a click on the menu bar; the player's timer starts
+  // with the click on the quiz (a running timer leaves the program no wait for a step).
+  p.Step("the menu bar's Contents", [] {
     Check(MetricMeasurementUnits == 0, "the installation's settings measure in imperial units");
-    Later([] { ClickMenuBar(MenuBarIndex("&Contents")); });
+    ClickMenuBar("&Contents");
   });
-  Step([] {
-    const int index = orbel::test::ContentsPosition(kModeQuizGame);
-    Check(index >= 0 && pt::OpenMenuLevels() >= 1, "a click on Contents opens the menu, which holds the quiz");
-    if (index < 0) return PostQuitMessage(0);
+  p.Step("the quiz from the Contents menu, one round, then the environmental globe", [] {
+    if (!Check(pt::OpenMenuLevels() >= 1, "a click on Contents opens its menu")) return;
     orbel::test::PlayQuizBy(QuizTick);
-    Later([index] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, index); });
+    Check(e2e::ClickOpenMenuItem(kModeQuizGame), "the Contents menu holds the quiz");
   });
-  // Back on the environmental globe: the game wrote its table, which still holds ten entries.
-  Step([] {
+  // Back on the environmental globe: the game wrote its table, which holds at most ten entries.
+  p.Step("F1 on the environmental globe", [] {
     OrbelWin* w = MainWindowObject;
     Check(TheQuiz().phase == Quiz::kDone, "the quiz's round was played and the quiz left");
     Check(w->modeParameters.mode == kModeEnvironmental && w->game == nullptr,
           "the environmental globe comes back and the game goes (mode " + std::to_string(w->modeParameters.mode) + ")");
-    NoOtherWindow("back from the quiz");
     const HighScoreFile table = ReadHighScoreFile(WindowsFolder() / HiScore::kFileName);
     Check(table.count >= 1 && table.count <= HiScore::kEntries && table.names == table.count &&
               table.scores == table.count,
           "orbelhi.ini holds at most ten entries (count " + std::to_string(table.count) + ", " +
               std::to_string(table.names) + " names, " + std::to_string(table.scores) + " scores)");
-    Later([] { pt::PressKey(VK_F1); });
+    e2e::Key(VK_F1);
   });
   // F1: the installed help's index page, once.
-  Step([] {
+  p.Step("the help page", [] {
     const std::vector<std::string> urls = pt::OpenedUrls();
-    Check(urls.size() == 1, "F1 opens one page (" + std::to_string(urls.size()) + ")");
-    NoOtherWindow("after F1");
-    if (urls.size() != 1) return;
+    if (!Check(urls.size() == 1, "F1 opens one page (" + std::to_string(urls.size()) + ")")) return;
     const std::string& url = urls[0];
     const std::string scheme = "file://";
     const fs::path page = url.rfind(scheme, 0) == 0 ? fs::path(url.substr(scheme.size())) : fs::path();
-    // The road's folder holds a copy of the installation's help.
+    // The run's folder holds a copy of the installation's help.
     const fs::path installed = orbel::test::kRoadInstallation / "help" / "3dorbel" / "index.html";
     Check(page.filename() == "index.html" && page.parent_path().filename() == "3dorbel" &&
-              FileBytes(page) == FileBytes(installed) && !FileBytes(page).empty(),
+              !FileBytes(page).empty() && FileBytes(page) == FileBytes(installed),
           "F1 opens the installed help's index.html (" + url + ")");
+    ClickMenuBar("&Help");
   });
-  // Help, About: the credits scroll while the box is open (its scrolling keeps its loop busy, so
-  // the box is looked at from the clock), and a click in it closes it.
-  MenuCommand(IDM_ABOUT, [] { orbel::test::After(500, LookAtTheAboutBox); });
-  Step([] {
+  p.StepOpening("3D Orbel", "Help, About", [] {
+    if (!Check(pt::OpenMenuLevels() >= 1, "a click on Help opens its menu")) return;
+    Check(e2e::ClickOpenMenuItem("&About..."), "the Help menu holds About");
+    orbel::test::After(500, LookAtTheAboutBox);
+  });
+  p.StepOpening("3D Orbel Info", "Ctrl+I", [] {
     Check(AboutLooks() == 2, "the About box was looked at twice (" + std::to_string(AboutLooks()) + ")");
     Check(pt::OpenDialog() == nullptr, "a click closes About");
-    NoOtherWindow("after About");
+    e2e::Key('I', false, true);
   });
-  // Ctrl+I: Get Info, closed by its button.
-  Step([] { Later([] { pt::PressKey('I', false, true); }); });
-  Step([] {
+  p.Step("Get Info's button", [] {
     HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Ctrl+I opens Get Info");
-    if (!dialog) return;
-    NoOtherWindow("Get Info", dialog);
+    if (!Check(dialog && pt::Caption(dialog) == "3D Orbel Info", "Ctrl+I opens Get Info (" + pt::Caption(dialog) + ")"))
+      return;
     const std::vector<int> buttons = pt::ButtonIds(dialog);
-    Check(!buttons.empty(), "Get Info has a button to close it");
-    if (!buttons.empty()) Later([dialog, id = buttons[0]] { pt::PressButton(dialog, id); });
+    if (Check(!buttons.empty(), "Get Info has a button to close it"))
+      e2e::Queue([dialog, id = buttons[0]] { pt::PressButton(dialog, id); });
   });
-  Step([] {
-    Check(pt::OpenDialog() == nullptr, "Get Info closes");
-    NoOtherWindow("after Get Info");
-  });
+  p.Step("after Get Info", [] { Check(pt::OpenDialog() == nullptr, "Get Info closes"); });
   // Preferences: metric units, OK.
-  MenuCommand(IDM_PREFERENCES);
-  Step([] {
+  p.Menu({"&Edit", "P&references..."}, "Preferences");
+  p.StepOpening("Preferences", "Preferences' Metric", [] {
     HWND dialog = pt::OpenDialog();
-    Check(dialog && pt::Caption(dialog) == "Preferences", "Preferences opens (" + pt::Caption(dialog) + ")");
-    if (!dialog) return;
-    NoOtherWindow("Preferences", dialog);
-    Later([dialog] { pt::PressButton(dialog, kPrefsMetricButton); });
+    if (!Check(dialog && pt::Caption(dialog) == "Preferences", "Preferences opens (" + pt::Caption(dialog) + ")")) return;
+    e2e::Queue([dialog] { pt::PressButton(dialog, kPrefsMetricButton); });
   });
-  Step([] {
+  p.StepOpening("Preferences", "Preferences' OK", [] {
     HWND dialog = pt::OpenDialog();
-    if (!dialog) return Check(false, "Preferences stays open after a choice");
+    if (!Check(dialog != nullptr, "Preferences stays open after a choice")) return;
     Check(IsDlgButtonChecked(dialog, kPrefsMetricButton) == BST_CHECKED, "a click chooses metric units");
     CheckPictureOf(dialog, "session-preferences.png");
-    Later([dialog] { pt::PressButton(dialog, IDOK); });
+    e2e::Queue([dialog] { pt::PressButton(dialog, IDOK); });
   });
-  Step([] {
+  p.Step("after Preferences", [] {
     Check(pt::OpenDialog() == nullptr, "Preferences closes with OK");
     Check(MetricMeasurementUnits == 1, "OK takes the metric units");
-    NoOtherWindow("after Preferences");
   });
   // A new map pin, named and placed with OK.
-  MenuCommand(IDM_NEWMAPPIN);
-  Step([] {
+  p.Menu({"&Edit", "&New Map Pin..."}, "Map Pins");
+  p.StepOpening("Map Pins", "the pin's name and OK", [] {
     HWND dialog = GetMapPinDialog();
-    Check(dialog != nullptr, "New Map Pin opens the Map Pins dialog");
-    if (!dialog) return;
-    NoOtherWindow("the Map Pins dialog", dialog);
-    Later([dialog] {
+    if (!Check(dialog != nullptr, "New Map Pin opens the Map Pins dialog")) return;
+    e2e::Queue([dialog] {
       pt::TypeInto(dialog, kPinNameField, "Camp");
       pt::PressButton(dialog, IDOK);
     });
   });
-  Step([] {
+  p.Step("after the new pin", [] {
     Check(GetMapPinDialog() == nullptr, "the Map Pins dialog closes with OK");
     Check(GetMapPinCount() == 1, "the list holds the new pin (" + std::to_string(GetMapPinCount()) + ")");
-    NoOtherWindow("after the new pin");
   });
   // File, Exit: the question about the pins, No.
-  MenuCommand(IDM_EXIT);
-  static bool asked = false;
-  Step([] {
-    asked = true;
+  p.Menu({"&File", "E&xit"}, "You have made changes to the map pins.");
+  p.Step("No to saving the pins", [] {
     HWND box = pt::OpenDialog();
-    Check(box && pt::Caption(box) == "You have made changes to the map pins." &&
-              pt::BoxText(box) == "Do you want to save the map pin file?",
-          "Exit asks whether to save the map pins (" + pt::Caption(box) + ": " + pt::BoxText(box) + ")");
-    if (!box) return;
-    NoOtherWindow("the pins question", box);
+    if (!Check(box && pt::Caption(box) == "You have made changes to the map pins." &&
+                   pt::BoxText(box) == "Do you want to save the map pin file?",
+               "Exit asks whether to save the map pins (" + pt::Caption(box) + ": " + pt::BoxText(box) + ")"))
+      return;
     CheckPictureOf(box, "session-exit-question.png");
-    Later([box] { pt::PressButton(box, IDNO); });
+    e2e::Queue([box] { pt::PressButton(box, IDNO); });
   });
+}
 
-  pt::SetIdleHook([] { return Steps().Next(); });
-  const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
-  Check(asked, "the program ended before Exit asked about the pins");
-  // The settings file as the end left it: the home location and the metric units, and no
-  // settings file anywhere else.
-  std::ifstream in(folder.path() / "orbel.ini");
-  std::stringstream settings;
-  settings << in.rdbuf();
+// The settings file as the end left it: the home location and the metric units; no settings file
+// anywhere else, and no pin file saved.
+void TheEnd() {
+  const fs::path folder = fs::current_path();
+  const std::string settings = FileBytes(folder / "orbel.ini");
   for (const char* line : {"Home Location Latitude=", "Home Location Longitude=", "Home Location Name=",
                            "Metric measurement units=1"})
-    Check(settings.str().find(line) != std::string::npos, std::string("orbel.ini holds \"") + line + "\"");
-  for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
-    if (entry.path().filename() == "orbel.ini" && entry.path().parent_path() != folder.path())
-      Check(false, "a settings file is written at " + entry.path().string());
-  Check(GetMapPinFileAltered() == 0 || !fs::exists(folder.path() / "3dorbel"), "No saves no pin file");
-  EndChild(answer);
+    Check(settings.find(line) != std::string::npos, std::string("orbel.ini holds \"") + line + "\"");
+  for (const fs::path& root : {folder, WindowsFolder()}) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+      if (it->path().filename() == "orbel.ini" && it->path() != folder / "orbel.ini")
+        Check(false, "a settings file is written at " + it->path().string());
+      else if (it->path().extension() == ".pin" && !it->is_symlink())
+        Check(false, "No saves no pin file, but there is " + it->path().string());
+  }
 }
 
 TEST(Session, AQuizRoundTheHelpAboutGetInfoPreferencesAndAnExitThatAsksAboutThePins) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The child ends with _Exit, so its folder is removed here.
-  orbel::test::ChildFolders children("/tmp/orbel_e2e_session_");
-  ASSERT_FALSE(children.path().empty());
-  EXPECT_EXIT(TheSession("/tmp/orbel_e2e_session_"), testing::ExitedWithCode(0), "");
+  e2e::Options options;
+  options.atEnd = TheEnd;
+  e2e::Run(TheSession, options);
 }
 
 }  // namespace

@@ -381,6 +381,7 @@ void Child(const std::function<void(Program&)>& script, const Options& options) 
   pt::SetIdleHook(NextStep);
   const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
   s.current = "the end";
+  if (s.options.atEnd) s.options.atEnd();
   CheckErrorStream();
   {
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -43,6 +43,9 @@ struct Options {
   int bpp = 32;               // 8: the palette device
   int stepBudgetMs = 60000;   // real time a step may take before the run counts it hung
   bool music = false;         // the settings' music switch
+  // Runs in the child once WinMain has returned, before the end's checks: for what the end
+  // leaves behind (the files it wrote). Check reports there too.
+  std::function<void()> atEnd;
 };
 
 // A menu item by its text (compared without '&' and without what follows a tab) or, for the
