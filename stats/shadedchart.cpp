@@ -373,9 +373,12 @@ void GlobeChart::yearChanged(int32_t index) {
   if (index > yearsWithData - 1) index = yearsWithData - 1;
   if (index < 0) index = 0;
   const int step = statistic ? statistic->yearStep : 0;
+  const int before = yearOffset;
   yearOffset = yearList && index < yearsWithData ? yearList[index] * step : index * step;
   if (statistic) SetChartYear(statistic->firstYear + yearOffset);
-  if (statistic && (loaded || ShadedStatsRecolourPending)) {
+  // The first call after construction recolours only when it moves the year: the chart loaded
+  // its statistic's last year, and the bar may stand on the charts' year, which can be another.
+  if (statistic && (loaded || ShadedStatsRecolourPending || yearOffset != before)) {
     BeginBusyCursor();
     buildLookupTable();
     redrawGlobe();

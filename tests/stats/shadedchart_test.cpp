@@ -107,6 +107,27 @@ TEST_F(GlobeChartTest, TheTableColoursGroupsFirstWinsAndStoresGroup329AsCountry8
   EXPECT_EQ(GetShadedStatsLookupTable()[11], 1) << "no live chart: no data";
 }
 
+TEST_F(GlobeChartTest, TheChartOpenedOnAnEarlierChartsYearColoursThatYear) {
+  // The chart loads the statistic's last year, then its bar goes to the charts' year: the
+  // colours must be that year's, as the bar and the legend say.
+  statwriter::Set set;
+  set.statistics = {MakeSeries(1990, 1991, 1, {1, 2}, [](int row, int year) {
+    return float(row == year ? 10 : 20);  // 1990: 10 and 20; 1991: 20 and 10
+  })};
+  set.categories[1] = {1};
+  globe_places_fixture::PlaceSet places = globe_places_fixture::StandardPlaces();
+  ASSERT_TRUE(install.InstallWithPlaces(set, &places));
+  ASSERT_TRUE(host.Open());
+  host.ChooseStatistic(1);
+  SetChartYear(1990);
+  ShadedStatsRecolourPending = 0;  // as when the shaded globe comes from the Contents menu
+  chart = host.ShowGlobeChart();
+  EXPECT_EQ(chart->shownYear(), 1990);
+  const uint8_t* table = GetShadedStatsLookupTable();
+  EXPECT_EQ(table[1], 2) << "country 1's 1990 value, the smallest";
+  EXPECT_GE(table[2], 254) << "country 2's 1990 value, the largest";
+}
+
 TEST_F(GlobeChartTest, CountryIdsOutsideTheTableAreSkipped) {
   // On a true-colour screen the table's entries reach the country colours too: an id below 0 or
   // past the table's end must write neither the table nor the colours around them.
