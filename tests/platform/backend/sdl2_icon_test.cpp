@@ -219,7 +219,8 @@ TEST(Sdl2Icon, TheXWindowHasTheClassAndTheIcon) {
   if (!OnPath("xvfb-run") || !OnPath("xprop"))
     GTEST_SKIP() << "xvfb-run or xprop is not installed (scripts/setup installs xvfb and x11-utils)";
   // The child's leaks are the X libraries' own and not this check's business.
-  const std::string command = std::string(kChildVariable) +
+  // The child writes no test report of its own over this program's (GTEST_OUTPUT).
+  const std::string command = "env -u GTEST_OUTPUT " + std::string(kChildVariable) +
                               "=1 ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 640x480x24' "
                               "/proc/" + std::to_string(getpid()) + "/exe --gtest_filter=Sdl2Icon.XChild 2>&1";
   int status = 0;
