@@ -103,14 +103,9 @@ std::string Installed(const char* name) {
 
 // ---- what the screen must show -------------------------------------------------------------------------------
 
-// The bare file name of an installed path (".\\avi\\gatmos.avi" -> "gatmos.avi"), which the
-// fixture's decoder resolves again.
-std::string Bare(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// Frame n of an installed movie (its path) as the frame reader decodes it for this display.
 std::vector<uint32_t> MovieFrame(const std::string& path, LONG n, int* width, int* height) {
-  return e2e::DecodedFrame(Bare(path).c_str(), n, width, height);
+  return e2e::DecodedFrame(path.c_str(), n, width, height);
 }
 
 LONG MovieLength(const std::string& path) {
@@ -124,24 +119,6 @@ LONG MovieLength(const std::string& path) {
   }
   AVIFileRelease(file);
   return length;
-}
-
-// The frame number a test installation's movie carries in its top row (eight-pixel cells: white
-// start, sixteen bits lowest first, white for 1 and black for 0, a red end), read from the
-// screen at a screen point; -1 when the row there holds no number.
-int FrameNumberOnScreen(int x, int y) {
-  auto cell = [&](int c) { return pt::Pixel(x + c * 8 + 4, y) & 0xFFFFFF; };
-  const uint32_t end = cell(17);
-  if (cell(0) != 0xFFFFFF || (end >> 16) < 0xC0 || ((end >> 8) & 0xFF) > 0x40) return -1;
-  int n = 0;
-  for (int b = 0; b < 16; ++b) {
-    const uint32_t v = cell(b + 1);
-    if (v == 0xFFFFFF)
-      n |= 1 << b;
-    else if (v != 0)
-      return -1;
-  }
-  return n;
 }
 
 // The frame area of the mode on the screen, once checked (client coordinates).
@@ -231,7 +208,7 @@ void CheckFrameAt(const std::string& what, const std::string& source, const std:
   auto code = [&](int c) { return expected[static_cast<size_t>(c) * 8 + 4]; };
   const bool numbered = w >= 18 * 8 && code(0) == 0xFFFFFF && (code(17) >> 16) >= 0xC0;
   if (!numbered) return;
-  const int number = FrameNumberOnScreen(at.x, at.y);
+  const int number = e2e::ShownFrameNumber(client.x, client.y);
   Check(number == n, what + " carries the number " + Text(n) + " in its top row (" + Text(number) + ")");
 }
 void CheckFrameAt(const std::string& what, const std::string& movie, LONG n, POINT at) {
@@ -315,7 +292,7 @@ void CheckWorldClockGlobe(const std::string& what) {
   char night[260] = "";
   FileName("gnight.avi", night);
   int dw = 0, dh = 0, nw = 0, nh = 0;
-  const std::vector<uint32_t> day = MovieFrame("GDAY.AVI", n, &dw, &dh);
+  const std::vector<uint32_t> day = MovieFrame(Installed("GDAY.AVI"), n, &dw, &dh);
   const std::vector<uint32_t> dark = MovieFrame(night, n, &nw, &nh);
   if (day.empty() || dark.empty() || dw != nw || dh != nh) {
     Check(false, what + ": no day and night frame " + Text(n));
@@ -476,22 +453,12 @@ void WhenTheMovieHasEnded(const std::string& name, std::function<void()> then, i
   orbel::test::After(100, [name, then, waited] { WhenTheMovieHasEnded(name, then, waited + 1); });
 }
 
-// The steps that choose a Contents item by its command, or a group item (by its place in the
-// menu, as it has no command) and its submenu's item by its text.
+// The steps that choose a Contents item by its command, or a group item (owner-drawn, by the
+// command its submenu holds) and its submenu's item by its text.
 void ChooseCommand(e2e::Program& p, int command, const std::string& opens = "") {
   p.Menu({"&Contents", e2e::Item(command)}, opens);
 }
-void ChooseFromGroup(e2e::Program& p, int group, const char* item) {
-  p.Menu({"&Contents"});
-  p.Step(std::string("the Contents group of ") + item, [group] {
-    if (Check(pt::OpenMenuLevels() >= 1, "the Contents menu is open"))
-      Queue([group] { pt::ClickMenuItem(pt::OpenMenuLevels() - 1, group); });
-  });
-  p.Step(std::string("the item ") + item, [item] {
-    Check(pt::OpenMenuLevels() >= 2, std::string("the group of ") + item + " opens its submenu") &&
-        Check(e2e::ClickOpenMenuItem(item), std::string("the submenu has ") + item);
-  });
-}
+void ChooseFromGroup(e2e::Program& p, const Visit& v) { p.Menu({"&Contents", e2e::Item(v.mode), v.item}); }
 
 // The step that finds the mode shown (once its movie has played to its end), checks it and its
 // screen, and then gives `leave`'s input.
@@ -526,9 +493,9 @@ void RememberTheChildren(e2e::Program& p) {
 
 // A mode chosen from a Contents submenu, checked and left by its go-back button for the
 // environmental globe.
-void VisitMode(e2e::Program& p, int group, const Visit& v) {
+void VisitMode(e2e::Program& p, const Visit& v) {
   RememberTheChildren(p);
-  ChooseFromGroup(p, group, v.item);
+  ChooseFromGroup(p, v);
   ExpectMode(p, v, ClickGoBack);
   BackOnTheGlobe(p, v.name, 2000);
 }
@@ -556,30 +523,27 @@ e2e::Options Prepared() {
 void AddTheInstallation() {
   std::error_code error;
   const fs::path folder = fs::current_path();
+  // The installation the fixture's copy was made from (its movies are linked).
+  const fs::path installation = fs::read_symlink(folder / "avi", error).parent_path();
   fs::remove_all(folder / "pins", error);
-  fs::copy(orbel::test::kRoadInstallation / "pins", folder / "pins", fs::copy_options::recursive, error);
-  for (const char* linked : {"postcard", "game"})
-    fs::create_symlink(orbel::test::kRoadInstallation / linked, folder / linked, error);
+  fs::copy(installation / "pins", folder / "pins", fs::copy_options::recursive, error);
+  for (const char* linked : {"postcard", "game"}) fs::create_symlink(installation / linked, folder / linked, error);
 }
 
-struct Group {
-  int place;  // the group's item in the Contents menu
-  std::vector<Visit> visits;
-};
+using Group = std::vector<Visit>;
 
 void RunGroups(const std::vector<Group>& groups) {
   e2e::Run(
       [groups](e2e::Program& p) {
         AddTheInstallation();
         for (const Group& g : groups)
-          for (const Visit& v : g.visits) VisitMode(p, g.place, v);
+          for (const Visit& v : g) VisitMode(p, v);
         p.Exit();
       },
       Prepared());
 }
 
-const Group kEarthSciences{3,
-                           {{2101, "the Atmosphere", "&Atmosphere"},
+const Group kEarthSciences{{2101, "the Atmosphere", "&Atmosphere"},
                             {2102, "the Biosphere", "&Biosphere"},
                             {2103, "Continental Drift", "&Continental Drift"},
                             {2104, "the Earth's Crust", "&Earth's Crust"},
@@ -587,14 +551,12 @@ const Group kEarthSciences{3,
                             {2106, "the Geosphere", "&Geosphere"},
                             {2107, "the Hydrosphere", "&Hydrosphere"},
                             {2108, "the Tectonic Plates", "&Tectonic Plates"},
-                            {2109, "the World Clock", "&World Clock"}}};
-const Group kFlyOvers{4,
-                      {{2201, "the Alps", "The &Alps"},
+                            {2109, "the World Clock", "&World Clock"}};
+const Group kFlyOvers{{2201, "the Alps", "The &Alps"},
                        {2202, "the Himalayas", "The &Himalayas"},
                        {2203, "the Rockies", "The &Rockies"},
-                       {2204, "Sheep Mountain", "&Sheep Mountain"}}};
-const Group kBiomes{5,
-                    {{2301, "the Desert", "&Desert"},
+                       {2204, "Sheep Mountain", "&Sheep Mountain"}};
+const Group kBiomes{{2301, "the Desert", "&Desert"},
                      {2302, "the Mediterranean", "&Mediterranean"},
                      {2303, "the Mountain", "M&ountain"},
                      {2304, "the Rainforest", "&Rainforest"},
@@ -602,22 +564,20 @@ const Group kBiomes{5,
                      {2306, "the Taiga", "&Taiga"},
                      {2307, "the Temperate Forest", "Temperate &Forest"},
                      {2308, "the Temperate Grassland", "Temperate &Grassland"},
-                     {2309, "the Tundra", "T&undra"}}};
-const Group kCities{6,
-                    {{2501, "Bombay", "&Bombay"},
+                     {2309, "the Tundra", "T&undra"}};
+const Group kCities{{2501, "Bombay", "&Bombay"},
                      {2502, "London", "&London"},
                      {2503, "Moscow", "&Moscow"},
                      {2504, "New York", "&New York"},
                      {2505, "San Francisco", "&San Francisco"},
-                     {2506, "Tokyo", "&Tokyo"}}};
-const Group kTimeLapses{8,
-                        {{2401, "the Acid Rain time-lapse", "&Acid Rain"},
+                     {2506, "Tokyo", "&Tokyo"}};
+const Group kTimeLapses{{2401, "the Acid Rain time-lapse", "&Acid Rain"},
                          {2402, "the Aral Sea", "A&ral Sea"},
                          {2403, "Mount Pinatubo", "&Mount Pinatubo"},
                          {2404, "the Ozone", "&Ozone"},
                          {2405, "the Plankton", "&Plankton"},
                          {2406, "the Sea Level Rise", "&Sea Level Rise"},
-                         {2407, "Urbanization in Cairo", "&Urbanization in Cairo"}}};
+                         {2407, "Urbanization in Cairo", "&Urbanization in Cairo"}};
 
 TEST(EveryMode, TheEarthSciences) { RunGroups({kEarthSciences}); }
 TEST(EveryMode, TheFlyOversAndBiomes) { RunGroups({kFlyOvers, kBiomes}); }
@@ -764,7 +724,7 @@ TEST(EveryMode, TheStoriesAndTheirGlobes) {
         AddTheInstallation();
         for (size_t i = 0; i < std::size(kStories); ++i) {
           RememberTheChildren(p);
-          ChooseFromGroup(p, 7, kStories[i].item);
+          ChooseFromGroup(p, kStories[i]);
           ExpectMode(p, kStories[i], [i] { ClickThePicon(kStories[i].name); });
           ExpectMode(p, kLeadsTo[i], ClickGoBack);
           BackOnTheGlobe(p, kLeadsTo[i].name, 2000);
