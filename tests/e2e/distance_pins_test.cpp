@@ -1,17 +1,15 @@
-// Places, distances and map pins as a person meets them, in-process through WinMain on the test
+// Places, distances and map pins as a person meets them, through the whole program on the test
 // installation: a city typed into the search edit and chosen, a city label clicked for its line of
 // facts, a measure dragged from one label to another, Set Home Location and Distance To Home; a new
 // map pin named, dragged and kept, saved as "trip" in the user's folder, given a text and a picture
 // in its information dialog, and after a restart opened again with its picture; and a special
 // list whose Save asks for a name and leaves the installed list as it was.
 #include <gtest/gtest.h>
-#include <gmock/gmock.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,27 +27,69 @@
 #include "globe/camera.h"
 #include "globe/labels.h"
 #include "globe/places.h"
-#include "globe/tiling.h"
 #include "mainwin/orbelwin.h"
 #include "platform/kernel/drives.h"
 #include "platform/kernel/hostpath.h"
-#include "platform/layer.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
-#include "platform/user/menu_track.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
 #include "support/app_frame_fixture.h"
+#include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
-#include "e2e/work_steps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-using orbel::test::Check;
-using orbel::test::EndChild;
-using namespace e2e_work;
+using orbel::e2e::Check;
+using orbel::e2e::Program;
+using orbel::e2e::Queue;
+
+// A step's checks and its input together: the input is queued for the program's loop.
+std::function<void()> Queued(std::function<void()> act) {
+  return [act = std::move(act)] { Queue(act); };
+}
+
+// A click on its own: the clock first moves past the double-click time, so that a click soon
+// after another at the same place is not taken as a double click.
+void SingleClick(POINT at) {
+  pt::AdvanceClock(GetDoubleClickTime() + 10);
+  pt::Click(at.x, at.y);
+}
+
+// Types into a dialog's edit field in place of what it holds: a click into it, its text selected
+// from the end to the start by the page and line keys (the pin text takes no Ctrl moves), then
+// the keys.
+void ReplaceField(HWND dialog, int id, const std::string& text) {
+  const POINT at = pt::CenterOf(GetDlgItem(dialog, id));
+  pt::Click(at.x, at.y);
+  for (int i = 0; i < 3; ++i) pt::PressKey(VK_NEXT);
+  pt::PressKey(VK_END);
+  for (int i = 0; i < 3; ++i) pt::PressKey(VK_PRIOR, true);
+  pt::PressKey(VK_HOME, true);
+  pt::TypeText(text);
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The installation's pin lists as the installed program meets them: on D:, read-only (a write
+// that reached them would fail in the kernel, and the test could not spoil the installation).
+// The installation is the one the run's folder links its movies from.
+void SpecialListsOnReadOnlyD() {
+  std::error_code error;
+  const fs::path installation = fs::read_symlink("avi", error).parent_path();
+  Check(!error && fs::exists(installation / "pins"), "the run's folder links an installation with its pin lists");
+  setenv("ORBEL_DRIVES", ("D=" + installation.string() + ",ro").c_str(), 1);
+  plat::kernel::ReloadDriveTable();
+  WritePrivateProfileString("InstallPaths", "pins", "D:\\pins\\", ".\\orbel.ini");
+  ResetInstallPaths();
+}
 
 // The queued (drawn) place of that kind whose name begins with `name`; null when none is drawn.
 const QueuedPlace* DrawnPlace(PlaceType type, const std::string& name) {
@@ -58,7 +98,7 @@ const QueuedPlace* DrawnPlace(PlaceType type, const std::string& name) {
     if (queue->places[i].type == type && std::string(queue->places[i].name).rfind(name, 0) == 0) return &queue->places[i];
   return nullptr;
 }
-// Another drawn city than `not`, away from the edge of the globe area.
+// Another drawn city than `notThis`, away from the edge of the globe area.
 const QueuedPlace* OtherDrawnCity(const std::string& notThis) {
   PlaceQueue* queue = MainWindowObject ? MainWindowObject->placeQueue : nullptr;
   for (int i = 0; queue && i < queue->count; ++i) {
@@ -69,15 +109,16 @@ const QueuedPlace* OtherDrawnCity(const std::string& notThis) {
   }
   return nullptr;
 }
-// The middle of a drawn place's icon, on the screen.
-POINT IconOnScreen(const QueuedPlace* p) { return OnScreen(POINT{p->icon.x + 8, p->icon.y + 8}); }
+POINT IconOnScreen(const QueuedPlace* p) { return orbel::e2e::ClientOnScreen(p->icon.x + 8, p->icon.y + 8); }
+POINT LabelOnScreen(const QueuedPlace* p) { return orbel::e2e::ClientOnScreen(p->label.x + 2, p->label.y + 4); }
 
-bool HomeItemEnabled(const char* path) {
+bool ItemEnabled(const char* path) {
   HMENU popup = nullptr;
   int position = -1;
   findMenuItemByPath(path, MainWindowObject, &popup, &position);
   return popup && !(GetMenuState(popup, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED);
 }
+
 std::string InfoLine() { return MainWindowObject ? MainWindowObject->infoLineText.str() : ""; }
 
 // The great-circle distance in miles between two places of the installation (a sphere of the
@@ -104,6 +145,19 @@ double LeadingNumber(const std::string& line) {
   return digits.empty() ? -1 : std::atof(digits.c_str());
 }
 
+// A drag with the button held, a move a step, each move drawn by the program's loop.
+void AddDragSteps(Program& p, const std::string& what, POINT* from, POINT* to) {
+  p.Step(what + ": the press", Queued([from] {
+           pt::MoveMouse(from->x, from->y);
+           pt::MouseDown(from->x, from->y);
+         }));
+  for (int i = 1; i <= 4; ++i)
+    p.Step(what + ": a move", Queued([from, to, i] {
+             pt::MoveMouse(from->x + (to->x - from->x) * i / 4, from->y + (to->y - from->y) * i / 4);
+           }));
+  p.Step(what + ": the release", Queued([to] { pt::MouseUp(to->x, to->y); }));
+}
+
 // ---- places and distance ----------------------------------------------------------------------
 
 struct Found {
@@ -113,34 +167,32 @@ struct Found {
 };
 Found found;
 
-void ThePlacesAndDistanceRun(const fs::path& user) {
-  orbel::test::RoadFolder folder;
-  HINSTANCE module = StartRun(folder, user);
-
+void PlacesAndDistance(Program& p) {
   // The list-type popup dropped down by a click and Cities chosen; the cities drawn from the
   // Display menu.
-  Steps().Add([] {
-    const POINT centre = pt::CenterOf(MainWindowObject->popupList.GetHandle());
-    pt::Click(centre.x, centre.y);
-  });
-  Steps().Add([] {
-    // The rows are drawn by the popup itself: Cities is its first.
-    Check(pt::OpenMenuLevels() >= 1, "a click on the list-type popup drops its rows down");
-    const PopupList& popup = MainWindowObject->popupList;
-    Check(popup.itemCount() > 0 && static_cast<const PopItem*>(popup.itemAt(0))->text.str() == std::string("Cities"),
-          "the popup's first row is Cities");
-    pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 0);
-  });
-  AddMenuSteps("&Display", {"&Cities"});
+  p.Step("a click on the list-type popup", Queued([] {
+           const POINT centre = pt::CenterOf(MainWindowObject->popupList.GetHandle());
+           pt::Click(centre.x, centre.y);
+         }));
+  p.Step("the popup's Cities row", Queued([] {
+           // The rows are drawn by the popup itself: Cities is its first.
+           Check(pt::OpenMenuLevels() >= 1, "a click on the list-type popup drops its rows down");
+           const PopupList& popup = MainWindowObject->popupList;
+           Check(popup.itemCount() > 0 &&
+                     static_cast<const PopItem*>(popup.itemAt(0))->text.str() == std::string("Cities"),
+                 "the popup's first row is Cities");
+           pt::ClickMenuItem(pt::OpenMenuLevels() - 1, 0);
+         }));
+  p.Menu({"&Display", "&Cities"});
   // A city typed into the search edit selects its row; Return chooses it.
-  Steps().Add([] {
-    OrbelWin* w = MainWindowObject;
-    Check(w->modeParameters.submode == CITIES, "the popup's Cities row lists the cities");
-    Check((w->DisplayFlags & kShowCities) != 0, "Display, Cities draws the cities");
-    Check(GetFocus() == GetMainSearchEdit(MainWindowHandle), "the search edit has the focus");
-    pt::TypeText("Paris\n");
-  });
-  Steps().Add([] {
+  p.Step("Paris typed", Queued([] {
+           OrbelWin* w = MainWindowObject;
+           Check(w->modeParameters.submode == CITIES, "the popup's Cities row lists the cities");
+           Check((w->DisplayFlags & kShowCities) != 0, "Display, Cities draws the cities");
+           Check(GetFocus() == GetMainSearchEdit(MainWindowHandle), "the search edit has the focus");
+           pt::TypeText("Paris\n");
+         }));
+  p.Step("Paris chosen", [] {
     OrbelWin* w = MainWindowObject;
     const QueuedPlace* selected = FindSelectedQueuedPlace(w->placeQueue);
     Check(selected && GetQueuedPlaceType(selected) == CITIES && std::string(selected->name).rfind("Paris", 0) == 0,
@@ -150,23 +202,21 @@ void ThePlacesAndDistanceRun(const fs::path& user) {
     Check(line.find("Paris") != std::string::npos && line.find("Pop: ") != std::string::npos &&
               line.find(" N ") != std::string::npos,
           "the info line gives the chosen city's position, population and name (\"" + line + "\")");
-    Check(HomeItemEnabled("&Edit\nSet Home &Location"), "a city chosen enables Set Home Location");
-    ClickMenuBar("&Edit");
+    Check(ItemEnabled("&Edit\nSet Home &Location"), "a city chosen enables Set Home Location");
   });
-  Steps().Add([] { ClickOpenMenuItem("Set Home &Location"); });
-  Steps().Add([] {
-    OrbelWin* w = MainWindowObject;
-    Check(std::string(w->homeName).rfind("Paris", 0) == 0,
-          std::string("Set Home Location makes the chosen city home (") + w->homeName + ")");
-    // A click on another city's label: its own line.
-    const QueuedPlace* other = OtherDrawnCity("Paris");
-    Check(other != nullptr, "another city is drawn on the globe beside Paris");
-    if (!other) return;
-    found.other = other->number;
-    found.otherName = other->name;
-    SingleClick(OnScreen(POINT{other->label.x + 2, other->label.y + 4}));
-  });
-  Steps().Add([] {
+  p.Menu({"&Edit", "Set Home &Location"});
+  p.Step("another city's label clicked", Queued([] {
+           OrbelWin* w = MainWindowObject;
+           Check(std::string(w->homeName).rfind("Paris", 0) == 0,
+                 std::string("Set Home Location makes the chosen city home (") + w->homeName + ")");
+           const QueuedPlace* other = OtherDrawnCity("Paris");
+           Check(other != nullptr, "another city is drawn on the globe beside Paris");
+           if (!other) return;
+           found.other = other->number;
+           found.otherName = other->name;
+           SingleClick(LabelOnScreen(other));
+         }));
+  p.Step("the clicked city's line", [] {
     OrbelWin* w = MainWindowObject;
     const QueuedPlace* selected = FindSelectedQueuedPlace(w->placeQueue);
     Check(selected && selected->number == found.other, "a click on a city's label selects it");
@@ -180,67 +230,50 @@ void ThePlacesAndDistanceRun(const fs::path& user) {
     if (!from || !to) return;
     found.from = IconOnScreen(from);
     found.to = IconOnScreen(to);
-    pt::MoveMouse(found.from.x, found.from.y);
-    pt::MouseDown(found.from.x, found.from.y);
   });
-  for (int i = 1; i <= 4; ++i)
-    Steps().Add([i] {
-      const POINT a = found.from, b = found.to;
-      pt::MoveMouse(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
-    });
-  Steps().Add([] { pt::MouseUp(found.to.x, found.to.y); });
-  Steps().Add([] {
-    const std::string line = InfoLine();
-    const double miles = MilesBetween(found.other, found.paris, CITIES);
-    const double shown = LeadingNumber(line);
-    Check(line.find(" miles from " + found.otherName) != std::string::npos && line.find(" to Paris") != std::string::npos,
-          "the dragged measure names both ends (\"" + line + "\")");
-    Check(std::fabs(shown - miles) <= miles * 0.01 + 1,
-          "the measure gives the great-circle miles (" + std::to_string(shown) + " against " + std::to_string(miles) + ")");
-    Check(MainWindowObject->distanceMeasure != nullptr, "the measure stays drawn after the release");
-    CheckScreen("work-distance-measure.png");
-    // The measure's origin clicked again: its own line, the measure gone.
-    const QueuedPlace* other = DrawnPlace(CITIES, found.otherName);
-    if (other) SingleClick(OnScreen(POINT{other->label.x + 2, other->label.y + 4}));
-  });
-  Steps().Add([] {
+  AddDragSteps(p, "the measure", &found.from, &found.to);
+  p.Step("the measure's line", Queued([] {
+           const std::string line = InfoLine();
+           const double miles = MilesBetween(found.other, found.paris, CITIES);
+           const double shown = LeadingNumber(line);
+           Check(line.find(" miles from " + found.otherName) != std::string::npos &&
+                     line.find(" to Paris") != std::string::npos,
+                 "the dragged measure names both ends (\"" + line + "\")");
+           Check(std::fabs(shown - miles) <= miles * 0.01 + 1, "the measure gives the great-circle miles (" +
+                                                                    std::to_string(shown) + " against " +
+                                                                    std::to_string(miles) + ")");
+           Check(MainWindowObject->distanceMeasure != nullptr, "the measure stays drawn after the release");
+           orbel::e2e::CheckScreenPicture("work-distance-measure");
+           // The measure's origin clicked again: its own line, the measure gone.
+           if (const QueuedPlace* other = DrawnPlace(CITIES, found.otherName)) SingleClick(LabelOnScreen(other));
+         }));
+  p.Step("the city alone again", [] {
     const std::string line = InfoLine();
     Check(line.find(found.otherName) != std::string::npos && line.find(" from ") == std::string::npos,
           "a click on the city alone gives its own line again (\"" + line + "\")");
-    ClickMenuBar("&Edit");
   });
-  Steps().Add([] { ClickOpenMenuItem("Distance To &Home..."); });
-  Steps().Add([] {
+  p.Menu({"&Edit", "Distance To &Home..."});
+  p.Step("the distance to home", [] {
     const std::string line = InfoLine();
     const double miles = MilesBetween(found.other, found.paris, CITIES);
     Check(line.find(" miles from " + found.otherName) != std::string::npos && line.find(" to Paris") != std::string::npos,
           "Distance To Home measures from the chosen city to home (\"" + line + "\")");
     Check(std::fabs(LeadingNumber(line) - miles) <= miles * 0.01 + 1, "Distance To Home gives the great-circle miles");
-    CheckScreen("work-distance-home.png");
+    orbel::e2e::CheckScreenPicture("work-distance-home");
   });
-  AddExitSteps();
-
-  const int answer = WinMain(module, nullptr, const_cast<char*>(""), 1);
-  char home[80] = "";
-  GetPrivateProfileString("Home Location", "Home Location Name", "", home, sizeof home, ".\\orbel.ini");
-  Check(std::string(home).rfind("Paris", 0) == 0, std::string("the home location is kept in orbel.ini (") + home + ")");
-  EndChild(answer);
+  p.Exit();
 }
 
-TEST(PlacesAndDistance, ASearchALabelClickADraggedMeasureAndTheDistanceToHome) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const orbel::test::ChildFolders folders;
-  const fs::path user = fs::path(folders.path()) / "user";
-  EXPECT_EXIT(ThePlacesAndDistanceRun(user), testing::ExitedWithCode(0), testing::IsEmpty());
-}
+TEST(PlacesAndDistance, ASearchALabelClickADraggedMeasureAndTheDistanceToHome) { orbel::e2e::Run(PlacesAndDistance); }
 
 // ---- map pins ----------------------------------------------------------------------------------
 
 constexpr char kPinName[] = "Cusco";
 constexpr char kPinText[] = "Cusco, 3400 m";
+constexpr char kSaveCaption[] = "Save Map-pin file";
 
 struct PinRun {
-  fs::path user;     // the user's folder: windows\ and 3dorbel\ inside
+  fs::path windows;  // the user's Windows folder, kept over both runs: 3dorbel\ lies beside it
   fs::path picture;  // the BMP dropped on the pin's information dialog
   BinaryAngle latitude = 0, longitude = 0;  // where the drag ended
   POINT from{}, to{};
@@ -249,18 +282,20 @@ struct PinRun {
 };
 PinRun pins;
 
-HWND MapPinDialogShown() {
-  HWND dialog = GetMapPinDialog();
-  return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+fs::path UserFolder() { return pins.windows.parent_path() / "3dorbel"; }
+
+// Both runs are one user's: the Windows folder (and so the user data folder beside it) is the
+// test's own, not the run's fresh one.
+void SameUser() {
+  setenv("ORBEL_WINDOWS_DIR", pins.windows.c_str(), 1);
+  SpecialListsOnReadOnlyD();
 }
 
 // The drawn map pin of that name, clicked on its label.
-bool ClickDrawnPin(const char* name) {
+void ClickDrawnPin(const char* name) {
   const QueuedPlace* pin = DrawnPlace(MAPPINS, name);
   Check(pin != nullptr, std::string("the pin ") + name + " is drawn on the globe");
-  if (!pin) return false;
-  SingleClick(OnScreen(POINT{pin->label.x + 2, pin->label.y + 4}));
-  return true;
+  if (pin) SingleClick(LabelOnScreen(pin));
 }
 
 // The bytes a user's pin file holds for the one pin line: the count line, the line, and the
@@ -270,40 +305,30 @@ std::string OnePinFile(const std::string& line) {
   return count + line + "\n\x1a" + "CRC(" + std::to_string(count.size() + line.size() + 2) + ")";
 }
 
-void TheFirstPinRun() {
-  orbel::test::RoadFolder folder;
-  HINSTANCE module = StartRun(folder, pins.user);
-
-  AddMenuSteps("&Edit", {"&New Map Pin..."});
-  Steps().Add([] {
-    HWND dialog = MapPinDialogShown();
-    Check(dialog != nullptr, "Edit, New Map Pin opens the Map Pins dialog");
-    if (!dialog) return;
-    ReplaceField(dialog, kPinNameField, kPinName);
-  });
+void TheFirstPinRun(Program& p) {
+  SameUser();
+  p.Menu({"&Edit", "&New Map Pin..."}, "Map Pins");
+  p.Step("the pin's name typed", Queued([] {
+           HWND dialog = GetMapPinDialog();
+           Check(dialog && IsWindowVisible(dialog), "Edit, New Map Pin opens the Map Pins dialog");
+           if (dialog) ReplaceField(dialog, kPinNameField, kPinName);
+         }));
   // The pin dragged on the globe while the dialog stays open.
-  Steps().Add([] {
+  p.Step("the drag's ends", [] {
     const int top = GlobeAreaTop();
     const POINT a{200, top + 150}, b{250, top + 190};
-    pins.from = OnScreen(a);
-    pins.to = OnScreen(b);
+    pins.from = orbel::e2e::ClientOnScreen(a.x, a.y);
+    pins.to = orbel::e2e::ClientOnScreen(b.x, b.y);
     Check(GlobePointToLatLong(theMainGlobe, ScreenPoint{b.x, b.y}, &pins.latitude, &pins.longitude) == 0,
           "the drag ends on the Earth");
-    pt::MoveMouse(pins.from.x, pins.from.y);
-    pt::MouseDown(pins.from.x, pins.from.y);
   });
-  for (int i = 1; i <= 4; ++i)
-    Steps().Add([i] {
-      const POINT a = pins.from, b = pins.to;
-      pt::MoveMouse(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
-    });
-  Steps().Add([] { pt::MouseUp(pins.to.x, pins.to.y); });
-  Steps().Add([] {
-    HWND dialog = MapPinDialogShown();
-    Check(dialog != nullptr, "the Map Pins dialog stays open after the drag");
-    if (dialog) pt::PressButton(dialog, IDOK);
-  });
-  Steps().Add([] {
+  AddDragSteps(p, "the pin's drag", &pins.from, &pins.to);
+  p.Step("OK in the Map Pins dialog", Queued([] {
+           HWND dialog = GetMapPinDialog();
+           Check(dialog && IsWindowVisible(dialog), "the Map Pins dialog stays open after the drag");
+           if (dialog) pt::PressButton(dialog, IDOK);
+         }));
+  p.Step("the new pin", [] {
     Check(GetMapPinDialog() == nullptr, "OK closes the Map Pins dialog");
     Check(GetMapPinCount() == 1, "OK keeps the new pin (" + std::to_string(GetMapPinCount()) + " pins)");
     if (GetMapPinCount() != 1) return;
@@ -313,137 +338,129 @@ void TheFirstPinRun() {
     Check(r && std::fabs(BinaryAngleToDegrees(r->latitude) - BinaryAngleToDegrees(pins.latitude)) < 0.001 &&
               std::fabs(BinaryAngleToDegrees(r->longitude) - BinaryAngleToDegrees(pins.longitude)) < 0.001,
           "the pin stands where the drag ended");
-    CheckScreen("work-pin-new.png");
-    ClickMenuBar("&File");
+    orbel::e2e::CheckScreenPicture("work-pin-new");
   });
-  Steps().Add([] { ClickOpenMenuItem("Save Map Pin List &As..."); });
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog && pt::Caption(dialog) == "Save Map-pin file", "Save As opens the Save dialog");
-    if (!dialog) return;
-    ReplaceField(dialog, 1152, "trip");
-  });
-  Steps().Add([] { pt::PressButton(pt::OpenDialog(), IDOK); });
-  Steps().Add([] {
-    const fs::path trip = pins.user / "3dorbel" / "trip.pin";
-    Check(fs::exists(trip), "Save As writes C:\\...\\3dorbel\\trip.pin in the user's folder");
-    const std::string bytes = Bytes(trip);
-    const size_t eol = bytes.find('\n', 10);
-    const std::string line = eol == std::string::npos || bytes.size() < 10 ? "" : bytes.substr(10, eol - 10);
-    Check(line.find("nullpinfilename nullpinfilename \"Cusco\"") != std::string::npos && bytes == OnePinFile(line),
-          "trip.pin holds the count, one pin line and its check value (\"" + bytes + "\")");
-    ClickDrawnPin(kPinName);
-  });
-  AddMenuSteps("&Edit", {"&Show Map Pin Info"});
+  p.Menu({"&File", "Save Map Pin List &As..."}, kSaveCaption);
+  p.Step("the name trip typed", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && pt::Caption(dialog) == kSaveCaption, "Save As opens the Save dialog");
+           if (dialog) ReplaceField(dialog, 1152, "trip");
+         }));
+  p.Step("Save", Queued([] { pt::PressButton(pt::OpenDialog(), IDOK); }));
+  p.Step("trip.pin", Queued([] {
+           const fs::path trip = UserFolder() / "trip.pin";
+           Check(fs::exists(trip), "Save As writes trip.pin in the user's 3dorbel folder");
+           const std::string bytes = Bytes(trip);
+           const size_t eol = bytes.find('\n', 10);
+           const std::string line = eol == std::string::npos || bytes.size() < 10 ? "" : bytes.substr(10, eol - 10);
+           Check(line.find("nullpinfilename nullpinfilename \"Cusco\"") != std::string::npos && bytes == OnePinFile(line),
+                 "trip.pin holds the count, one pin line and its check value (\"" + bytes + "\")");
+           ClickDrawnPin(kPinName);
+         }));
+  p.Menu({"&Edit", "&Show Map Pin Info"}, kPinName);
   // The information dialog: a picture dropped on it and a text typed, then OK.
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog && pt::Caption(dialog) == kPinName, "Show Map Pin Info opens the pin's information dialog");
-    if (!dialog) return;
-    POINT drop{380, 40};  // above the picture, off the controls
-    ClientToScreen(dialog, &drop);
-    pt::DropFiles(drop.x, drop.y, {pins.picture.string()});
-  });
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(PinInfoHasPicture() != 0, "the dropped BMP shows in the dialog");
-    ReplaceField(dialog, kPinInfoText, kPinText);
-  });
-  Steps().Add([] { pt::PressButton(pt::OpenDialog(), IDOK); });
-  Steps().Add([] {
-    const fs::path folder = pins.user / "3dorbel";
+  p.Step("a picture dropped on the pin's dialog", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && pt::Caption(dialog) == kPinName, "Show Map Pin Info opens the pin's information dialog");
+           if (!dialog) return;
+           POINT drop{380, 40};  // above the picture, off the controls
+           ClientToScreen(dialog, &drop);
+           pt::DropFiles(drop.x, drop.y, {pins.picture.string()});
+         }));
+  p.Step("the pin's text typed", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(PinInfoHasPicture() != 0, "the dropped BMP shows in the dialog");
+           if (dialog) ReplaceField(dialog, kPinInfoText, kPinText);
+         }));
+  p.Step("OK in the pin's dialog", Queued([] { pt::PressButton(pt::OpenDialog(), IDOK); }));
+  p.Step("the pin's numbered files", [] {
+    const fs::path folder = UserFolder();
     Check(Bytes(folder / "pint0.txt") == kPinText,
           "OK writes the typed text into the numbered pint0.txt (\"" + Bytes(folder / "pint0.txt") + "\")");
     Check(fs::exists(folder / "pini0.bmp") && Bytes(folder / "pini0.bmp") == Bytes(pins.picture),
           "OK keeps the dropped picture as the numbered pini0.bmp");
-    ClickMenuBar("&File");
   });
-  Steps().Add([] { ClickOpenMenuItem("&Save Map Pin List"); });
-  Steps().Add([] {
-    const std::string bytes = Bytes(pins.user / "3dorbel" / "trip.pin");
+  p.Menu({"&File", "&Save Map Pin List"});
+  p.Step("trip.pin with the pin's files", [] {
+    const std::string bytes = Bytes(UserFolder() / "trip.pin");
     Check(bytes.find("\\3dorbel\\pint0.txt ") != std::string::npos &&
               bytes.find("\\3dorbel\\pini0.bmp \"Cusco\"") != std::string::npos,
           "Save keeps the pin's two files in trip.pin (\"" + bytes + "\")");
   });
-  AddExitSteps();
-  EndChild(WinMain(module, nullptr, const_cast<char*>(""), 1));
+  p.Exit();
 }
 
-void TheSecondPinRun() {
-  orbel::test::RoadFolder folder;
-  HINSTANCE module = StartRun(folder, pins.user);
-
-  AddMenuSteps("&File", {"&Open Map Pin List..."});
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Open Map Pin List opens the Open dialog");
-    if (dialog) ReplaceField(dialog, 1152, "trip.pin");
-  });
-  Steps().Add([] { pt::PressButton(pt::OpenDialog(), IDOK); });
-  Steps().Add([] {
-    const char* file = GetCurrentPinFileName();
-    Check(file && std::string(file).size() > 17 &&
-              std::string(file).substr(std::string(file).size() - 17) == "\\3dorbel\\trip.pin",
-          std::string("the Open dialog starts in the user's folder (") + (file ? file : "none") + ")");
+void TheSecondPinRun(Program& p) {
+  SameUser();
+  p.Menu({"&File", "&Open Map Pin List..."}, "Load Map-pin file");
+  p.Step("trip.pin typed", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog != nullptr, "Open Map Pin List opens the Open dialog");
+           if (dialog) ReplaceField(dialog, 1152, "trip.pin");
+         }));
+  p.Step("Open", Queued([] { pt::PressButton(pt::OpenDialog(), IDOK); }));
+  p.Step("the pin back", [] {
+    const std::string file = GetCurrentPinFileName() ? GetCurrentPinFileName() : "";
+    const std::string tail = "\\3dorbel\\trip.pin";
+    Check(file.size() > tail.size() && file.substr(file.size() - tail.size()) == tail,
+          "the Open dialog starts in the user's folder (" + file + ")");
     Check(GetMapPinCount() == 1 && std::string(GetMapPinName(GetMapPinIDList()[0])) == kPinName,
           "trip.pin gives its pin back");
     Check(!(MainWindowObject->DisplayFlags & kShowMapPins), "the map pins start hidden");
-    ClickMenuBar("&Display");
   });
-  Steps().Add([] { ClickOpenMenuCommand(IDM_MAPPINS); });
-  Steps().Add([] {
-    Check((MainWindowObject->DisplayFlags & kShowMapPins) != 0, "the Display menu's pin list item shows the pins");
-    ClickDrawnPin(kPinName);
-  });
-  AddMenuSteps("&Edit", {"&Show Map Pin Info"});
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog && pt::Caption(dialog) == kPinName, "the pin's information dialog opens after the restart");
-    if (!dialog) return;
-    Check(pt::ControlText(dialog, kPinInfoText) == kPinText, "the pin's text is back");
-    Check(PinInfoHasPicture() != 0, "the pin's picture is back");
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    const pt::Comparison same =
-        pt::CompareRegion((kPictures / "work-pin-info.png").string(), r.left, r.top, r.right - r.left, r.bottom - r.top);
-    Check(same.same, "work-pin-info.png: " + same.message);
-    pt::PressButton(dialog, IDCANCEL);
-  });
+  p.Menu({"&Display", IDM_MAPPINS});
+  p.Step("the pin clicked", Queued([] {
+           Check((MainWindowObject->DisplayFlags & kShowMapPins) != 0, "the Display menu's pin list item shows the pins");
+           ClickDrawnPin(kPinName);
+         }));
+  p.Menu({"&Edit", "&Show Map Pin Info"}, kPinName);
+  p.Step("the pin's text and picture back", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && pt::Caption(dialog) == kPinName, "the pin's information dialog opens after the restart");
+           if (!dialog) return;
+           Check(pt::ControlText(dialog, kPinInfoText) == kPinText, "the pin's text is back");
+           Check(PinInfoHasPicture() != 0, "the pin's picture is back");
+           RECT r{};
+           GetWindowRect(dialog, &r);
+           const fs::path picture = fs::path(ORBEL_SOURCE_DIR) / "tests" / "e2e" / "pictures" / "work-pin-info.png";
+           const pt::Comparison same =
+               pt::CompareRegion(picture.string(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+           Check(same.same, "work-pin-info.png: " + same.message);
+           pt::PressButton(dialog, IDCANCEL);
+         }));
   // A special list opened, and its plain Save: the Save dialog, cancelled; the installed list stays.
-  Steps().Add([] {
+  p.Step("the installed list read", [] {
     Check(GetModeSpecificMappinFileName(IDM_TENLARGESTCITIES, pins.specialPath) != nullptr, "the special list has a file");
     pins.special = Bytes(plat::kernel::HostPath(pins.specialPath));
-    Check(!pins.special.empty(), std::string("the installed list is read (") + pins.specialPath + ", " +
-                                     plat::kernel::HostPath(pins.specialPath) + " in " + fs::current_path().string() + ")");
-    ClickMenuBar("&File");
+    Check(!pins.special.empty(), std::string("the installed list is read (") + pins.specialPath + ")");
   });
-  Steps().Add([] { ClickOpenMenuItem("Open Special &List"); });
-  Steps().Add([] { ClickOpenMenuItem("Ten Largest &Cities"); });
-  Steps().Add([] {
+  p.Menu({"&File", "Open Special &List", "Ten Largest &Cities"});
+  p.Step("the ten largest cities", [] {
     Check(GetMapPinCount() == 10, "Ten Largest Cities opens ten pins (" + std::to_string(GetMapPinCount()) + ")");
-    ClickMenuBar("&File");
   });
-  Steps().Add([] { ClickOpenMenuItem("&Save Map Pin List"); });
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog && pt::Caption(dialog) == "Save Map-pin file", "a special list's Save opens the Save dialog");
-    if (dialog) pt::PressButton(dialog, IDCANCEL);
-  });
-  Steps().Add([] {
+  p.Menu({"&File", "&Save Map Pin List"}, kSaveCaption);
+  p.Step("the Save dialog cancelled", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && pt::Caption(dialog) == kSaveCaption, "a special list's Save opens the Save dialog");
+           if (dialog) pt::PressButton(dialog, IDCANCEL);
+         }));
+  p.Step("the installed list as it was", [] {
     Check(Bytes(plat::kernel::HostPath(pins.specialPath)) == pins.special, "the installed list is byte for byte as it was");
   });
-  AddExitSteps();
-  EndChild(WinMain(module, nullptr, const_cast<char*>(""), 1));
+  p.Exit();
 }
 
 TEST(MapPins, ANewPinSavedWithItsTextAndPictureComesBackAfterARestartAndASpecialListStays) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The user's folder over both runs: the folder the test's children share (the runs' own
+  // folders lie inside it), removed at the test's end.
   const orbel::test::ChildFolders folders;
-  pins.user = fs::path(folders.path()) / "user";
+  ASSERT_FALSE(folders.path().empty());
+  pins.windows = fs::path(folders.path()) / "user" / "windows";
   pins.picture = fs::path(folders.path()) / "cusco.bmp";
+  fs::create_directories(pins.windows);
   ASSERT_TRUE(app_test::WriteSolidBmp(pins.picture.string(), 40, 30, RGB(200, 40, 40), RGB(20, 20, 220), 10, 10));
-  EXPECT_EXIT(TheFirstPinRun(), testing::ExitedWithCode(0), testing::IsEmpty());
-  EXPECT_EXIT(TheSecondPinRun(), testing::ExitedWithCode(0), testing::IsEmpty());
+  orbel::e2e::Run(TheFirstPinRun);
+  orbel::e2e::Run(TheSecondPinRun);
 }
 
 }  // namespace

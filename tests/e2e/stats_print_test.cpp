@@ -1,43 +1,59 @@
-// Statistics and printing as a person meets them, in-process through WinMain on the test
+// Statistics and printing as a person meets them, through the whole program on the test
 // installation: the four charts from the Statistics menu, each drawn in more than one colour and
 // kept as a picture; Logarithmic Scale off and on again giving the first picture back; a statistic
 // created from two others; the ranking table printed on its pages of 37 rows; Print Setup turned to
 // landscape, a window print on one landscape page with ink in its picture box, and a print
 // cancelled in "Printing..." that leaves no file and the program answering at once.
 #include <gtest/gtest.h>
-#include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "e2e/work_steps.h"
+#include "app/program.h"
 #include "mainwin/orbelwin.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "stats/chart.h"
 #include "stats/statdata.h"
-#include "support/mainwin_fixture.h"
+#include "support/e2e_fixture.h"
 
 namespace {
 
-using namespace e2e_work;
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+using orbel::e2e::Check;
+using orbel::e2e::CheckScreenPicture;
+using orbel::e2e::Program;
+using orbel::e2e::Queue;
+
+// A step's checks and its input together: the input is queued for the program's loop.
+std::function<void()> Queued(std::function<void()> act) {
+  return [act = std::move(act)] { Queue(act); };
+}
+
+// Clicks the menu bar's item of that text (queued by the caller).
+void ClickMenuBar(const std::string& text) {
+  RECT r{};
+  if (Check(orbel::e2e::MenuBarItemRect(text, &r), "the menu bar has " + text))
+    pt::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
 
 constexpr int kRankingList = 29;
-constexpr UINT kCreateStatistic = 3201, kLogScale = 3202, kGlobeChart = 3203, kLineChart = 3204,
-               kRankingTable = 3205, kScatterChart = 3206;
 constexpr int kJobCancel = 1051;  // the Cancel of the "Printing..." box (dialog 188)
-
-fs::path printed;  // where the file printer puts the documents
 
 // The documents the file printer wrote, by name.
 std::vector<fs::path> Documents() {
   std::vector<fs::path> pdfs;
   std::error_code error;
-  for (const auto& e : fs::directory_iterator(printed, error))
+  const char* printed = std::getenv("ORBEL_PRINT_FOLDER");
+  for (const auto& e : fs::directory_iterator(printed ? printed : "", error))
     if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
   std::sort(pdfs.begin(), pdfs.end());
   return pdfs;
@@ -82,7 +98,7 @@ Grey RenderPage(const fs::path& pdf, int dpi) {
 
 // The different colours of a rectangle of the client area.
 size_t Colours(int x, int y, int w, int h) {
-  const POINT at = OnScreen(POINT{x, y});
+  const POINT at = orbel::e2e::ClientOnScreen(x, y);
   const std::vector<uint32_t> px = pt::ReadRegion(at.x, at.y, w, h);
   return std::set<uint32_t>(px.begin(), px.end()).size();
 }
@@ -92,14 +108,6 @@ size_t ChartColours() { return Colours(32, 77 - (SmallScreen ? CaptionMenuHeight
 
 int ChartKind() { return MainWindowObject && MainWindowObject->chart ? MainWindowObject->chart->kind() : -1; }
 
-// Answers every dialog the print command opens with OK, one a step, until none is open.
-void AddAnswerPrintDialogs(int most) {
-  for (int i = 0; i < most; ++i)
-    Steps().Add([] {
-      if (HWND dialog = pt::OpenDialog()) pt::PressButton(dialog, IDOK);
-    });
-}
-
 // ---- statistics ----------------------------------------------------------------------------------
 
 struct Charts {
@@ -108,94 +116,76 @@ struct Charts {
 };
 Charts charts;
 
-void TheStatisticsRun(const fs::path& user) {
-  orbel::test::RoadFolder folder;
-  HINSTANCE module = StartRun(folder, user);
-
-  Steps().Add([] { ClickMenuBar("&Contents"); });
-  Steps().Add([] { ClickOpenMenuCommand(kModeStatistics); });
-  Steps().Add([] {
+void Statistics(Program& p) {
+  p.Menu({"&Contents", kModeStatistics});
+  p.Step("the globe chart", [] {
     Check(MainWindowObject->modeParameters.mode == kModeStatistics, "the Contents menu opens the statistics");
     Check(ChartKind() == kGlobeChartKind, "the statistics open on the globe chart");
     Check(ChartColours() > 8, "the globe chart is drawn in many colours (" + std::to_string(ChartColours()) + ")");
-    CheckScreen("work-stats-globe.png");
+    CheckScreenPicture("work-stats-globe");
     charts.first = pt::ReadScreen();
-    ClickMenuBar("S&tatistics");
   });
   // Logarithmic Scale off and on: another picture, then the first one back.
-  Steps().Add([] { ClickOpenMenuCommand(kLogScale); });
-  Steps().Add([] {
+  p.Menu({"S&tatistics", "L&ogarithmic Scale"});
+  p.Step("the linear scale", [] {
     Check(pt::ReadScreen() != charts.first, "Logarithmic Scale off shades the globe chart otherwise");
-    ClickMenuBar("S&tatistics");
   });
-  Steps().Add([] { ClickOpenMenuCommand(kLogScale); });
-  Steps().Add([] {
-    const std::vector<uint32_t> now = pt::ReadScreen();
-    int differ = 0, minX = 9999, minY = 9999, maxX = -1, maxY = -1;
-    for (size_t i = 0; i < now.size() && i < charts.first.size(); ++i)
-      if (now[i] != charts.first[i]) {
-        ++differ;
-        const int x = int(i % 640), y = int(i / 640);
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-      }
-    pt::SaveScreen("/tmp/h6-log2.png");
-    Check(now == charts.first, "Logarithmic Scale on again gives the first picture back (" + std::to_string(differ) +
-                                   " pixels in " + std::to_string(minX) + "," + std::to_string(minY) + "-" +
-                                   std::to_string(maxX) + "," + std::to_string(maxY) + ")");
-    ClickMenuBar("S&tatistics");
+  p.Menu({"S&tatistics", "L&ogarithmic Scale"});
+  p.Step("the logarithmic scale again", [] {
+    Check(pt::ReadScreen() == charts.first, "Logarithmic Scale on again gives the first picture back");
   });
   // The other three charts from the menu, and the globe chart again.
   struct Shown {
-    UINT item;
+    const char* item;
     int kind;
     const char* picture;
   };
-  for (const Shown& s : {Shown{kLineChart, kLineChartKind, "work-stats-line.png"},
-                         Shown{kScatterChart, kScatterChartKind, "work-stats-scatter.png"},
-                         Shown{kRankingTable, kRankingChartKind, "work-stats-ranking.png"}}) {
-    Steps().Add([s] { ClickOpenMenuCommand(s.item); });
-    Steps().Add([s] {
+  for (const Shown& s : {Shown{"&Line Chart", kLineChartKind, "work-stats-line"},
+                         Shown{"&Scatter Chart", kScatterChartKind, "work-stats-scatter"},
+                         Shown{"&Ranking Table", kRankingChartKind, "work-stats-ranking"}}) {
+    p.Menu({"S&tatistics", s.item});
+    p.Step(s.picture, [s] {
       Check(ChartKind() == s.kind, std::string(s.picture) + ": the Statistics menu shows its chart (" +
                                        std::to_string(ChartKind()) + ")");
       Check(ChartColours() > 2, std::string(s.picture) + ": the chart is drawn in more than one colour (" +
                                     std::to_string(ChartColours()) + ")");
-      CheckScreen(s.picture);
-      if (s.kind != kRankingChartKind) ClickMenuBar("S&tatistics");
+      CheckScreenPicture(s.picture);
     });
   }
   // The ranking table printed: the Print dialog of the first chart print, then its pages.
-  Steps().Add([] {
+  p.Step("the ranking table's rows", [] {
     HWND list = GetDlgItem(MainWindowHandle, kRankingList);
     charts.rows = list ? static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)) : 0;
     Check(charts.rows > 37, "the ranking table holds more rows than a page (" + std::to_string(charts.rows) + ")");
-    ClickMenuBar("&File");
   });
-  Steps().Add([] { ClickOpenMenuItem("Print &Chart..."); });
-  AddAnswerPrintDialogs(2);
-  Steps().Add([] {
+  p.Menu({"&File", "Print &Chart..."}, "Print");
+  p.Step("OK in the Print dialog", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog != nullptr, "the first chart print asks for the printer");
+           if (dialog) pt::PressButton(dialog, IDOK);
+         }));
+  p.Step("the ranking table's pages", [] {
     Check(pt::OpenDialog() == nullptr, "the chart print leaves no dialog open");
     const std::vector<fs::path> pdfs = Documents();
     Check(pdfs.size() == 1, "Print Chart writes one document (" + std::to_string(pdfs.size()) + ")");
     if (pdfs.size() != 1) return;
     const int pages = (charts.rows + 36) / 37;
     const std::string shown = PdfInfo(pdfs[0], "Pages");
-    Check(shown == std::to_string(pages), "the ranking table of " + std::to_string(charts.rows) +
-                                              " rows prints on " + std::to_string(pages) + " pages (" + shown + ")");
-    ClickMenuBar("S&tatistics");
+    Check(shown == std::to_string(pages), "the ranking table of " + std::to_string(charts.rows) + " rows prints on " +
+                                              std::to_string(pages) + " pages (" + shown + ")");
   });
   // A statistic made from two others: the dialog's own proposal, OK, and the chart shows it.
-  Steps().Add([] { ClickOpenMenuCommand(kGlobeChart); });
-  Steps().Add([] {
+  p.Menu({"S&tatistics", "&Globe Chart"});
+  p.Step("the globe chart again", [] {
     Check(ChartKind() == kGlobeChartKind, "the Statistics menu gives the globe chart back");
-    ClickMenuBar("S&tatistics");
   });
-  Steps().Add([] { ClickOpenMenuCommand(kCreateStatistic); });
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Create Statistic opens its dialog");
-    if (dialog) pt::PressButton(dialog, IDOK);
-  });
-  Steps().Add([] {
+  p.Menu({"S&tatistics", "&Create Statistic"}, "Create Statistic");
+  p.Step("OK in Create Statistic", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && pt::Caption(dialog) == "Create Statistic", "Create Statistic opens its dialog");
+           if (dialog) pt::PressButton(dialog, IDOK);
+         }));
+  p.Step("the created statistic", [] {
     Check(pt::OpenDialog() == nullptr, "OK closes the Create Statistic dialog");
     char name[300] = "";
     GetStatisticName(name, sizeof name, -1);
@@ -203,46 +193,36 @@ void TheStatisticsRun(const fs::path& user) {
           std::string("the created statistic is the quotient of the two proposed (") + name + ")");
     Check(MainWindowObject->chart && MainWindowObject->chart->isShowingData(), "the chart shows the created statistic");
     Check(ChartColours() > 8, "the created statistic's globe chart is drawn in many colours");
-    CheckScreen("work-stats-created.png");
+    CheckScreenPicture("work-stats-created");
   });
-  AddExitSteps();
-  EndChild(WinMain(module, nullptr, const_cast<char*>(""), 1));
+  p.Exit();
 }
 
 TEST(Statistics, FourChartsTheLogarithmicScaleACreatedStatisticAndTheRankingTablePrinted) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const orbel::test::ChildFolders folders;
-  const fs::path user = fs::path(folders.path()) / "user";
-  printed = user / "printed";
-  EXPECT_EXIT(TheStatisticsRun(user), testing::ExitedWithCode(0), testing::IsEmpty());
+  orbel::e2e::Run(Statistics);
 }
 
 // ---- printing ------------------------------------------------------------------------------------
 
-POINT cancelAt{};
-
-void ThePrintingRun(const fs::path& user) {
-  orbel::test::RoadFolder folder;
-  HINSTANCE module = StartRun(folder, user);
-
-  AddMenuSteps("&File", {"P&rint Setup..."});
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Print Setup opens its dialog");
-    if (dialog) pt::PressButton(dialog, 1057);  // Landscape
-  });
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog && IsDlgButtonChecked(dialog, 1057), "Landscape is chosen");
-    if (dialog) pt::PressButton(dialog, IDOK);
-  });
-  AddMenuSteps("&File", {"&Print..."});
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Print opens the Print dialog");
-    if (dialog) pt::PressButton(dialog, IDOK);
-  });
-  Steps().Add([] {
+void Printing(Program& p) {
+  p.Menu({"&File", "P&rint Setup..."}, "Print Setup");
+  p.Step("Landscape", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog != nullptr, "Print Setup opens its dialog");
+           if (dialog) pt::PressButton(dialog, 1057);
+         }));
+  p.Step("OK in Print Setup", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog && IsDlgButtonChecked(dialog, 1057), "Landscape is chosen");
+           if (dialog) pt::PressButton(dialog, IDOK);
+         }));
+  p.Menu({"&File", "&Print..."}, "Print");
+  p.Step("OK in the Print dialog", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog != nullptr, "Print opens the Print dialog");
+           if (dialog) pt::PressButton(dialog, IDOK);
+         }));
+  p.Step("the printed page", [] {
     Check(pt::OpenDialog() == nullptr, "the print leaves no dialog open");
     const std::vector<fs::path> pdfs = Documents();
     Check(pdfs.size() == 1, "Print writes one document (" + std::to_string(pdfs.size()) + ")");
@@ -271,40 +251,35 @@ void ThePrintingRun(const fs::path& user) {
   });
   // Print again, and Cancel in "Printing...": the click waits behind the Print dialog's OK until
   // the job's abort procedure takes it.
-  AddMenuSteps("&File", {"&Print..."});
-  Steps().Add([] {
-    HWND dialog = pt::OpenDialog();
-    Check(dialog != nullptr, "Print opens the Print dialog again");
-    if (!dialog) return;
-    HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), MainWindowHandle,
-                              [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
-    Check(probe != nullptr, "the job's box can be made");
-    if (!probe) return;
-    cancelAt = pt::CenterOf(GetDlgItem(probe, kJobCancel));
-    DestroyWindow(probe);
-    pt::PressButton(dialog, IDOK);
-    pt::Click(cancelAt.x, cancelAt.y);
-  });
-  Steps().Add([] {
-    Check(pt::OpenDialog() == nullptr && OtherWindows().empty(), "the cancelled job leaves no box open");
-    Check(Documents().size() == 1, "a cancelled print leaves no second file (" + std::to_string(Documents().size()) + ")");
-    Check(IsWindowEnabled(MainWindowHandle), "the main window takes input again");
-    // At once: the next click on the menu bar opens its menu.
-    ClickMenuBar("&File");
-  });
-  Steps().Add([] {
-    Check(pt::OpenMenuLevels() >= 1, "the program answers a click at once after the cancel");
-    ClickOpenMenuItem("E&xit");
-  });
-  EndChild(WinMain(module, nullptr, const_cast<char*>(""), 1));
+  p.Menu({"&File", "&Print..."}, "Print");
+  p.Step("OK, then Cancel in Printing...", Queued([] {
+           HWND dialog = pt::OpenDialog();
+           Check(dialog != nullptr, "Print opens the Print dialog again");
+           if (!dialog) return;
+           // Where the job's box shows its Cancel: the box made and gone again before the job opens it.
+           HWND probe = CreateDialog(GetAppInstance(), MAKEINTRESOURCE(188), MainWindowHandle,
+                                     [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+           Check(probe != nullptr, "the job's box can be made");
+           if (!probe) return;
+           const POINT cancel = pt::CenterOf(GetDlgItem(probe, kJobCancel));
+           DestroyWindow(probe);
+           pt::PressButton(dialog, IDOK);
+           pt::Click(cancel.x, cancel.y);
+         }));
+  p.Step("the cancelled print", Queued([] {
+           Check(pt::OpenDialog() == nullptr, "the cancelled job leaves no box open");
+           Check(Documents().size() == 1, "a cancelled print leaves no second file (" +
+                                              std::to_string(Documents().size()) + ")");
+           Check(IsWindowEnabled(MainWindowHandle), "the main window takes input again");
+           // At once: the next click on the menu bar opens its menu.
+           ClickMenuBar("&File");
+         }));
+  p.Step("the File menu at once", Queued([] {
+           Check(pt::OpenMenuLevels() >= 1, "the program answers a click at once after the cancel");
+           Check(orbel::e2e::ClickOpenMenuItem("E&xit"), "the File menu has Exit");
+         }));
 }
 
-TEST(Printing, PrintSetupLandscapeAWindowPrintOnOnePageAndACancelledPrint) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const orbel::test::ChildFolders folders;
-  const fs::path user = fs::path(folders.path()) / "user";
-  printed = user / "printed";
-  EXPECT_EXIT(ThePrintingRun(user), testing::ExitedWithCode(0), testing::IsEmpty());
-}
+TEST(Printing, PrintSetupLandscapeAWindowPrintOnOnePageAndACancelledPrint) { orbel::e2e::Run(Printing); }
 
 }  // namespace
