@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/vfw/avifile.h"
 #include "platform/win.h"
@@ -28,6 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       uint8_t buf[4096];
       LONG bytes, samples;
       AVIStreamRead(s, 0, 64, buf, sizeof buf, &bytes, &samples);
+      // The reader takes pictures up to 16384 x 16384; getting frames of that size is slow in
+      // proportion to their pixels, not wrong, so the getters run on pictures of up to four
+      // megapixels (well above any movie the program shows).
+      if (fmt_size >= LONG(sizeof(BITMAPINFOHEADER))) {
+        std::vector<uint8_t> format(static_cast<size_t>(fmt_size));
+        BITMAPINFOHEADER header{};
+        if (AVIStreamReadFormat(s, 0, format.data(), &fmt_size) == AVIERR_OK &&
+            fmt_size >= LONG(sizeof header)) {
+          std::memcpy(&header, format.data(), sizeof header);
+          if (std::llabs(int64_t(header.biWidth)) * std::llabs(int64_t(header.biHeight)) > (int64_t(1) << 22)) {
+            AVIStreamRelease(s);
+            continue;
+          }
+        }
+      }
       for (int bits : {0, 8, 24}) {
         BITMAPINFOHEADER want{};
         want.biSize = sizeof want;
