@@ -48,6 +48,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "stats/chart.h"
+#include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -81,53 +82,18 @@ POINT ClientOnScreen(int x, int y) {
   return p;
 }
 
-// Frame n of a movie of the installation as the frame reader decodes it for this display, one
-// 0x00RRGGBB pixel per screen pixel, top row first.
-std::vector<uint32_t> MovieFrameOfFile(const char* path, LONG n, int* width, int* height);
+// Frame n of a movie of the installation (by its name or its path) as the frame reader decodes it
+// for this display, one 0x00RRGGBB pixel per screen pixel, top row first.
 std::vector<uint32_t> MovieFrame(const char* movie, LONG n, int* width, int* height) {
-  char path[260];
-  FileName(movie, path);
-  return MovieFrameOfFile(path, n, width, height);
+  return orbel::e2e::DecodedFrame(movie, n, width, height);
 }
-// The same for a movie given by its path.
 std::vector<uint32_t> MovieFrameOfFile(const char* path, LONG n, int* width, int* height) {
-  PAVIFILE file = nullptr;
-  PAVISTREAM stream = nullptr;
-  std::vector<uint32_t> pixels;
-  if (AVIFileOpen(&file, path, OF_READ, nullptr) != 0) return pixels;
-  if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
-    PAVI* reader = PAVICreate(ZRW_AVIStreamOpenFrame(stream, -1), stream);
-    if (getAVIFrame(reader, n) && reader->currentFrame) {
-      BITMAPINFOHEADER* f = reader->currentFrame;
-      *width = f->biWidth;
-      *height = f->biHeight;
-      const uint8_t* bits = DibBits(f);
-      const uint32_t stride = DibStride(f);
-      for (int y = 0; y < *height; ++y)
-        for (int x = 0; x < *width; ++x) {
-          const uint8_t* p = bits + static_cast<size_t>(*height - 1 - y) * stride + x * 3;
-          pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
-        }
-    }
-    AVIStreamGetFrameClose(reader->getter);
-    PAVIFree(reader);
-    AVIStreamRelease(stream);
-  }
-  AVIFileRelease(file);
-  return pixels;
+  return orbel::e2e::DecodedFrame(path, n, width, height);
 }
 
 // How many pixels at a client point differ from a frame of a movie of the installation.
 int DifferingFramePixelsAt(const char* movie, LONG frame, int x, int y) {
-  int w = 0, h = 0;
-  const std::vector<uint32_t> expected = MovieFrame(movie, frame, &w, &h);
-  if (expected.empty()) return -1;
-  const POINT at = ClientOnScreen(x, y);
-  const std::vector<uint32_t> shown = pt::ReadRegion(at.x, at.y, w, h);
-  int differing = 0;
-  for (size_t i = 0; i < expected.size(); ++i)
-    if ((shown[i] & 0xFFFFFF) != expected[i]) ++differing;
-  return differing;
+  return orbel::e2e::DifferingFramePixels(movie, frame, x, y);
 }
 // The globe area against a frame of the globe.
 int DifferingGlobePixels(const char* movie, LONG frame) {

@@ -30,6 +30,7 @@
 #include "platform/resource.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 
 extern char** environ;
@@ -131,30 +132,7 @@ long HomeValue(const std::string& settings, const std::string& key, long fallbac
 // Frame `n` of an installed movie as the frame reader decodes it for a 32-bit display,
 // 0x00RRGGBB, top row first.
 std::vector<uint32_t> DecodedFrame(const fs::path& movie, LONG n, int* width, int* height) {
-  std::vector<uint32_t> pixels;
-  PAVIFILE file = nullptr;
-  PAVISTREAM stream = nullptr;
-  if (AVIFileOpen(&file, movie.c_str(), OF_READ, nullptr) != 0) return pixels;
-  if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
-    PAVI* reader = PAVICreate(ZRW_AVIStreamOpenFrame(stream, -1), stream);
-    if (getAVIFrame(reader, n) && reader->currentFrame) {
-      BITMAPINFOHEADER* f = reader->currentFrame;
-      *width = f->biWidth;
-      *height = f->biHeight;
-      const uint8_t* bits = DibBits(f);
-      const uint32_t stride = DibStride(f);
-      for (int y = 0; y < *height; ++y)
-        for (int x = 0; x < *width; ++x) {
-          const uint8_t* p = bits + static_cast<size_t>(*height - 1 - y) * stride + x * 3;
-          pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
-        }
-    }
-    AVIStreamGetFrameClose(reader->getter);
-    PAVIFree(reader);
-    AVIStreamRelease(stream);
-  }
-  AVIFileRelease(file);
-  return pixels;
+  return orbel::e2e::DecodedFrame(movie.c_str(), n, width, height);
 }
 
 // The places of a screenshot where a picture stands pixel for pixel.
