@@ -383,17 +383,7 @@ struct Visit {
   const char* picture = nullptr;  // the kept picture's name when not mode-<mode>
 };
 
-std::multiset<int> ChildWindows() {
-  std::multiset<int> children;
-  EnumChildWindows(
-      MainWindowHandle,
-      [](HWND h, LPARAM list) {
-        reinterpret_cast<std::multiset<int>*>(list)->insert(GetDlgCtrlID(h));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
-  return children;
-}
+using orbel::test::ChildWindows;
 std::multiset<int>& ChildrenBefore() {
   static std::multiset<int> children;
   return children;

@@ -250,18 +250,7 @@ void CheckButtonsDrawn(const char* mode, std::initializer_list<int> ids) {
   }
 }
 
-// The main window's child windows by their control ids.
-std::multiset<int> ChildWindows() {
-  std::multiset<int> children;
-  EnumChildWindows(
-      MainWindowHandle,
-      [](HWND h, LPARAM list) {
-        reinterpret_cast<std::multiset<int>*>(list)->insert(GetDlgCtrlID(h));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
-  return children;
-}
+using orbel::test::ChildWindows;
 
 // The pixels of the mode movie's window against the frame it shows, as the frame reader decodes it.
 int DifferingMoviePixels(const MciMovie* movie, const char* file) {

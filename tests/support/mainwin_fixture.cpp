@@ -364,4 +364,16 @@ LRESULT CALLBACK TimeBarPlayHook::Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProc(old, h, m, wp, lp);
 }
 
+std::multiset<int> ChildWindows() {
+  std::multiset<int> children;
+  EnumChildWindows(
+      MainWindowHandle,
+      [](HWND h, LPARAM list) {
+        reinterpret_cast<std::multiset<int>*>(list)->insert(GetDlgCtrlID(h));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
 }  // namespace orbel::test

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,5 +188,8 @@ class MainWindowTest : public ::testing::Test {
   HINSTANCE module = nullptr;
   int screenWidth = 640, screenHeight = 480, screenBits = 32;
 };
+
+// The main window's child windows by their control ids.
+std::multiset<int> ChildWindows();
 
 }  // namespace orbel::test
