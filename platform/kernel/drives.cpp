@@ -88,7 +88,7 @@ Table& Loaded() {
   if (t.defaults.empty()) t.drives['C' - 'A'] = Drive{"/", false};
   for (const auto& [letter, drive] : t.defaults)
     if (std::isalpha(static_cast<unsigned char>(letter)))
-      t.drives[std::toupper(static_cast<unsigned char>(letter)) - 'A'] = Drive{NormaliseRoot(drive.root), drive.cdrom, drive.read_only};
+      t.drives[std::toupper(static_cast<unsigned char>(letter)) - 'A'] = Drive{NormaliseRoot(drive.root), drive.cdrom, drive.read_only, drive.last_resort};
   std::ifstream in(LayerSettingsPath(), std::ios::binary);
   if (in) {
     std::stringstream ss;
@@ -119,12 +119,15 @@ std::string WorkingFolder() {
 }
 
 int DriveHolding(Table& t, const std::string& path, int prefer) {
-  if (prefer >= 1 && prefer <= 26 && t.drives[prefer - 1] && UnderRoot(path, t.drives[prefer - 1]->root)) return prefer;
+  if (prefer >= 1 && prefer <= 26 && t.drives[prefer - 1] && !t.drives[prefer - 1]->last_resort &&
+      UnderRoot(path, t.drives[prefer - 1]->root))
+    return prefer;
   int best = 0;
-  size_t best_len = 0;
+  long best_len = 0;
   for (int i = 0; i < 26; ++i) {
     if (!t.drives[i] || !UnderRoot(path, t.drives[i]->root)) continue;
-    size_t len = t.drives[i]->root == "/" ? 0 : t.drives[i]->root.size();
+    const Drive& d = *t.drives[i];
+    long len = d.last_resort ? -1 : d.root == "/" ? 0 : static_cast<long>(d.root.size());
     if (!best || len > best_len) {
       best = i + 1;
       best_len = len;

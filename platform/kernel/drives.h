@@ -18,6 +18,9 @@ struct Drive {
   std::string root;  // absolute host folder without a trailing slash ("/" stays "/")
   bool cdrom = false;
   bool read_only = false;
+  // Names only what no other drive holds and is never preferred as the current drive's
+  // (the installed program's Z: over "/").
+  bool last_resort = false;
 };
 
 // The drive of a letter ('A'..'Z', any case), or null when the table lacks it.

@@ -171,6 +171,8 @@ std::string EntryUsage(const std::string& program) {
          "           $ORBEL_WINDOWS_DIR): orbelhi.ini, the quiz's high scores, registry.ini and\n"
          "           platform.ini, the layer's settings ([Layer] Backend=, Screen=, Scale=;\n"
          "           [Drives] letter=folder[,ro][,cdrom], also $ORBEL_DRIVES)\n"
+         "  other:   the rest of the file system is drive Z: (a picture dropped on a pin, a pin\n"
+         "           file kept elsewhere)\n"
          "  printed: the system's printers (CUPS), and the file printer's PDF files in\n"
          "           $ORBEL_PRINT_FOLDER (else [Printing] Folder= in platform.ini, else the\n"
          "           documents folder)\n"

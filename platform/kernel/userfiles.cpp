@@ -244,7 +244,12 @@ bool SetUpInstalledDrives(const std::string& installation, const std::string& us
     return false;
   }
 
-  SetDefaultDrives({{'C', Drive{user_root, false, false}}, {'D', Drive{installation, false, true}}});
+  // Z: is the rest of the host's files, so that a picture dropped from anywhere or a pin file
+  // kept elsewhere has a name; C: and D: still name their own folders (and D: stays read-only,
+  // by whichever letter it is reached).
+  SetDefaultDrives({{'C', Drive{user_root, false, false}},
+                    {'D', Drive{installation, false, true}},
+                    {'Z', Drive{"/", false, false, true}}});
   SetDefaultWindowsDirectory(user_root + "/windows");
   SetProgramFolder(installation);
 

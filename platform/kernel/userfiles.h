@@ -8,8 +8,9 @@
 //                  folders made absolute on D: (".\dibs\" becomes "D:\dibs\"), never replaced
 //   C:\windows\    the Windows directory (orbelhi.ini, registry.ini, platform.ini)
 //   C:\3dorbel\    the user's data folder (map pin files, the pins' pictures and texts)
-// D: is the installation, read-only. [Drives] in platform.ini and $ORBEL_DRIVES still win
-// letter by letter; $ORBEL_WINDOWS_DIR still moves the Windows directory.
+// D: is the installation, read-only; Z: the host's "/" (files elsewhere, e.g. a picture dropped on
+// a pin). [Drives] in platform.ini and $ORBEL_DRIVES still win letter by letter;
+// $ORBEL_WINDOWS_DIR still moves the Windows directory.
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ std::string FindInstallation(const std::string& data_option);
 std::string UserRoot();
 
 // Everything the installed entry does before the layer starts: the drive table (C: = user_root,
-// D: = installation, read-only), the Windows directory (user_root/windows), the first run's
+// D: = installation, read-only, Z: = "/"), the Windows directory (user_root/windows), the first run's
 // folders, settings copy and registry value ("3DORBEL" under HKEY_CLASSES_ROOT = "C:\"), and the
 // working folder C:\. Answers false, with a message naming the path at fault in *error, when
 // the installation's orbel.ini cannot be read (nothing is written then) or a folder or file

@@ -28,7 +28,6 @@
 #include "globe/labels.h"
 #include "globe/places.h"
 #include "mainwin/orbelwin.h"
-#include "platform/kernel/drives.h"
 #include "platform/kernel/hostpath.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
@@ -76,19 +75,6 @@ std::string Bytes(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The installation's pin lists as the installed program meets them: on D:, read-only (a write
-// that reached them would fail in the kernel, and the test could not spoil the installation).
-// The installation is the one the run's folder links its movies from.
-void SpecialListsOnReadOnlyD() {
-  std::error_code error;
-  const fs::path installation = fs::read_symlink("avi", error).parent_path();
-  Check(!error && fs::exists(installation / "pins"), "the run's folder links an installation with its pin lists");
-  setenv("ORBEL_DRIVES", ("D=" + installation.string() + ",ro").c_str(), 1);
-  plat::kernel::ReloadDriveTable();
-  WritePrivateProfileString("InstallPaths", "pins", "D:\\pins\\", ".\\orbel.ini");
-  ResetInstallPaths();
 }
 
 // The queued (drawn) place of that kind whose name begins with `name`; null when none is drawn.
@@ -273,7 +259,7 @@ constexpr char kPinText[] = "Cusco, 3400 m";
 constexpr char kSaveCaption[] = "Save Map-pin file";
 
 struct PinRun {
-  fs::path windows;  // the user's Windows folder, kept over both runs: 3dorbel\ lies beside it
+  fs::path home;     // the user's home, kept over both runs
   fs::path picture;  // the BMP dropped on the pin's information dialog
   BinaryAngle latitude = 0, longitude = 0;  // where the drag ended
   POINT from{}, to{};
@@ -282,13 +268,14 @@ struct PinRun {
 };
 PinRun pins;
 
-fs::path UserFolder() { return pins.windows.parent_path() / "3dorbel"; }
+// The user's data folder, C:\3dorbel\.
+fs::path UserFolder() { return pins.home / ".local/share/orbel/3dorbel"; }
 
-// Both runs are one user's: the Windows folder (and so the user data folder beside it) is the
-// test's own, not the run's fresh one.
-void SameUser() {
-  setenv("ORBEL_WINDOWS_DIR", pins.windows.c_str(), 1);
-  SpecialListsOnReadOnlyD();
+// Both runs are one user's: the home (and so drive C:) is the test's own, not the run's fresh one.
+orbel::e2e::Options SameUser() {
+  orbel::e2e::Options options;
+  options.home = pins.home.string();
+  return options;
 }
 
 // The drawn map pin of that name, clicked on its label.
@@ -306,7 +293,6 @@ std::string OnePinFile(const std::string& line) {
 }
 
 void TheFirstPinRun(Program& p) {
-  SameUser();
   p.Menu({"&Edit", "&New Map Pin..."}, "Map Pins");
   p.Step("the pin's name typed", Queued([] {
            HWND dialog = GetMapPinDialog();
@@ -391,7 +377,6 @@ void TheFirstPinRun(Program& p) {
 }
 
 void TheSecondPinRun(Program& p) {
-  SameUser();
   p.Menu({"&File", "&Open Map Pin List..."}, "Load Map-pin file");
   p.Step("trip.pin typed", Queued([] {
            HWND dialog = pt::OpenDialog();
@@ -455,12 +440,11 @@ TEST(MapPins, ANewPinSavedWithItsTextAndPictureComesBackAfterARestartAndASpecial
   // folders lie inside it), removed at the test's end.
   const orbel::test::ChildFolders folders;
   ASSERT_FALSE(folders.path().empty());
-  pins.windows = fs::path(folders.path()) / "user" / "windows";
+  pins.home = fs::path(folders.path()) / "user";
   pins.picture = fs::path(folders.path()) / "cusco.bmp";
-  fs::create_directories(pins.windows);
   ASSERT_TRUE(app_test::WriteSolidBmp(pins.picture.string(), 40, 30, RGB(200, 40, 40), RGB(20, 20, 220), 10, 10));
-  orbel::e2e::Run(TheFirstPinRun);
-  orbel::e2e::Run(TheSecondPinRun);
+  orbel::e2e::Run(TheFirstPinRun, SameUser());
+  orbel::e2e::Run(TheSecondPinRun, SameUser());
 }
 
 }  // namespace

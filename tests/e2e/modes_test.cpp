@@ -501,31 +501,18 @@ void ClickThePicon(const std::string& what) {
 
 // ---- the runs ------------------------------------------------------------------------------------------------
 
-// The same wall time in every run, for the World Clock's sun and lists; the installation's pin
-// lists (copied: the program may write there), postcards and game beside the copy the fixture
-// makes.
+// The same wall time in every run, for the World Clock's sun and lists.
 e2e::Options Prepared() {
   setenv("ORBEL_START_TIME", "2024-06-21T12:00:00", 1);
   setenv("TZ", "UTC", 1);
   tzset();
   return e2e::Options{};
 }
-void AddTheInstallation() {
-  std::error_code error;
-  const fs::path folder = fs::current_path();
-  // The installation the fixture's copy was made from (its movies are linked).
-  const fs::path installation = fs::read_symlink(folder / "avi", error).parent_path();
-  fs::remove_all(folder / "pins", error);
-  fs::copy(installation / "pins", folder / "pins", fs::copy_options::recursive, error);
-  for (const char* linked : {"postcard", "game"}) fs::create_symlink(installation / linked, folder / linked, error);
-}
-
 using Group = std::vector<Visit>;
 
 void RunGroups(const std::vector<Group>& groups) {
   e2e::Run(
       [groups](e2e::Program& p) {
-        AddTheInstallation();
         for (const Group& g : groups)
           for (const Visit& v : g) VisitMode(p, v);
         p.Exit();
@@ -604,7 +591,6 @@ void WatchTheQuiz() {
 TEST(EveryMode, TheGlobesTheStatisticsAndTheQuiz) {
   e2e::Run(
       [](e2e::Program& p) {
-        AddTheInstallation();
         RememberTheChildren(p);
         for (const Visit& v : {Visit{2001, "the physical globe"}, Visit{2002, "the political globe"},
                                Visit{2003, "the statistics"}, Visit{2000, "the environmental globe"}}) {
@@ -638,7 +624,6 @@ TEST(EveryMode, TheGlobesTheStatisticsAndTheQuiz) {
 TEST(EveryMode, ThePiconBrowserAndThePostcards) {
   e2e::Run(
       [](e2e::Program& p) {
-        AddTheInstallation();
         static const Visit kBrowsed{2305, "the Savanna from the picon browser", nullptr, "mode-2005-2305"};
         RememberTheChildren(p);
         ChooseCommand(p, 2005, "Browser");
@@ -711,7 +696,6 @@ TEST(EveryMode, TheStoriesAndTheirGlobes) {
   };
   e2e::Run(
       [](e2e::Program& p) {
-        AddTheInstallation();
         for (size_t i = 0; i < std::size(kStories); ++i) {
           RememberTheChildren(p);
           ChooseFromGroup(p, kStories[i]);

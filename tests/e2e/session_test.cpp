@@ -26,6 +26,7 @@
 #include "game/hiscore.h"
 #include "mainwin/orbelwin.h"
 #include "media/mcimovie.h"
+#include "platform/kernel/userfiles.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
@@ -183,18 +184,11 @@ void LookAtTheAboutBox() {
 
 // ---- the session ----------------------------------------------------------------------------------
 
-fs::path WindowsFolder() {
-  const char* folder = std::getenv("ORBEL_WINDOWS_DIR");
-  return folder ? fs::path(folder) : fs::path();
-}
+// The user's folder, drive C: (the run's fresh home's), and the Windows folder in it.
+fs::path UserFolder() { return plat::kernel::UserRoot(); }
+fs::path WindowsFolder() { return UserFolder() / "windows"; }
 
 void TheSession(e2e::Program& p) {
-  // The quiz's folders (its movies and questions, the flags its questions show) and About's
-  // credits, which the run's copy of the installation may not link yet.
-  for (const char* linked : {"game", "postcard", "credits"}) {
-    std::error_code error;
-    if (!fs::exists(linked)) fs::create_symlink(orbel::test::kRoadInstallation / linked, linked, error);
-  }
   // The quiz from the Contents menu, opened by a click on the menu bar; the player's timer starts
   // with the click on the quiz (a running timer leaves the program no wait for a step).
   p.Step("the menu bar's Contents", [] {
@@ -226,7 +220,7 @@ void TheSession(e2e::Program& p) {
     const std::string& url = urls[0];
     const std::string scheme = "file://";
     const fs::path page = url.rfind(scheme, 0) == 0 ? fs::path(url.substr(scheme.size())) : fs::path();
-    // The run's folder holds a copy of the installation's help.
+    // The help the installation on D: holds (the staged installation's bytes are the kit's).
     const fs::path installed = orbel::test::kRoadInstallation / "help" / "3dorbel" / "index.html";
     Check(page.filename() == "index.html" && page.parent_path().filename() == "3dorbel" &&
               !FileBytes(page).empty() && FileBytes(page) == FileBytes(installed),
@@ -298,22 +292,20 @@ void TheSession(e2e::Program& p) {
 }
 
 // The settings file as the end left it: the home location and the metric units; no settings file
-// anywhere else, and no pin file saved.
+// anywhere else in the user's folder, and no pin file saved.
 void TheEnd() {
-  const fs::path folder = fs::current_path();
+  const fs::path folder = UserFolder();
   const std::string settings = FileBytes(folder / "orbel.ini");
   for (const char* line : {"Home Location Latitude=", "Home Location Longitude=", "Home Location Name=",
                            "Metric measurement units=1"})
     Check(settings.find(line) != std::string::npos, std::string("orbel.ini holds \"") + line + "\"");
-  for (const fs::path& root : {folder, WindowsFolder()}) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-      if (it->path().filename() == "orbel.ini" && it->path() != folder / "orbel.ini")
-        Check(false, "a settings file is written at " + it->path().string());
-      else if (it->path().extension() == ".pin" && !it->is_symlink())
-        Check(false, "No saves no pin file, but there is " + it->path().string());
-  }
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error))
+    if (it->path().filename() == "orbel.ini" && it->path() != folder / "orbel.ini")
+      Check(false, "a settings file is written at " + it->path().string());
+    else if (it->path().extension() == ".pin" && !it->is_symlink())
+      Check(false, "No saves no pin file, but there is " + it->path().string());
 }
 
 TEST(Session, AQuizRoundTheHelpAboutGetInfoPreferencesAndAnExitThatAsksAboutThePins) {

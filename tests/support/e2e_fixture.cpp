@@ -27,6 +27,7 @@
 #include "imaging/palette.h"
 #include "mainwin/orbelwin.h"
 #include "media/filename.h"
+#include "platform/kernel/userfiles.h"
 #include "platform/layer.h"
 #include "platform/png.h"
 #include "platform/testing/dialog_driver.h"
@@ -293,20 +294,23 @@ fs::path Installation() {
   return orbel::test::kRoadInstallation;
 }
 
-void SetHome(const fs::path& folder) {
-  const fs::path home = folder / "home";
+// The run's home (`home`, else one in the run's folder) and printer folder, set before the layer
+// reads them. The Windows folder is the installed entry's, inside the user's folder.
+void SetHome(const fs::path& folder, const std::string& given) {
+  const fs::path home = given.empty() ? folder / "home" : fs::path(given);
   const std::pair<const char*, fs::path> places[] = {{"HOME", home},
                                                      {"XDG_CONFIG_HOME", home / ".config"},
                                                      {"XDG_DATA_HOME", home / ".local/share"},
                                                      {"XDG_CACHE_HOME", home / ".cache"},
                                                      {"XDG_STATE_HOME", home / ".local/state"},
-                                                     {"ORBEL_WINDOWS_DIR", home / ".local/share/orbel/windows"},
                                                      {"ORBEL_PRINT_FOLDER", folder / "printed"}};
   for (const auto& [variable, path] : places) {
     std::error_code error;
     fs::create_directories(path, error);
     setenv(variable, path.c_str(), 1);
   }
+  unsetenv("ORBEL_WINDOWS_DIR");
+  unsetenv("ORBEL_DRIVES");
   setenv("ORBEL_PRINT_CUPS", "0", 1);
 }
 
@@ -327,12 +331,18 @@ void CopyErrorsToRealStderr() {
 void Child(const std::function<void(Program&)>& script, const Options& options) {
   RunState& s = State();
   s.options = options;
-  orbel::test::RoadFolder folder;
   // The folder first (its home and printer folders are set before the layer reads them).
   const std::string base = orbel::test::ChildFolders::PrefixFor("/tmp/orbel_e2e_");
   std::string tmpl = base + "home_XXXXXX";
   if (!mkdtemp(tmpl.data())) EndRun(-1, false);
-  SetHome(tmpl);
+  SetHome(tmpl, options.home);
+  // What the installed entry does before the layer starts: C: the user's folder, D: the
+  // installation, read-only; the first run's settings copy; the working folder C:\.
+  std::string error;
+  if (!plat::kernel::SetUpInstalledDrives(Installation().string(), plat::kernel::UserRoot(), &error)) {
+    Check(false, "the installed program's drives: " + error);
+    EndRun(-1, false);
+  }
   pt::StartOptions screen;
   screen.width = options.width;
   screen.height = options.height;
@@ -341,15 +351,11 @@ void Child(const std::function<void(Program&)>& script, const Options& options) 
     Check(false, "the layer does not start");
     EndRun(-1, false);
   }
-  if (!folder.Enter("/tmp/orbel_e2e_", Installation())) {
-    Check(false, "no copy of the test installation");
-    EndRun(-1, false);
-  }
+  ResetInstallPaths();
   WritePrivateProfileString("Sounds", "Music", options.music ? "1" : "0", ".\\orbel.ini");
   // No picon timer: steps run when the program has nothing left to do, and a running timer
   // always has a next tick on the virtual clock.
   WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
-  orbel::test::WriteMissingRoadContent();
   ResetProgramPalette();
   orbel::test::NoteInstalledGlobeFrames();
   const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();

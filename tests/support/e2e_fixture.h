@@ -1,8 +1,8 @@
 // The whole program for end-to-end tests: one run of it from WinMain, in a death test's child of
-// its own (so that its exit handlers run as at a real exit), on the headless layer over a copy of
-// the test installation as `cmake --install` staged it (ORBEL_STAGED_PREFIX, else the kit's test
-// installation), with a fresh home (HOME, XDG_*, the Windows folder) and a temporary
-// file-printer folder. The test gives the run's steps; each runs when the program has nothing left
+// its own (so that its exit handlers run as at a real exit), on the headless layer with the drives
+// the installed entry gives it: C: the user's folder in a fresh home (HOME, XDG_*), D: the test
+// installation as `cmake --install` staged it (ORBEL_STAGED_PREFIX, else the kit's test
+// installation), read-only; and a temporary file-printer folder. The test gives the run's steps; each runs when the program has nothing left
 // to do (the layer's idle hook), and its input is taken by the program's own loops, as a person's
 // would be.
 //
@@ -43,6 +43,9 @@ struct Options {
   int bpp = 32;               // 8: the palette device
   int stepBudgetMs = 60000;   // real time a step may take before the run counts it hung
   bool music = false;         // the settings' music switch
+  // The run's home folder (HOME; its .local/share/orbel is drive C:), made when missing and kept:
+  // runs given the same one are one user's. Empty: a fresh home of the run's own.
+  std::string home;
   // Runs in the child once WinMain has returned, before the end's checks: for what the end
   // leaves behind (the files it wrote). Check reports there too.
   std::function<void()> atEnd;

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -198,6 +199,12 @@ TEST_F(InstalledLayout, TheFirstRunMakesTheFoldersTheSettingsCopyAndTheRegistryV
   EXPECT_TRUE(plat::kernel::OnReadOnlyDrive((install_ / "pins/largest.pin").string()));
   EXPECT_FALSE(plat::kernel::OnReadOnlyDrive((user_ / "orbel.ini").string()));
   EXPECT_EQ(plat::kernel::FindProgramFile("orbelft.fon"), (install_ / "orbelft.fon").string());
+  // Files elsewhere are on Z:, the installation read-only by that letter too.
+  EXPECT_EQ(plat::kernel::WindowsPathOf("/etc/hostname"), "Z:\\etc\\hostname");
+  EXPECT_EQ(plat::kernel::HostPath("Z:\\etc\\hostname"), "/etc/hostname");
+  std::string installedByZ = "Z:" + (install_ / "orbel.ini").string();
+  std::replace(installedByZ.begin(), installedByZ.end(), '/', '\\');
+  EXPECT_FALSE(WritePrivateProfileString("Sounds", "Music", "1", installedByZ.c_str()));
   char windows[MAX_PATH] = "";
   GetWindowsDirectory(windows, sizeof windows);
   EXPECT_STREQ(windows, "C:\\windows");
