@@ -4,16 +4,12 @@
 // run as a process of its own on the headless back end (the desktop closing each window that
 // waits, as a person would).
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +17,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/errors.h"
@@ -34,6 +29,7 @@
 #include "platform/testing/dialog_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/child_process.h"
 #include "support/mainwin_fixture.h"
 #include "support/road_content.h"
 
@@ -97,43 +93,16 @@ void WithoutMovie(const fs::path& folder, const char* movie) {
 // over two minutes).
 int RunProgramFile(const fs::path& program, const fs::path& folder, const fs::path& scratch,
                    const std::string& screen = "640x480x32") {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string item = *e;
-    if (item.rfind("ORBEL_", 0) == 0 || item.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
-    env.push_back(item);
-  }
-  env.push_back("ORBEL_BACKEND=headless");
-  env.push_back("ORBEL_HEADLESS_IDLE=close");
-  env.push_back("ORBEL_SCREEN=" + screen);
-  env.push_back("ORBEL_WINDOWS_DIR=" + (scratch / "windows").string());
-  env.push_back("XDG_RUNTIME_DIR=" + scratch.string());
-  std::vector<char*> envp;
-  for (std::string& item : env) envp.push_back(item.data());
-  envp.push_back(nullptr);
-  std::string file = program.string();
-  char* argv[] = {file.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string dir = folder.string();
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  orbel::test::ChildProcess child;
+  child.env = orbel::test::EnvironmentWithout({"ORBEL_", "XDG_RUNTIME_DIR="});
+  child.env.push_back("ORBEL_BACKEND=headless");
+  child.env.push_back("ORBEL_HEADLESS_IDLE=close");
+  child.env.push_back("ORBEL_SCREEN=" + screen);
+  child.env.push_back("ORBEL_WINDOWS_DIR=" + (scratch / "windows").string());
+  child.env.push_back("XDG_RUNTIME_DIR=" + scratch.string());
+  child.argv = {program.string()};
+  child.cwd = folder.string();
+  return orbel::test::RunChild(child);
 }
 
 // A folder of the test's own for the program's Windows folder and runtime folder.

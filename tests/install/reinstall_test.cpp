@@ -1,18 +1,19 @@
 // A user's files outlive the installation: the first start of an installed program makes them
 // once, later starts keep what the user changed, and installing again over the same prefix
 // touches none of them.
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "install/install_support.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -47,20 +48,21 @@ class Reinstall : public ::testing::Test {
  protected:
   // The installed program, headless, in a clean environment whose only home is the test's.
   int Start(const fs::path& prefix, std::string* output) {
-    const std::string command = "cd '" + (root_.path() / "start").string() + "' && env -i PATH=/usr/bin:/bin" +
-                                " HOME='" + (root_.path() / "home").string() + "'" +
-                                " XDG_DATA_HOME='" + (root_.path() / "data").string() + "'" +
-                                " XDG_CONFIG_HOME='" + (root_.path() / "config").string() + "'" +
-                                " ORBEL_PRINT_CUPS=0 ORBEL_PRINT_FOLDER='" + (root_.path() / "printed").string() + "'" +
-                                Sanitizers() + " '" + (prefix / "bin/orbelwin").string() +
-                                "' --backend headless --quit-after 2000";
-    return RunShell(command, output);
-  }
-  static std::string Sanitizers() {
-    std::string keep;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-      if (const char* value = getenv(name)) keep += std::string(" ") + name + "='" + value + "'";
-    return keep;
+    orbel::test::ChildProcess child;
+    child.argv = {(prefix / "bin/orbelwin").string(), "--backend", "headless", "--quit-after", "2000"};
+    child.env = {"PATH=/usr/bin:/bin",
+                 "HOME=" + (root_.path() / "home").string(),
+                 "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+                 "XDG_CONFIG_HOME=" + (root_.path() / "config").string(),
+                 "ORBEL_PRINT_CUPS=0",
+                 "ORBEL_PRINT_FOLDER=" + (root_.path() / "printed").string()};
+    for (const std::string& keep : orbel::test::SanitizerSettings()) child.env.push_back(keep);
+    child.cwd = (root_.path() / "start").string();
+    child.out = child.err = (root_.path() / "output.txt").string();
+    const int status = orbel::test::RunChild(child);
+    std::ifstream in(child.out, std::ios::binary);
+    output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
   }
   void SetUp() override {
     ASSERT_FALSE(root_.path().empty());

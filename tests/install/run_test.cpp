@@ -3,22 +3,17 @@
 // prefix moved away from where it was installed. Each run has a fresh home and leaves the prefix
 // as it found it.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "globe/tiling.h"
@@ -30,6 +25,7 @@
 #include "platform/resource.h"
 #include "platform/testing/testing.h"
 #include "platform/win.h"
+#include "support/child_process.h"
 #include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 
@@ -74,50 +70,20 @@ struct Outcome {
 // `home` and nothing of the caller's ORBEL_ settings, from the working folder `cwd`.
 Outcome RunInstalled(const fs::path& program, const std::vector<std::string>& args, const fs::path& home,
                      const fs::path& cwd) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string item = *e;
-    if (item.rfind("ORBEL_", 0) == 0 || item.rfind("HOME=", 0) == 0 || item.rfind("XDG_", 0) == 0) continue;
-    env.push_back(item);
-  }
-  env.push_back("HOME=" + home.string());
-  env.push_back("XDG_DATA_HOME=" + (home / "data").string());
-  env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-  env.push_back("XDG_RUNTIME_DIR=" + home.string());
-  env.push_back("ORBEL_PRINT_FOLDER=" + (home / "printed").string());
-  std::vector<char*> envp;
-  for (std::string& item : env) envp.push_back(item.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argvText = {program.string()};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  const fs::path errors = home / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  orbel::test::ChildProcess child;
+  child.env = orbel::test::EnvironmentWithout({"ORBEL_", "HOME=", "XDG_"});
+  child.env.push_back("HOME=" + home.string());
+  child.env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+  child.env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  child.env.push_back("XDG_RUNTIME_DIR=" + home.string());
+  child.env.push_back("ORBEL_PRINT_FOLDER=" + (home / "printed").string());
+  child.argv = {program.string()};
+  child.argv.insert(child.argv.end(), args.begin(), args.end());
+  child.cwd = cwd.string();
+  child.err = (home / "stderr.txt").string();
   Outcome outcome;
-  if (spawned != 0) return outcome;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      outcome.errors = ReadText(errors);
-      return outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) outcome.status = 128 + WTERMSIG(status);
-  outcome.errors = ReadText(errors);
+  outcome.status = orbel::test::RunChild(child);
+  outcome.errors = ReadText(child.err);
   return outcome;
 }
 

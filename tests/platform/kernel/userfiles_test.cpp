@@ -4,7 +4,6 @@
 #include "platform/kernel/userfiles.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include "platform/kernel/hostpath.h"
 #include "platform/png.h"
 #include "platform/win.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -294,36 +294,22 @@ struct Outcome {
 // Runs the build tree's program with exactly the environment given (and a path), in `cwd`.
 Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                const fs::path& cwd) {
-  const std::string program = std::string(ORBEL_BINARY_DIR) + "/orbelwin";
-  fs::path out = cwd.parent_path() / "stdout.txt", err = cwd.parent_path() / "stderr.txt";
-  std::vector<std::string> argv_s = {program};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<std::string> env_s = {"PATH=/usr/bin:/bin"};
-  for (const auto& [k, v] : env) env_s.push_back(k + "=" + v);
+  orbel::test::ChildProcess child;
+  child.argv = {std::string(ORBEL_BINARY_DIR) + "/orbelwin"};
+  child.argv.insert(child.argv.end(), args.begin(), args.end());
+  child.env = {"PATH=/usr/bin:/bin"};
+  for (const auto& [k, v] : env) child.env.push_back(k + "=" + v);
   // The sanitizers' own settings reach the child as they reach this program.
-  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* v = getenv(keep)) env_s.push_back(std::string(keep) + "=" + v);
-  std::vector<char*> argv, envp;
-  for (std::string& s : argv_s) argv.push_back(s.data());
-  for (std::string& s : env_s) envp.push_back(s.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  for (const std::string& keep : orbel::test::SanitizerSettings()) child.env.push_back(keep);
+  child.cwd = cwd.string();
+  child.out = (cwd.parent_path() / "stdout.txt").string();
+  child.err = (cwd.parent_path() / "stderr.txt").string();
   Outcome run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = Slurp(out);
-  run.err = Slurp(err);
-  fs::remove(out);
-  fs::remove(err);
+  run.status = orbel::test::RunChild(child);
+  run.out = Slurp(child.out);
+  run.err = Slurp(child.err);
+  fs::remove(child.out);
+  fs::remove(child.err);
   return run;
 }
 
