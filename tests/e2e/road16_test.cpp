@@ -93,27 +93,7 @@ void ScreenshotOfScreen(const char* name) {
 // Windows 95 or not), the file printer writing its pages as pictures into the road folder, and the
 // program's resources over the test installation.
 HINSTANCE StartLayerAndProgram(bool underWindows95) {
-  setenv("ORBEL_PRINT_FOLDER", (fs::current_path() / "pages").c_str(), 1);
-  fs::create_directories("pages");
-  setenv("ORBEL_PRINT_CUPS", "0", 1);
-  setenv("ORBEL_PRINT_PNG", "1", 1);
-  setenv("ORBEL_PRINT_DPI", "300", 1);
-  pt::StartOptions screen;
-  screen.width = 640;
-  screen.height = 480;
-  screen.profile = "win16";
-  if (!pt::Start(screen)) EndChild(-1);
-  plat::kernel::SetWin16UnderWindows95(underWindows95);
-  plat::print::ReloadPrinters();
-  // No picon timer: the steps run when the program has nothing left to do, and a running timer
-  // always has a next tick on the virtual clock.
-  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
-  orbel::test::WriteMissingRoadContent();
-  ResetProgramPalette();
-  // The program's module holds the archive, as the deliverable's embeds it.
-  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
-  plat::UseArchiveForMainModule(plat::RegisterResourceArchive(archive.data(), archive.size()));
-  return plat::kernel::MainModule();
+  return orbel::test::StartWin16Program(underWindows95, true);
 }
 
 int RunProgram(HINSTANCE module) {

@@ -129,23 +129,7 @@ void GuardAgainstAHang() {
 // resources over the test installation.
 HINSTANCE StartLayerAndProgram() {
   GuardAgainstAHang();
-  setenv("ORBEL_PRINT_FOLDER", (fs::current_path() / "pages").c_str(), 1);
-  fs::create_directories("pages");
-  setenv("ORBEL_PRINT_CUPS", "0", 1);
-  pt::StartOptions screen;
-  screen.width = 640;
-  screen.height = 480;
-  screen.profile = "win16";
-  if (!pt::Start(screen)) EndChild(-1);
-  plat::kernel::SetWin16UnderWindows95(true);
-  plat::print::ReloadPrinters();
-  // No picon timer: the steps run when the program has nothing left to do.
-  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
-  orbel::test::WriteMissingRoadContent();
-  ResetProgramPalette();
-  const std::vector<uint8_t>& archive = orbel::test::ProgramArchiveOnTestInstallation();
-  plat::UseArchiveForMainModule(plat::RegisterResourceArchive(archive.data(), archive.size()));
-  return plat::kernel::MainModule();
+  return orbel::test::StartWin16Program(true, false);
 }
 
 [[noreturn]] void RunProgram(HINSTANCE module) {

@@ -18,7 +18,10 @@
 #include "imaging/palette.h"
 #include "imaging/picon.h"
 #include "media/filename.h"
+#include "platform/kernel.h"
 #include "platform/layer.h"
+#include "platform/print.h"
+#include "platform/resource.h"
 #include "platform/testing/testing.h"
 #include "platform/user/menubar_hooks.h"
 #include "platform/win.h"
@@ -374,6 +377,30 @@ std::multiset<int> ChildWindows() {
       },
       reinterpret_cast<LPARAM>(&children));
   return children;
+}
+
+HINSTANCE StartWin16Program(bool underWindows95, bool pngPages) {
+  setenv("ORBEL_PRINT_FOLDER", (fs::current_path() / "pages").c_str(), 1);
+  std::error_code error;
+  fs::create_directories("pages", error);
+  setenv("ORBEL_PRINT_CUPS", "0", 1);
+  if (pngPages) {
+    setenv("ORBEL_PRINT_PNG", "1", 1);
+    setenv("ORBEL_PRINT_DPI", "300", 1);
+  }
+  plat::testing::StartOptions screen;
+  screen.width = 640;
+  screen.height = 480;
+  screen.profile = "win16";
+  if (!plat::testing::Start(screen)) EndChild(-1);
+  plat::kernel::SetWin16UnderWindows95(underWindows95);
+  plat::print::ReloadPrinters();
+  WritePrivateProfileString("Preferences", "Picon delay", "0", ".\\orbel.ini");
+  WriteMissingRoadContent();
+  ResetProgramPalette();
+  const std::vector<uint8_t>& archive = ProgramArchiveOnTestInstallation();
+  plat::UseArchiveForMainModule(plat::RegisterResourceArchive(archive.data(), archive.size()));
+  return plat::kernel::MainModule();
 }
 
 }  // namespace orbel::test

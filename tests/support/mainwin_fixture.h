@@ -77,6 +77,14 @@ class RoadFolder {
   ScratchFolder folder_;
 };
 
+// The 16-bit build's world in a death test's child, in the road folder it runs in: the layer on a
+// 640 x 480 screen with the 16-bit platform (under Windows 95 when asked), the file printer
+// writing into the folder's "pages" (PNG pages at 300 dpi when asked, else PDFs), no picon
+// timer (the steps run when the program has nothing left to do, and a running timer always has
+// a next tick on the virtual clock), the missing road content, and the program's resources in
+// its main module, as the deliverable embeds them. Answers the main module; a layer that does
+// not start ends the child.
+HINSTANCE StartWin16Program(bool underWindows95, bool pngPages);
 
 // The layer on the SDL2 back end with a 640 x 480 screen of 32 bits (SDL's drivers are the
 // caller's to choose); false when it does not start.
