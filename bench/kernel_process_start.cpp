@@ -91,6 +91,7 @@ double RunProcess(const std::vector<std::string>& argv, const fs::path& work, co
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    alarm(60);  // a program that never comes to stand ends the benchmark instead of holding it
     execv(args[0], args.data());
     _exit(127);
   }
@@ -116,9 +117,12 @@ void BM_ProcessStartToFirstGlobeFrame(benchmark::State& state) {
     // A fresh home each time: the first run makes the per-user files there, the later one finds them.
     const fs::path home = work.path() / ("home" + std::to_string(n++));
     fs::create_directories(home);
-    const double a = RunProcess({program}, work.path(), home);
+    // --workdir: the program reads the work folder's settings (no picon timer, no music), not
+    // the per-user copy, which would keep a timer running and the program from standing.
+    const std::vector<std::string> start = {program, "--workdir", work.path().string()};
+    const double a = RunProcess(start, fs::path(), home);
     double cpu = 0;
-    const double b = RunProcess({program}, work.path(), home, &cpu);
+    const double b = RunProcess(start, fs::path(), home, &cpu);
     const double c = RunProcess({"/bin/true"}, fs::path(), home);
     std::error_code ignored;
     fs::remove_all(home, ignored);
