@@ -1,6 +1,6 @@
-// Every mode visited as a person visits it, through WinMain on the headless layer and a copy of
-// the test installation (the end-to-end fixture's run: the program in a child of its own with a
-// fresh home, the windows, the error stream and the program's answer checked after every step):
+// Every mode visited as a person visits it, through WinMain on the headless layer over the staged
+// test installation (the end-to-end fixture's run: the program in a child of its own on the
+// installed program's drives in a fresh home, the windows, the error stream and the program's answer checked after every step):
 // each item of the Contents menu and of its six submenus, the picon browser, the postcards
 // through a country's picon and the Flags menu, each story and what its picon leads to. In each
 // mode the screen is checked three ways: the background outside what the mode draws over it is
