@@ -8,12 +8,9 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +32,7 @@
 #include "resources/orbelids.h"
 #include "support/app_frame_fixture.h"
 #include "support/e2e_fixture.h"
+#include "support/files.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -44,11 +42,8 @@ namespace pt = plat::testing;
 using orbel::e2e::Check;
 using orbel::e2e::Program;
 using orbel::e2e::Queue;
-
-// A step's checks and its input together: the input is queued for the program's loop.
-std::function<void()> Queued(std::function<void()> act) {
-  return [act = std::move(act)] { Queue(act); };
-}
+using orbel::e2e::Queued;
+using orbel::test::FileBytes;
 
 // A click on its own: the clock first moves past the double-click time, so that a click soon
 // after another at the same place is not taken as a double click.
@@ -68,13 +63,6 @@ void ReplaceField(HWND dialog, int id, const std::string& text) {
   for (int i = 0; i < 3; ++i) pt::PressKey(VK_PRIOR, true);
   pt::PressKey(VK_HOME, true);
   pt::TypeText(text);
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The queued (drawn) place of that kind whose name begins with `name`; null when none is drawn.
@@ -336,7 +324,7 @@ void TheFirstPinRun(Program& p) {
   p.Step("trip.pin", Queued([] {
            const fs::path trip = UserFolder() / "trip.pin";
            Check(fs::exists(trip), "Save As writes trip.pin in the user's 3dorbel folder");
-           const std::string bytes = Bytes(trip);
+           const std::string bytes = FileBytes(trip);
            const size_t eol = bytes.find('\n', 10);
            const std::string line = eol == std::string::npos || bytes.size() < 10 ? "" : bytes.substr(10, eol - 10);
            Check(line.find("nullpinfilename nullpinfilename \"Cusco\"") != std::string::npos && bytes == OnePinFile(line),
@@ -361,14 +349,14 @@ void TheFirstPinRun(Program& p) {
   p.Step("OK in the pin's dialog", Queued([] { pt::PressButton(pt::OpenDialog(), IDOK); }));
   p.Step("the pin's numbered files", [] {
     const fs::path folder = UserFolder();
-    Check(Bytes(folder / "pint0.txt") == kPinText,
-          "OK writes the typed text into the numbered pint0.txt (\"" + Bytes(folder / "pint0.txt") + "\")");
-    Check(fs::exists(folder / "pini0.bmp") && Bytes(folder / "pini0.bmp") == Bytes(pins.picture),
+    Check(FileBytes(folder / "pint0.txt") == kPinText,
+          "OK writes the typed text into the numbered pint0.txt (\"" + FileBytes(folder / "pint0.txt") + "\")");
+    Check(fs::exists(folder / "pini0.bmp") && FileBytes(folder / "pini0.bmp") == FileBytes(pins.picture),
           "OK keeps the dropped picture as the numbered pini0.bmp");
   });
   p.Menu({"&File", "&Save Map Pin List"});
   p.Step("trip.pin with the pin's files", [] {
-    const std::string bytes = Bytes(UserFolder() / "trip.pin");
+    const std::string bytes = FileBytes(UserFolder() / "trip.pin");
     Check(bytes.find("\\3dorbel\\pint0.txt ") != std::string::npos &&
               bytes.find("\\3dorbel\\pini0.bmp \"Cusco\"") != std::string::npos,
           "Save keeps the pin's two files in trip.pin (\"" + bytes + "\")");
@@ -416,7 +404,7 @@ void TheSecondPinRun(Program& p) {
   // A special list opened, and its plain Save: the Save dialog, cancelled; the installed list stays.
   p.Step("the installed list read", [] {
     Check(GetModeSpecificMappinFileName(IDM_TENLARGESTCITIES, pins.specialPath) != nullptr, "the special list has a file");
-    pins.special = Bytes(plat::kernel::HostPath(pins.specialPath));
+    pins.special = FileBytes(plat::kernel::HostPath(pins.specialPath));
     Check(!pins.special.empty(), std::string("the installed list is read (") + pins.specialPath + ")");
   });
   p.Menu({"&File", "Open Special &List", "Ten Largest &Cities"});
@@ -430,7 +418,7 @@ void TheSecondPinRun(Program& p) {
            if (dialog) pt::PressButton(dialog, IDCANCEL);
          }));
   p.Step("the installed list as it was", [] {
-    Check(Bytes(plat::kernel::HostPath(pins.specialPath)) == pins.special, "the installed list is byte for byte as it was");
+    Check(FileBytes(plat::kernel::HostPath(pins.specialPath)) == pins.special, "the installed list is byte for byte as it was");
   });
   p.Exit();
 }

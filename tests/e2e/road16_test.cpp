@@ -14,9 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +35,7 @@
 #include "resources/orbelids.h"
 #include "stats/chart.h"
 #include "stats/rankingchart.h"
+#include "support/files.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -111,17 +110,9 @@ class Road16 : public testing::Test {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child goes on from here, in this folder
     ASSERT_TRUE(folder.Enter("/tmp/orbel_e2e16_"));
   }
-  // [Windows 95] "WarningDialog" as the file holds it, "(none)" when it is not there.
+  // [Windows 95] "WarningDialog" as the folder's orbel.ini holds it, "(none)" when it is not there.
   static std::string WarningSetting() {
-    std::ifstream in("orbel.ini");
-    std::string line;
-    bool section = false;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && line[0] == '[') section = line == "[Windows 95]";
-      if (section && line.rfind("WarningDialog=", 0) == 0) return line.substr(14);
-    }
-    return "(none)";
+    return orbel::test::IniValue(orbel::test::FileBytes("orbel.ini"), "Windows 95", "WarningDialog").value_or("(none)");
   }
   orbel::test::RoadFolder folder;
 };

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -31,6 +30,7 @@
 #include "platform/user/menu_track.h"
 #include "platform/win.h"
 #include "resources/orbelids.h"
+#include "support/files.h"
 #include "support/mainwin_fixture.h"
 
 namespace {
@@ -210,15 +210,7 @@ void TheNextStartPrints() {
 
 // [Windows 95] "WarningDialog" as the folder's orbel.ini holds it, "(none)" when it is not there.
 std::string WarningSetting() {
-  std::ifstream in("orbel.ini");
-  std::string line;
-  bool section = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') section = line == "[Windows 95]";
-    if (section && line.rfind("WarningDialog=", 0) == 0) return line.substr(14);
-  }
-  return "(none)";
+  return orbel::test::IniValue(orbel::test::FileBytes("orbel.ini"), "Windows 95", "WarningDialog").value_or("(none)");
 }
 
 // The documents in the folder's "pages" and the page count pdfinfo reads in each (-1 when it
@@ -227,15 +219,8 @@ std::vector<int> PrintedDocumentPages() {
   std::vector<int> pages;
   for (const auto& e : fs::directory_iterator("pages")) {
     if (e.path().extension() != ".pdf") continue;
-    const std::string command = "pdfinfo '" + e.path().string() + "' 2>&1";
-    std::string output;
-    if (FILE* p = popen(command.c_str(), "r")) {
-      char buffer[256];
-      while (std::fgets(buffer, sizeof buffer, p)) output += buffer;
-      pclose(p);
-    }
-    const size_t at = output.find("\nPages:");
-    pages.push_back(at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 7));
+    const std::string count = orbel::test::PdfInfo(e.path(), "Pages");
+    pages.push_back(count.empty() ? -1 : std::atoi(count.c_str()));
   }
   return pages;
 }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win.h"
 #include "support/e2e_fixture.h"
+#include "support/files.h"
 #include "support/mainwin_fixture.h"
 #include "support/quiz_play.h"
 
@@ -40,15 +40,10 @@ namespace fs = std::filesystem;
 namespace pt = plat::testing;
 namespace e2e = orbel::e2e;
 using e2e::Check;
+using e2e::ClickMenuBar;
+using orbel::test::FileBytes;
 
 constexpr int kPrefsMetricButton = 1016;
-
-std::string FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string Picture(const std::string& name) { return std::string(ORBEL_SOURCE_DIR) + "/tests/e2e/pictures/" + name; }
 
@@ -59,13 +54,6 @@ void CheckPictureOf(HWND window, const std::string& name) {
   GetWindowRect(window, &r);
   const pt::Comparison same = pt::CompareRegion(Picture(name), r.left, r.top, r.right - r.left, r.bottom - r.top);
   Check(same.same, name + " is its reference picture: " + same.message);
-}
-
-// A click on the menu bar's item `text` (queued).
-void ClickMenuBar(const std::string& text) {
-  RECT r;
-  if (!Check(e2e::MenuBarItemRect(text, &r), "the menu bar has " + text)) return;
-  e2e::Queue([x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2] { pt::Click(x, y); });
 }
 
 // ---- the quiz: one round, then another mode ---------------------------------------------------------

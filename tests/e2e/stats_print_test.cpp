@@ -23,6 +23,7 @@
 #include "stats/chart.h"
 #include "stats/statdata.h"
 #include "support/e2e_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -32,18 +33,9 @@ using orbel::e2e::Check;
 using orbel::e2e::CheckScreenPicture;
 using orbel::e2e::Program;
 using orbel::e2e::Queue;
-
-// A step's checks and its input together: the input is queued for the program's loop.
-std::function<void()> Queued(std::function<void()> act) {
-  return [act = std::move(act)] { Queue(act); };
-}
-
-// Clicks the menu bar's item of that text (queued by the caller).
-void ClickMenuBar(const std::string& text) {
-  RECT r{};
-  if (Check(orbel::e2e::MenuBarItemRect(text, &r), "the menu bar has " + text))
-    pt::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using orbel::e2e::Queued;
+using orbel::test::CommandOutput;
+using orbel::test::PdfInfo;
 
 constexpr int kRankingList = 29;
 constexpr int kJobCancel = 1051;  // the Cancel of the "Printing..." box (dialog 188)
@@ -59,26 +51,6 @@ std::vector<fs::path> Documents() {
   return pdfs;
 }
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-// A field of pdfinfo's answer ("Pages", "Page size"), "" when it has none.
-std::string PdfInfo(const fs::path& pdf, const std::string& field) {
-  const std::string info = Output("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-  const size_t at = info.find(field + ":");
-  if (at == std::string::npos) return "";
-  size_t from = info.find_first_not_of(' ', at + field.size() + 1);
-  return info.substr(from, info.find('\n', from) - from);
-}
-
 // A page of a PDF rendered by pdftoppm at `dpi` as grey levels.
 struct Grey {
   int w = 0, h = 0;
@@ -87,7 +59,7 @@ struct Grey {
 };
 Grey RenderPage(const fs::path& pdf, int dpi) {
   Grey g;
-  const std::string pgm = Output("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 '" + pdf.string() + "' 2>/dev/null");
+  const std::string pgm = CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 '" + pdf.string() + "' 2>/dev/null");
   int max = 0, used = 0;
   if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &g.w, &g.h, &max, &used) != 3 || max != 255) return Grey{};
   const size_t start = static_cast<size_t>(used) + 1;
@@ -272,7 +244,7 @@ void Printing(Program& p) {
                                               std::to_string(Documents().size()) + ")");
            Check(IsWindowEnabled(MainWindowHandle), "the main window takes input again");
            // At once: the next click on the menu bar opens its menu.
-           ClickMenuBar("&File");
+           orbel::e2e::ClickMenuBar("&File");
          }));
   p.Step("the File menu at once", Queued([] {
            Check(pt::OpenMenuLevels() >= 1, "the program answers a click at once after the cancel");

@@ -2,9 +2,7 @@
 // status and output, and a byte comparison.
 #pragma once
 
-#include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <iterator>
@@ -12,6 +10,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+
+#include "support/files.h"
 
 namespace orbel::install_test {
 
@@ -47,13 +47,9 @@ inline std::set<std::string> FilesUnder(const std::filesystem::path& root) {
 // Runs a shell command and answers its exit status (-1 when it could not run or a signal ended
 // it), with its standard output and error in *output.
 inline int RunShell(const std::string& command, std::string* output) {
-  output->clear();
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output->append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int status = -1;
+  *output = orbel::test::CommandOutput(command + " 2>&1", &status);
+  return status;
 }
 
 // `cmake --install` of the build into DESTDIR=destdir (none when empty) with `prefix`: answers its

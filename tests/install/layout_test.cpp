@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "install/install_support.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orbel::test::FileBytes;
 using orbel::install_test::FilesUnder;
 using orbel::install_test::InstallTree;
 using orbel::install_test::RunShell;
@@ -33,13 +35,6 @@ const fs::path kSource = ORBEL_SOURCE_DIR;
 const fs::path kInstallation = ORBEL_PROGRAM_INSTALLATION;  // the one this build's executables embed
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The files the install takes from the source tree as they are, by their place under the prefix.
 std::vector<std::pair<std::string, fs::path>> FilesFromTheSources() {
@@ -147,14 +142,14 @@ TEST(Staging, KeepsTheManifestOfTheUsersOwnInstall) {
   const fs::path manifest = kBuild / "install_manifest.txt";
   const bool hadManifest = fs::exists(manifest);
   std::string kept;
-  if (hadManifest) kept = ReadText(manifest);
+  if (hadManifest) kept = FileBytes(manifest);
   const std::string users = "/usr/local/bin/orbelwin\n/usr/local/bin/orbelwin16\n";
   std::ofstream(manifest, std::ios::binary) << users;
   std::string output;
   const int status = RunShell(Quoted(ORBEL_CMAKE_COMMAND) + " -DBUILD=" + Quoted(kBuild) + " -DPREFIX=" +
                                   Quoted(kStage) + " -P " + Quoted(kSource / "cmake/Stage.cmake"),
                               &output);
-  const std::string after = ReadText(manifest);
+  const std::string after = FileBytes(manifest);
   if (hadManifest)
     std::ofstream(manifest, std::ios::binary) << kept;
   else

@@ -9,32 +9,26 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "install/install_support.h"
+#include "support/files.h"
 #include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orbel::test::FileBytes;
 using orbel::install_test::FilesUnder;
 using orbel::install_test::InstallTree;
 using orbel::install_test::RunShell;
 using orbel::install_test::TempFolder;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Each file under a folder with its bytes, to see what a step changed.
 std::map<std::string, std::string> Contents(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const std::string& f : FilesUnder(root))
-    if (fs::is_regular_file(root / f)) files[f] = ReadText(root / f);
+    if (fs::is_regular_file(root / f)) files[f] = FileBytes(root / f);
   return files;
 }
 
@@ -83,13 +77,13 @@ TEST_F(Reinstall, TheUsersFilesAreMadeOnceKeptByLaterStartsAndLeftAloneByAnother
   ASSERT_TRUE(fs::is_regular_file(settings));
   EXPECT_TRUE(fs::is_directory(user / "windows"));
   EXPECT_TRUE(fs::is_directory(user / "3dorbel"));
-  EXPECT_EQ(Count(ReadText(user / "windows/registry.ini"), "3DORBEL"), 1u);
+  EXPECT_EQ(Count(FileBytes(user / "windows/registry.ini"), "3DORBEL"), 1u);
   EXPECT_FALSE(fs::exists(root_.path() / "home")) << "the data home holds all of the user's files";
   EXPECT_TRUE(fs::is_empty(root_.path() / "start")) << "the program wrote into the folder it started in";
 
   // The user changes a preference (the settings' own line ends kept); the next start reads it and
   // keeps it.
-  std::string text = ReadText(settings);
+  std::string text = FileBytes(settings);
   const size_t section = text.find("[Preferences]");
   ASSERT_NE(section, std::string::npos) << text;
   const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -101,7 +95,7 @@ TEST_F(Reinstall, TheUsersFilesAreMadeOnceKeptByLaterStartsAndLeftAloneByAnother
     out << text;
   }
   ASSERT_EQ(Start(prefix, &output), 0) << output;
-  EXPECT_NE(ReadText(settings).find("Metric measurement units=1"), std::string::npos);
+  EXPECT_NE(FileBytes(settings).find("Metric measurement units=1"), std::string::npos);
 
   // Installing again over the prefix changes none of the user's files, and the start after it
   // still finds them: no second copy of the settings, no second registry value.
@@ -109,8 +103,8 @@ TEST_F(Reinstall, TheUsersFilesAreMadeOnceKeptByLaterStartsAndLeftAloneByAnother
   ASSERT_EQ(InstallTree("", prefix.string(), &output, &manifest), 0) << output;
   EXPECT_EQ(Contents(user), userFiles);
   ASSERT_EQ(Start(prefix, &output), 0) << output;
-  EXPECT_NE(ReadText(settings).find("Metric measurement units=1"), std::string::npos);
-  EXPECT_EQ(Count(ReadText(user / "windows/registry.ini"), "3DORBEL"), 1u);
+  EXPECT_NE(FileBytes(settings).find("Metric measurement units=1"), std::string::npos);
+  EXPECT_EQ(Count(FileBytes(user / "windows/registry.ini"), "3DORBEL"), 1u);
 }
 
 }  // namespace

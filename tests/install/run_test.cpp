@@ -10,9 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "imaging/avireader.h"
 #include "imaging/bbits.h"
 #include "install/install_support.h"
+#include "support/files.h"
 #include "platform/layer.h"
 #include "platform/png.h"
 #include "platform/resource.h"
@@ -29,11 +28,10 @@
 #include "support/e2e_fixture.h"
 #include "support/mainwin_fixture.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using orbel::test::FileBytes;
 namespace pt = plat::testing;
 using orbel::install_test::FilesUnder;
 using orbel::install_test::InstallTree;
@@ -41,13 +39,6 @@ using orbel::install_test::TempFolder;
 
 const fs::path kStage = ORBEL_STAGED_PREFIX;
 const fs::path kBuild = ORBEL_BINARY_DIR;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What a prefix holds, file by file: size and modification time, to see that a run changed
 // nothing there.
@@ -83,16 +74,14 @@ Outcome RunInstalled(const fs::path& program, const std::vector<std::string>& ar
   child.err = (home / "stderr.txt").string();
   Outcome outcome;
   outcome.status = orbel::test::RunChild(child);
-  outcome.errors = ReadText(child.err);
+  outcome.errors = FileBytes(child.err);
   return outcome;
 }
 
 // A value of [Home Location] in a settings file, or `fallback`.
 long HomeValue(const std::string& settings, const std::string& key, long fallback) {
-  std::istringstream lines(settings);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(key + "=", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
-  return fallback;
+  const std::optional<std::string> value = orbel::test::IniValue(settings, "Home Location", key);
+  return value ? std::strtol(value->c_str(), nullptr, 10) : fallback;
 }
 
 // Frame `n` of an installed movie as the frame reader decodes it for a 32-bit display,
@@ -155,7 +144,7 @@ TEST(RunCommand, TheStagedProgramRunsHeadlessAndItsScreenshotShowsTheHomeViewsGl
   options.height = sh;
   ASSERT_TRUE(pt::Start(options));
   // The home the program ran with is the one it wrote back into the user's settings at its end.
-  const std::string settings = ReadText(home.path() / "data/orbel/orbel.ini");
+  const std::string settings = FileBytes(home.path() / "data/orbel/orbel.ini");
   EXPECT_NE(settings.find("Home Location Latitude="), std::string::npos) << "no home location in C:\\orbel.ini";
   const LONG frame = HomeViewFrame(HomeValue(settings, "Home Location Latitude", 614418932),
                                    HomeValue(settings, "Home Location Longitude", -1988809));

@@ -418,9 +418,15 @@ bool Check(bool ok, const std::string& what) {
 const std::string& CurrentStep() { return State().current; }
 
 void Queue(const std::function<void()>& input) {
-  pt::SetAutoRun(false);
+  // Queue inside Queue (an input helper called from a queued step) queues with the outer one.
+  static int depth = 0;
+  if (depth++ == 0) pt::SetAutoRun(false);
   input();
-  pt::SetAutoRun(true);
+  if (--depth == 0) pt::SetAutoRun(true);
+}
+
+std::function<void()> Queued(std::function<void()> act) {
+  return [act = std::move(act)] { Queue(act); };
 }
 
 POINT ClientOnScreen(int x, int y) {
@@ -433,6 +439,12 @@ int LayoutY(int y) { return y - (SmallScreen ? CaptionMenuHeight : 0); }
 
 void ClickControl(int id) {
   Queue([id] { Check(pt::PressButton(MainWindowHandle, id), "control " + std::to_string(id) + " can be clicked"); });
+}
+
+void ClickMenuBar(const std::string& text) {
+  RECT r{};
+  if (!Check(MenuBarItemRect(text, &r), "the menu bar has " + text)) return;
+  Queue([x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2] { pt::Click(x, y); });
 }
 
 void ClickClient(int x, int y) {

@@ -99,15 +99,20 @@ void Run(const std::function<void(Program&)>& script, const Options& options = {
 bool Check(bool ok, const std::string& what);
 // The step running now, for messages.
 const std::string& CurrentStep();
-// Input given from a step is only queued; the program's loop takes it after the step.
+// Input given from a step is only queued; the program's loop takes it after the step. Queue
+// inside Queue queues with the outer one.
 void Queue(const std::function<void()>& input);
+// A step's checks and its input together: all it does is queued for the program's loop.
+std::function<void()> Queued(std::function<void()> act);
 
 // The main window's client point on the screen.
 POINT ClientOnScreen(int x, int y);
 // y of the normal (600-line) layout on this screen's layout (the small screen moves it up).
 int LayoutY(int y);
-// Clicks (queued): a control of the main window by its id; a client point; keys.
+// Clicks (queued): a control of the main window by its id; the menu bar's item of that text; a
+// client point; keys.
 void ClickControl(int id);
+void ClickMenuBar(const std::string& text);
 void ClickClient(int x, int y);
 void DragClient(int x0, int y0, int x1, int y1, int steps = 8);
 void Key(int vk, bool shift = false, bool ctrl = false, bool alt = false);

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,18 +20,14 @@
 #include "features/pininfo.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/win.h"
+#include "support/files.h"
 #include "support/scratch_folder.h"
 
 namespace pin_files {
 
 namespace fs = std::filesystem;
 
-inline std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string Bytes(const fs::path& path) { return orbel::test::FileBytes(path); }
 
 // Writes the file, making the folders it lies in.
 inline void Write(const fs::path& path, const std::string& bytes) {

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "platform/png.h"
 #include "platform/win.h"
 #include "support/child_process.h"
+#include "support/files.h"
 
 namespace {
 
@@ -33,13 +33,7 @@ namespace fs = std::filesystem;
 using plat::kernel::EntryOptions;
 using testing::HasSubstr;
 using testing::Not;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using orbel::test::FileBytes;
 
 void Put(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -183,7 +177,7 @@ TEST_F(InstalledLayout, TheFirstRunMakesTheFoldersTheSettingsCopyAndTheRegistryV
   ASSERT_TRUE(SetUpOnce(&error)) << error;
   EXPECT_TRUE(fs::is_directory(user_ / "windows"));
   EXPECT_TRUE(fs::is_directory(user_ / "3dorbel"));
-  EXPECT_EQ(Slurp(user_ / "orbel.ini"), "[InstallPaths]\r\npins=D:\\pins\\\r\ngame=D:\\\r\n\r\n[Sounds]\r\nMusic=0\r\n");
+  EXPECT_EQ(FileBytes(user_ / "orbel.ini"), "[InstallPaths]\r\npins=D:\\pins\\\r\ngame=D:\\\r\n\r\n[Sounds]\r\nMusic=0\r\n");
   EXPECT_EQ(fs::current_path(), user_);
 
   char value[MAX_PATH] = "";
@@ -216,7 +210,7 @@ TEST_F(InstalledLayout, TheFirstRunMakesTheFoldersTheSettingsCopyAndTheRegistryV
   EXPECT_EQ(_access("D:\\pins\\largest.pin", 2), -1);
   EXPECT_FALSE(DeleteFile("D:\\pins\\largest.pin"));
   EXPECT_FALSE(WritePrivateProfileString("Sounds", "Music", "1", "D:\\orbel.ini"));
-  EXPECT_EQ(Slurp(install_ / "pins/largest.pin"), "pins");
+  EXPECT_EQ(FileBytes(install_ / "pins/largest.pin"), "pins");
 }
 
 TEST_F(InstalledLayout, LaterRunsKeepTheUsersSettingsAndRegistryValue) {
@@ -225,7 +219,7 @@ TEST_F(InstalledLayout, LaterRunsKeepTheUsersSettingsAndRegistryValue) {
   ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "3DORBEL", REG_SZ, "C:\\mine", 0), ERROR_SUCCESS);
   fs::current_path(root_);
   ASSERT_TRUE(SetUpOnce());
-  EXPECT_EQ(Slurp(user_ / "orbel.ini"), "[Sounds]\r\nMusic=1\r\n");
+  EXPECT_EQ(FileBytes(user_ / "orbel.ini"), "[Sounds]\r\nMusic=1\r\n");
   char value[MAX_PATH] = "";
   LONG size = sizeof value;
   ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "3DORBEL", value, &size), ERROR_SUCCESS);
@@ -277,7 +271,7 @@ TEST_F(InstalledLayout, TwoFirstRunsAtOnceLeaveOneWholeCopyAndNoTemporaries) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  EXPECT_EQ(Slurp(user_ / "orbel.ini"), plat::kernel::InstalledSettings(kSettings, "D:\\"));
+  EXPECT_EQ(FileBytes(user_ / "orbel.ini"), plat::kernel::InstalledSettings(kSettings, "D:\\"));
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(user_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -306,8 +300,8 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::str
   child.err = (cwd.parent_path() / "stderr.txt").string();
   Outcome run;
   run.status = orbel::test::RunChild(child);
-  run.out = Slurp(child.out);
-  run.err = Slurp(child.err);
+  run.out = FileBytes(child.out);
+  run.err = FileBytes(child.err);
   fs::remove(child.out);
   fs::remove(child.err);
   return run;
@@ -390,24 +384,24 @@ TEST_F(Program, TheInstalledProgramRunsOnItsOwnDrivesAndEndsWithAScreenshot) {
   EXPECT_EQ(h, 480);
   // The program ended as after a close: its settings copy holds the home location written at exit.
   const fs::path user = root_ / "xdg/orbel";
-  EXPECT_THAT(Slurp(user / "orbel.ini"), HasSubstr("pins=D:\\pins\\"));
-  EXPECT_THAT(Slurp(user / "orbel.ini"), HasSubstr("[Home Location]"));
+  EXPECT_THAT(FileBytes(user / "orbel.ini"), HasSubstr("pins=D:\\pins\\"));
+  EXPECT_THAT(FileBytes(user / "orbel.ini"), HasSubstr("[Home Location]"));
   EXPECT_TRUE(fs::is_directory(user / "3dorbel"));
-  EXPECT_THAT(Slurp(user / "windows/registry.ini"), HasSubstr("3DORBEL"));
+  EXPECT_THAT(FileBytes(user / "windows/registry.ini"), HasSubstr("3DORBEL"));
   EXPECT_TRUE(StartFolderEmpty());
   EXPECT_FALSE(fs::exists(root_ / "home"));  // XDG_DATA_HOME holds it all
   EXPECT_EQ(Listing(installation), before);
 
   // A later start keeps the copy; --workdir (relative to where the program starts) holds the
   // settings the program finds and writes instead.
-  const std::string kept = Slurp(user / "orbel.ini");
+  const std::string kept = FileBytes(user / "orbel.ini");
   Put(root_ / "start/mine/orbel.ini",
-      plat::kernel::InstalledSettings(Slurp(installation / "orbel.ini"), "D:\\"));
+      plat::kernel::InstalledSettings(FileBytes(installation / "orbel.ini"), "D:\\"));
   run = RunProgram({"--data", installation.string(), "--backend", "headless", "--workdir", "mine", "--quit-after", "1000"},
                    Home(), root_ / "start");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(Slurp(root_ / "start/mine/orbel.ini"), HasSubstr("[Home Location]"));
-  EXPECT_EQ(Slurp(user / "orbel.ini"), kept);
+  EXPECT_THAT(FileBytes(root_ / "start/mine/orbel.ini"), HasSubstr("[Home Location]"));
+  EXPECT_EQ(FileBytes(user / "orbel.ini"), kept);
   EXPECT_EQ(Listing(installation), before);
 }
 
