@@ -158,14 +158,24 @@ std::string WindowsDirectoryPath() {
 std::string WindowsDirectory() {
   std::string dir = WindowsDirectoryPath();
   if (dir.empty()) dir = "/tmp/orbel/windows";
-  // Create every missing folder on the way.
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i == dir.size() || dir[i] == '/') {
-      std::string part = dir.substr(0, i);
-      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) break;
+  MakeFolders(dir);
+  return dir;
+}
+
+int MakeFolders(const std::string& host_folder, std::string* failed) {
+  for (size_t i = 1; i <= host_folder.size(); ++i) {
+    if (i != host_folder.size() && host_folder[i] != '/') continue;
+    const std::string part = host_folder.substr(0, i);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+      const int err = errno;
+      if (failed) *failed = part;
+      return err;
     }
   }
-  return dir;
+  struct stat st;
+  if (stat(host_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  if (failed) *failed = host_folder;
+  return ENOTDIR;
 }
 
 }  // namespace plat::kernel

@@ -30,4 +30,8 @@ std::string WindowsDirectoryPath();
 // The folder the Windows directory is when $ORBEL_WINDOWS_DIR does not say otherwise ("" forgets it).
 void SetDefaultWindowsDirectory(const std::string& host_folder);
 
+// Makes a host folder and every missing one on the way; answers 0, or the error that stopped it
+// (ENOTDIR when something else stands in its place), with the folder it stopped at in *failed.
+int MakeFolders(const std::string& host_folder, std::string* failed = nullptr);
+
 }  // namespace plat::kernel

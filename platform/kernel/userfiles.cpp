@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/kernel.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/kernel/drives.h"
 #include "platform/kernel/hostpath.h"
 
@@ -56,17 +56,10 @@ std::string Problem(const std::string& what, const std::string& path, int err) {
 }
 
 // Makes the folder and every missing one on the way.
-bool MakeFolders(const std::string& dir, std::string* error) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i != dir.size() && dir[i] != '/') continue;
-    std::string part = dir.substr(0, i);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-      *error = Problem("cannot make the folder", part, errno);
-      return false;
-    }
-  }
-  if (!IsFolder(dir)) {
-    *error = Problem("cannot make the folder", dir, ENOTDIR);
+bool MakeFoldersOrSay(const std::string& dir, std::string* error) {
+  std::string failed;
+  if (int err = plat::kernel::MakeFolders(dir, &failed); err != 0) {
+    *error = Problem("cannot make the folder", failed, err);
     return false;
   }
   return true;
@@ -154,13 +147,6 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // A value of the installation's settings turned into a path on the installation's drive.
 std::string OnDrive(const std::string& value, const std::string& drive) {
   std::string v = Trim(value);
@@ -213,7 +199,7 @@ std::string InstalledSettings(const std::string& text, const std::string& drive)
     if (!trimmed.empty() && trimmed[0] == '[') {
       size_t close = trimmed.find(']');
       std::string name = Trim(std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      rewrite = SameNoCase(name, "InstallPaths") || SameNoCase(name, "Specific Files");
+      rewrite = EqualNoCase1252(name, "InstallPaths") || EqualNoCase1252(name, "Specific Files");
       out += line;
     } else if (size_t eq = body.find('='); rewrite && eq != std::string_view::npos && !trimmed.empty() &&
                                            trimmed[0] != ';') {
@@ -253,9 +239,9 @@ bool SetUpInstalledDrives(const std::string& installation, const std::string& us
   SetDefaultWindowsDirectory(user_root + "/windows");
   SetProgramFolder(installation);
 
-  if (!MakeFolders(user_root, error)) return false;
-  if (!MakeFolders(WindowsDirectory(), error)) return false;
-  if (!MakeFolders(user_root + "/3dorbel", error)) return false;
+  if (!MakeFoldersOrSay(user_root, error)) return false;
+  if (!MakeFoldersOrSay(WindowsDirectory(), error)) return false;
+  if (!MakeFoldersOrSay(user_root + "/3dorbel", error)) return false;
 
   const std::string target = user_root + "/orbel.ini";
   struct stat st;
