@@ -6,6 +6,7 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/screen_surface.h"
+#include "platform/png.h"
 
 namespace plat::gdi {
 
@@ -150,6 +151,15 @@ void SystemPaletteChanged(HWND realizer) {
   ++SysPal().epoch;
   if (Scr().screen) Scr().screen->TouchAll();
   if (Hook()) Hook()(realizer);
+}
+
+bool SaveScreenPng(const std::string& path) {
+  FlushScreen();
+  const int w = ScreenWidth(), h = ScreenHeight();
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  ReadScreen(pixels.data());
+  return plat::backend::WritePng(path, pixels.data(), w, w, h);
 }
 
 }  // namespace plat::gdi

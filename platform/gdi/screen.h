@@ -2,6 +2,8 @@
 // into it through a window's visible region.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 namespace plat::gdi {
@@ -29,6 +31,9 @@ BOOL DeleteWindowDC(HDC dc);
 void FlushScreen();
 // The screen as 0x00RRGGBB pixels (width * height, top row first), for screenshots.
 void ReadScreen(uint32_t* out);
+// Presents what was drawn and saves the screen as a PNG; false when there is no screen or the
+// file cannot be written.
+bool SaveScreenPng(const std::string& path);
 
 // The system palette changed because `realizer` realised a foreground palette; the window
 // manager sets this hook and sends WM_PALETTECHANGED to the top-level windows.

@@ -18,7 +18,6 @@
 #include "platform/kernel/entryoptions.h"
 #include "platform/kernel/userfiles.h"
 #include "platform/layer.h"
-#include "platform/png.h"
 #include "platform/user/queue.h"
 #include "platform/user/wake.h"
 
@@ -44,15 +43,6 @@ std::string ProgramName(const char* argv0) {
   return name.empty() ? "orbelwin" : name;
 }
 
-bool SaveScreenPng(const std::string& path) {
-  plat::gdi::FlushScreen();
-  const int w = plat::gdi::ScreenWidth(), h = plat::gdi::ScreenHeight();
-  if (w <= 0 || h <= 0) return false;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  plat::gdi::ReadScreen(pixels.data());
-  return plat::backend::WritePng(path, pixels.data(), w, w, h);
-}
-
 // --quit-after: once the program's clock has run that long, the screen is saved (--screenshot)
 // and the desktop asks the program to close, as a person closing its window would. A program
 // that stays (a box that cannot close now) is asked again each second of its clock, a few times.
@@ -71,7 +61,7 @@ void ArmTimedEnd(const plat::kernel::EntryOptions& options) {
   plat::user::WakeSource source;
   source.next_due = [] { return g_end.due; };
   source.on_time = [](uint64_t now) {
-    if (g_end.asked == 0 && !g_end.screenshot.empty() && !SaveScreenPng(g_end.screenshot)) {
+    if (g_end.asked == 0 && !g_end.screenshot.empty() && !plat::gdi::SaveScreenPng(g_end.screenshot)) {
       std::fprintf(stderr, "orbel: cannot save the screen to %s\n", g_end.screenshot.c_str());
       g_end.shot_failed = true;
     }

@@ -44,11 +44,7 @@ int CountPixels(int x, int y, int w, int h, uint32_t colour) {
   return static_cast<int>(std::count(r.begin(), r.end(), colour & 0x00FFFFFFu));
 }
 
-bool SaveScreen(const std::string& png_path) {
-  std::vector<uint32_t> s = ReadScreen();
-  if (s.empty()) return false;
-  return plat::backend::WritePng(png_path, s.data(), ScreenWidth(), ScreenWidth(), ScreenHeight());
-}
+bool SaveScreen(const std::string& png_path) { return plat::gdi::SaveScreenPng(png_path); }
 
 bool SaveRegion(const std::string& png_path, int x, int y, int w, int h) {
   std::vector<uint32_t> r = ReadRegion(x, y, w, h);
