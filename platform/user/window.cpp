@@ -38,8 +38,7 @@ struct WindowState {
   int cascade = 0;  // where the next CW_USEDEFAULT window goes
   NonClientHooks hooks;
   LRESULT last_hit = HTNOWHERE;  // what WindowAt's window answered to WM_NCHITTEST
-  std::vector<uint32_t> shown_icon;  // what the backend shows as the program's icon
-  int shown_icon_w = 0;
+  HICON shown_icon = nullptr;  // the class icon the backend shows as the program's icon
 };
 
 WindowState& Win() {
@@ -281,14 +280,13 @@ void UpdateIcon() {
   if (!a) return;
   while (a->owner) a = a->owner;
   HICON icon = a->cls ? a->cls->icon : nullptr;
+  WindowState& st = Win();
+  if (!icon || icon == st.shown_icon) return;
   std::vector<uint32_t> argb;
   int w = 0, h = 0;
-  if (!icon || !plat::gdi::IconDesktopImage(icon, &argb, &w, &h) || w <= 0 || h <= 0) return;
-  WindowState& st = Win();
-  if (argb == st.shown_icon && w == st.shown_icon_w) return;
+  if (!plat::gdi::IconDesktopImage(icon, &argb, &w, &h) || w <= 0 || h <= 0) return;
   be.set_icon(argb.data(), w, h);
-  st.shown_icon = std::move(argb);
-  st.shown_icon_w = w;
+  st.shown_icon = icon;
 }
 
 void UseShortWindowHandles(bool on) { Windows().UseShortHandles(on); }
