@@ -23,8 +23,9 @@ struct IconObj : Object {
   bool is_icon = true;
   DWORD hot_x = 0, hot_y = 0;
   // The largest image of the resource group it was loaded from, when that is not the one drawn:
-  // what the desktop shows for the program's window.
-  std::shared_ptr<const IconObj> large;
+  // what the desktop shows for the program's window, decoded only when asked for.
+  HINSTANCE large_instance = nullptr;
+  int large_id = -1;
 };
 
 IconObj* PeekIcon(HICON h) { return Peek<IconObj>(h, kObjIcon); }
@@ -91,7 +92,8 @@ bool DecodeIconImage(HINSTANCE instance, int id, IconObj* ic) {
 bool IconDesktopImage(HICON icon, std::vector<uint32_t>* argb, int* w, int* h) {
   const IconObj* ic = PeekIcon(icon);
   if (!ic || !argb || !w || !h) return false;
-  if (ic->large) ic = ic->large.get();
+  IconObj large;
+  if (ic->large_id >= 0 && DecodeIconImage(ic->large_instance, ic->large_id, &large)) ic = &large;
   *w = ic->colour.w;
   *h = ic->colour.h;
   argb->assign(static_cast<size_t>(*w) * *h, 0);
@@ -225,7 +227,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!PeekIcon(h)) h = SystemIcon(id);
     return h;
   }
-  // The group directory names the images; draw the one nearest 32 x 32 and keep the largest.
+  // The group directory names the images; draw the one nearest 32 x 32 and note the largest.
   HRSRC grp = FindResource(instance, name, RT_GROUP_ICON);
   const uint8_t* dir = grp ? static_cast<const uint8_t*>(LockResource(LoadResource(instance, grp))) : nullptr;
   DWORD dir_size = grp ? SizeofResource(instance, grp) : 0;
@@ -253,8 +255,8 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
   auto ic = std::make_shared<IconObj>();
   if (!DecodeIconImage(instance, best, ic.get())) return nullptr;
   if (largest != best) {
-    auto big = std::make_shared<IconObj>();
-    if (DecodeIconImage(instance, largest, big.get())) ic->large = std::move(big);
+    ic->large_instance = instance;
+    ic->large_id = largest;
   }
   return AddIcon(ic);
 }
