@@ -86,9 +86,11 @@ Table& Loaded() {
   t.env_seen = env;
   t.drives = {};
   if (t.defaults.empty()) t.drives['C' - 'A'] = Drive{"/", false};
-  for (const auto& [letter, drive] : t.defaults)
-    if (std::isalpha(static_cast<unsigned char>(letter)))
-      t.drives[std::toupper(static_cast<unsigned char>(letter)) - 'A'] = Drive{NormaliseRoot(drive.root), drive.cdrom, drive.read_only, drive.last_resort};
+  for (const auto& [letter, drive] : t.defaults) {
+    if (!std::isalpha(static_cast<unsigned char>(letter))) continue;
+    Drive& d = t.drives[std::toupper(static_cast<unsigned char>(letter)) - 'A'].emplace(drive);
+    d.root = NormaliseRoot(d.root);
+  }
   std::ifstream in(LayerSettingsPath(), std::ios::binary);
   if (in) {
     std::stringstream ss;
